@@ -1,0 +1,12 @@
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char **argv)
+{
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
+        std::puts("Uso: telvimar-cli ORDEN [ARGUMENTOS]");
+        return argc < 2 ? 2 : 0;
+    }
+    std::fprintf(stderr, "telvimar-cli: orden desconocida: %s\n", argv[1]);
+    return 2;
+}

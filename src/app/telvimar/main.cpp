@@ -1,0 +1,13 @@
+#include "ui/frmPrincipal.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("telvimar");
+    QApplication::setApplicationDisplayName("Telvimar");
+    telvimar::frmPrincipal ventana;
+    ventana.show();
+    return app.exec();
+}

@@ -1,0 +1,40 @@
+#include "platform/reloj.h"
+
+#include <ctime>
+
+namespace telvimar {
+
+namespace {
+constexpr Fecha kOrigenDias = std::chrono::local_days{std::chrono::year{1899} / 12 / 30};
+}
+
+int NumeroDia(Fecha fecha)
+{
+    return static_cast<int>((fecha - kOrigenDias).count());
+}
+
+Fecha FechaDeNumeroDia(int numero)
+{
+    return kOrigenDias + std::chrono::days{numero};
+}
+
+std::uint32_t RelojSistema::Tick() const
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const auto ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(ms);
+}
+
+FechaHora RelojSistema::Ahora() const
+{
+    // The local time as the system sees it now, time-zone changes included.
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    using namespace std::chrono;
+    const local_days dia = local_days{year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday};
+    return dia + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec};
+}
+
+} // namespace telvimar

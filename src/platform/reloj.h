@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace telvimar {
+
+// Local wall-clock time with one-second resolution, as the program shows and stores it.
+using FechaHora = std::chrono::local_seconds;
+using Fecha = std::chrono::local_days;
+
+// Day number counted from 30 December 1899, the form holidays are stored in.
+int NumeroDia(Fecha fecha);
+Fecha FechaDeNumeroDia(int numero);
+
+// The program's only source of time: a 32-bit millisecond tick that wraps around (differences
+// are taken in two's-complement arithmetic) and the local date and time.
+class Reloj {
+public:
+    virtual ~Reloj() = default;
+    virtual std::uint32_t Tick() const = 0;
+    virtual FechaHora Ahora() const = 0;
+    Fecha Hoy() const { return std::chrono::floor<std::chrono::days>(Ahora()); }
+};
+
+// Milliseconds from `desde` to `hasta` on the wrapping tick.
+inline std::int32_t MsEntre(std::uint32_t desde, std::uint32_t hasta)
+{
+    return static_cast<std::int32_t>(hasta - desde);
+}
+
+class RelojSistema final : public Reloj {
+public:
+    std::uint32_t Tick() const override;
+    FechaHora Ahora() const override;
+};
+
+// A clock that moves only when told to: days of calls run in milliseconds in tests.
+class RelojManual final : public Reloj {
+public:
+    explicit RelojManual(FechaHora inicio, std::uint32_t tickInicial = 0)
+        : ahora_(inicio), tick_(tickInicial) {}
+
+    std::uint32_t Tick() const override { return tick_; }
+    FechaHora Ahora() const override { return ahora_; }
+
+    // Moves tick and wall time together.
+    void Avanza(std::chrono::milliseconds ms)
+    {
+        tick_ += static_cast<std::uint32_t>(ms.count());
+        subsegundo_ += ms;
+        ahora_ += std::chrono::duration_cast<std::chrono::seconds>(subsegundo_);
+        subsegundo_ %= std::chrono::seconds(1);
+    }
+    // Moves only the wall time, as when the user changes the system clock.
+    void CambiaHora(FechaHora nueva) { ahora_ = nueva; subsegundo_ = {}; }
+
+private:
+    FechaHora ahora_;
+    std::chrono::milliseconds subsegundo_{0};
+    std::uint32_t tick_;
+};
+
+} // namespace telvimar
