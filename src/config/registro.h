@@ -26,6 +26,13 @@ enum class TipoRegistro : std::uint32_t { REG_SZ = 1, REG_BINARY = 3, REG_DWORD 
 struct ValorRegistro {
     std::uint32_t tipo = static_cast<std::uint32_t>(TipoRegistro::REG_SZ);
     std::vector<std::uint8_t> datos;
+
+    // Text without a terminating NUL.
+    static ValorRegistro Texto(std::string_view texto);
+    // 4 bytes, least significant first.
+    static ValorRegistro Dword(std::uint32_t numero);
+
+    bool operator==(const ValorRegistro &) const = default;
 };
 
 // The registry hive: keys with sub-keys and typed values, kept in one SQLite file.
@@ -55,13 +62,17 @@ public:
     bool EscribirValor(Clave clave, std::string_view nombre, std::string_view texto);
     // The value as stored; false (and `valor` untouched) when it cannot be read.
     virtual bool LeerValorCrudo(Clave clave, std::string_view nombre, ValorRegistro &valor) = 0;
-    // The value as text: REG_SZ cut at its first NUL, REG_DWORD as its decimal text, REG_BINARY
-    // as its bytes. False with `texto` = `defecto` when missing or of another type.
+    // The value as text: REG_SZ cut at its first NUL, REG_DWORD as the decimal text of the signed
+    // 32-bit number, REG_BINARY as its bytes. False with `texto` = `defecto` when missing or of
+    // another type.
     bool LeerValor(Clave clave, std::string_view nombre, std::string &texto, std::string_view defecto);
+    // Sub-keys in case-insensitive alphabetical order; empty when the key cannot be read.
     virtual std::vector<std::string> EnumerarSubclaves(Clave clave) = 0;
+    // Values in the order they were created, their bytes cut at the first NUL whatever their type.
     virtual std::vector<std::pair<std::string, std::string>> EnumerarValores(Clave clave) = 0;
 
-    // Nested scopes join the outermost one.
+    // Nested scopes join the outermost one; an inner scope left unconfirmed makes the whole
+    // group fail. While a scope is open the hive stays locked for other processes.
     virtual void IniciaTransaccion() = 0;
     virtual bool ConfirmaTransaccion() = 0;
     virtual void AnulaTransaccion() = 0;
