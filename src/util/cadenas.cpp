@@ -148,11 +148,6 @@ std::string DosDigitos(std::int16_t numero)
     return campo.substr(campo.size() - 2);
 }
 
-std::string SiNo(long long valor)
-{
-    return valor == 0 ? "No" : "Sí";
-}
-
 bool EnLista(const std::vector<std::string> &lista, std::string_view texto)
 {
     return std::find(lista.begin(), lista.end(), texto) != lista.end();

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -51,14 +52,18 @@ std::string QuitaBlancos(std::string_view texto);
 // (5 gives " 5", 123 gives "23").
 std::string DosDigitos(std::int16_t numero);
 
-// "No" for 0, "Sí" for anything else.
-std::string SiNo(long long valor);
-inline std::string SiNo(bool valor) { return SiNo(valor ? -1LL : 0LL); }
+// "No" for 0 (or false), "Sí" for anything else.
+template <typename T>
+    requires std::is_arithmetic_v<T>
+std::string SiNo(T valor)
+{
+    return valor == T{} ? "No" : "Sí";
+}
 
 // Whether some element equals `texto` exactly (case counts).
 bool EnLista(const std::vector<std::string> &lista, std::string_view texto);
 
-// The number of characters of a UTF-8 text (invalid bytes count one each).
+// The number of characters of a UTF-8 text: the bytes that are not continuation bytes.
 std::size_t LongitudCaracteres(std::string_view texto);
 // Right-aligned in `ancho` characters, spaces on the left; a longer text stays whole.
 std::string AlineaDerecha(std::string_view texto, std::size_t ancho);
