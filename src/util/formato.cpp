@@ -410,11 +410,15 @@ std::optional<double> LeeNumero(std::string_view texto, const Regional &regional
     std::string entera, decimal;
     const std::string_view miles = regional.separadorMiles;
     const std::string_view coma = regional.separadorDecimal;
+    // Where the locale groups with a no-break space, the user types a plain one.
+    const bool milesEspacio = miles == "\u00A0" || miles == "\u202F";
     while (pos < t.size()) {
         if (EsDigito(t[pos]))
             entera += t[pos++];
         else if (!entera.empty() && !miles.empty() && t.substr(pos).starts_with(miles))
             pos += miles.size();
+        else if (!entera.empty() && milesEspacio && t[pos] == ' ')
+            ++pos;
         else
             break;
     }

@@ -151,6 +151,14 @@ TEST_F(Formato, LeeNumeroComoLoEscribeElUsuario)
     }
 }
 
+TEST_F(Formato, MilesConEspacioDuro)
+{
+    const Regional fr = Regional::DeNombres("fr_FR", "fr_FR");
+    EXPECT_EQ(FormatoNumero(1234567.5, "#,##0.00", fr), "1\u202F234\u202F567,50");
+    EXPECT_EQ(LeeNumero("1\u202F234,5", fr), 1234.5);
+    EXPECT_EQ(LeeNumero("1 234,5", fr), 1234.5);
+}
+
 TEST_F(Formato, LoEscritoSeLeeIgual)
 {
     for (double v : {0.0, 5.7, -16.5, 1234567.25, 0.001, 1e-7, 3e20}) {
