@@ -1,0 +1,305 @@
+#include "records/archivo_lineas.h"
+
+#include "util/cadenas.h"
+#include "util/cp1252.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace telvimar {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Categoria final : public std::error_category {
+public:
+    const char *name() const noexcept override { return "archivo de llamadas"; }
+    std::string message(int valor) const override
+    {
+        switch (static_cast<ErrorArchivoLlamadas>(valor)) {
+        case ErrorArchivoLlamadas::Vacio: return "El archivo está vacío";
+        case ErrorArchivoLlamadas::LongitudNoValida:
+            return "El archivo no es un Archivo de Llamadas: su longitud no es múltiplo de 81 bytes";
+        case ErrorArchivoLlamadas::SinCabecera:
+            return "El archivo no es un Archivo de Llamadas: le faltan líneas de la cabecera";
+        }
+        return "Error desconocido";
+    }
+};
+
+std::error_code ErrorSistema()
+{
+    return {errno, std::generic_category()};
+}
+
+// Byte offset of the character `indice` (from 0) of a UTF-8 text; its size when shorter.
+std::size_t Desplazamiento(std::string_view texto, std::size_t indice)
+{
+    std::size_t i = 0;
+    for (; i < texto.size() && indice > 0; --indice) {
+        ++i;
+        while (i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return i;
+}
+
+bool EscribeTodo(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+const std::error_category &CategoriaArchivoLlamadas()
+{
+    static const Categoria categoria;
+    return categoria;
+}
+
+std::error_code make_error_code(ErrorArchivoLlamadas e)
+{
+    return {static_cast<int>(e), CategoriaArchivoLlamadas()};
+}
+
+std::string LineaEnDisco(std::string_view texto)
+{
+    std::string linea = Cp1252DeUtf8(texto);
+    linea.resize(kAnchoLinea, ' ');
+    linea += "\r\n";
+    return linea;
+}
+
+std::unique_ptr<ArchivoLineas> ArchivoLineas::Abre(const fs::path &ruta, std::error_code &error)
+{
+    const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = ErrorSistema();
+        return nullptr;
+    }
+    error.clear();
+    return std::unique_ptr<ArchivoLineas>(new ArchivoLineas(ruta, fd));
+}
+
+ArchivoLineas::~ArchivoLineas()
+{
+    ::close(fd_);
+}
+
+std::int64_t ArchivoLineas::Longitud(std::error_code &error) const
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        error = ErrorSistema();
+        return -1;
+    }
+    error.clear();
+    return st.st_size;
+}
+
+std::error_code ArchivoLineas::Escribe(std::int64_t desplazamiento, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), desplazamiento);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrorSistema();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        desplazamiento += n;
+    }
+    return {};
+}
+
+std::error_code ArchivoLineas::EscribirLinea(std::string_view texto)
+{
+    const auto error = Escribe(posicion_, LineaEnDisco(texto));
+    if (!error)
+        posicion_ += kLongitudLinea;
+    return error;
+}
+
+std::error_code ArchivoLineas::EscribirLineaEn(std::int64_t numero, std::string_view texto)
+{
+    if (numero < 1)
+        return std::make_error_code(std::errc::invalid_argument);
+    return Escribe(kLongitudLinea * (numero - 1), LineaEnDisco(texto));
+}
+
+std::error_code ArchivoLineas::LeerLinea(std::int64_t numero, std::string &linea) const
+{
+    if (numero < 1)
+        return std::make_error_code(std::errc::invalid_argument);
+    std::string bytes(kLongitudLinea, ' ');
+    std::size_t leidos = 0;
+    while (leidos < bytes.size()) {
+        const ssize_t n = ::pread(fd_, bytes.data() + leidos, bytes.size() - leidos,
+                                  kLongitudLinea * (numero - 1) + static_cast<std::int64_t>(leidos));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrorSistema();
+        }
+        if (n == 0)
+            break;
+        leidos += static_cast<std::size_t>(n);
+    }
+    bytes[kAnchoLinea] = '\r';
+    bytes[kAnchoLinea + 1] = '\n';
+    linea = Utf8DeCp1252(bytes);
+    return {};
+}
+
+std::string Columnas(std::string_view texto, int columna, int ancho)
+{
+    if (columna < 1 || ancho < 1)
+        return {};
+    const std::size_t desde = Desplazamiento(texto, static_cast<std::size_t>(columna - 1));
+    const auto resto = texto.substr(desde);
+    return std::string(resto.substr(0, Desplazamiento(resto, static_cast<std::size_t>(ancho))));
+}
+
+void PonColumnas(std::string &texto, int columna, std::string_view valor)
+{
+    if (columna < 1)
+        return;
+    const std::size_t total = LongitudCaracteres(texto);
+    const auto desde = static_cast<std::size_t>(columna - 1);
+    if (desde >= total)
+        return;
+    const std::size_t cuantos = std::min(LongitudCaracteres(valor), total - desde);
+    const std::size_t inicio = Desplazamiento(texto, desde);
+    const std::size_t fin = inicio + Desplazamiento(std::string_view(texto).substr(inicio), cuantos);
+    texto.replace(inicio, fin - inicio, valor.substr(0, Desplazamiento(valor, cuantos)));
+}
+
+bool ExisteArchivo(std::string_view ruta)
+{
+    std::string r(ruta);
+    if (r.size() > 1 && r.back() == '/')
+        r.pop_back();
+    if (r.empty())
+        return false;
+    const int fd = ::open(r.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool esArchivo = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    ::close(fd);
+    return esArchivo;
+}
+
+std::string CarpetaDe(std::string_view ruta)
+{
+    const auto barra = ruta.rfind('/');
+    if (barra == std::string_view::npos) {
+        std::error_code error;
+        std::string actual = fs::current_path(error).string();
+        if (actual.empty() || actual.back() != '/')
+            actual += '/';
+        return actual;
+    }
+    return std::string(ruta.substr(0, barra + 1));
+}
+
+bool LeerLineas(const fs::path &ruta, std::vector<std::string> &lineas, std::error_code &error)
+{
+    lineas.clear();
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrorSistema();
+        return false;
+    }
+    std::string contenido;
+    char bloque[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, bloque, sizeof bloque);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = ErrorSistema();
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        contenido.append(bloque, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    const std::size_t n = contenido.size() / kLongitudLinea;
+    lineas.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        lineas.push_back(Utf8DeCp1252(std::string_view(contenido).substr(i * kLongitudLinea, kAnchoLinea)));
+    error.clear();
+    return true;
+}
+
+bool ReescribirArchivoLlamadas(const fs::path &ruta, const std::vector<std::string> &lineas,
+                               std::error_code &error)
+{
+    // A link keeps pointing at the file: the file it names is the one replaced.
+    fs::path destino = fs::weakly_canonical(ruta, error);
+    if (error)
+        destino = ruta;
+    struct stat st {};
+    if (::stat(destino.c_str(), &st) != 0) {
+        error = ErrorSistema();
+        return false;
+    }
+    if (st.st_size == 0) {
+        error = ErrorArchivoLlamadas::Vacio;
+        return false;
+    }
+    if (st.st_size % kLongitudLinea != 0) {
+        error = ErrorArchivoLlamadas::LongitudNoValida;
+        return false;
+    }
+
+    std::string contenido;
+    contenido.reserve(lineas.size() * kLongitudLinea);
+    for (const auto &linea : lineas)
+        contenido += LineaEnDisco(linea);
+
+    const std::string carpeta = CarpetaDe(destino.string());
+    std::string plantilla = carpeta + "cpXXXXXX.tmp";
+    const int fd = ::mkostemps(plantilla.data(), 4, O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrorSistema();
+        return false;
+    }
+    const bool escrito = EscribeTodo(fd, contenido) && ::fchmod(fd, st.st_mode & 07777) == 0 && ::fsync(fd) == 0;
+    if (!escrito) {
+        error = ErrorSistema();
+        ::close(fd);
+        ::unlink(plantilla.c_str());
+        return false;
+    }
+    if (::close(fd) != 0 || ::rename(plantilla.c_str(), destino.c_str()) != 0) {
+        error = ErrorSistema();
+        ::unlink(plantilla.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk only with the folder.
+    const int dir = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    error.clear();
+    return true;
+}
+
+} // namespace telvimar
