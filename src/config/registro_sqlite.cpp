@@ -1,5 +1,7 @@
 #include "config/registro_sqlite.h"
 
+#include "util/utf8.h"
+
 #include <QChar>
 #include <sqlite3.h>
 
@@ -45,61 +47,23 @@ std::string_view HastaNulo(std::string_view texto)
     return texto.substr(0, texto.find('\0'));
 }
 
-void AnadeUtf8(std::string &destino, char32_t c)
-{
-    if (c < 0x80) {
-        destino += static_cast<char>(c);
-    } else if (c < 0x800) {
-        destino += static_cast<char>(0xC0 | (c >> 6));
-        destino += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        destino += static_cast<char>(0xE0 | (c >> 12));
-        destino += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        destino += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        destino += static_cast<char>(0xF0 | (c >> 18));
-        destino += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        destino += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        destino += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The form names are matched by: every letter in upper case (simple mapping, one character for
 // one, as the Windows registry compares). Bytes that are not valid UTF-8 stay as they are.
 std::string Pliega(std::string_view nombre)
 {
     std::string plegado;
     plegado.reserve(nombre.size());
-    for (std::size_t i = 0; i < nombre.size();) {
-        const auto b = static_cast<unsigned char>(nombre[i]);
-        if (b < 0x80) {
-            plegado += (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : static_cast<char>(b);
-            ++i;
-            continue;
+    char32_t c;
+    for (std::size_t i = 0, largo; i < nombre.size(); i += largo) {
+        largo = LeeCaracterUtf8(nombre, i, c);
+        if (largo == 0) {
+            plegado += nombre[i];
+            largo = 1;
+        } else if (c < 0x80) {
+            plegado += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        } else {
+            AnadeUtf8(plegado, QChar::toUpper(c));
         }
-        std::size_t largo = 0;
-        char32_t c = 0, minimo = 0;
-        if ((b & 0xE0) == 0xC0) {
-            largo = 2, c = b & 0x1F, minimo = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            largo = 3, c = b & 0x0F, minimo = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            largo = 4, c = b & 0x07, minimo = 0x10000;
-        }
-        bool valido = largo > 0 && i + largo <= nombre.size();
-        for (std::size_t k = 1; valido && k < largo; ++k) {
-            const auto siguiente = static_cast<unsigned char>(nombre[i + k]);
-            valido = (siguiente & 0xC0) == 0x80;
-            c = (c << 6) | (siguiente & 0x3F);
-        }
-        valido = valido && c >= minimo && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-        if (!valido) {
-            plegado += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        AnadeUtf8(plegado, QChar::toUpper(c));
-        i += largo;
     }
     return plegado;
 }
