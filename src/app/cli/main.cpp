@@ -1,12 +1,53 @@
+#include "ordenes.h"
+
 #include <cstdio>
-#include <cstring>
+#include <exception>
+#include <string_view>
+
+namespace telvimar::cli {
+
+// Each order lives in its own file; adding one is its declaration and its line in the table.
+int OrdenRegistro(Argumentos argumentos);
+
+constexpr Orden kOrdenes[] = {
+    {"registro", "exporta o importa el registro como texto REGEDIT4", OrdenRegistro},
+};
+
+void MuestraUso(std::FILE *salida)
+{
+    std::fputs("Uso: telvimar-cli ORDEN [ARGUMENTOS]\n\nÓrdenes:\n", salida);
+    for (const auto &orden : kOrdenes)
+        std::fprintf(salida, "  %-10.*s %.*s\n", static_cast<int>(orden.nombre.size()), orden.nombre.data(),
+                     static_cast<int>(orden.resumen.size()), orden.resumen.data());
+    std::fputs("\nOpciones comunes:\n", salida);
+    std::fputs(std::string(kAyudaOpcionesComunes).c_str(), salida);
+    std::fputs("\n\"telvimar-cli ORDEN --help\" explica cada orden.\n", salida);
+}
+
+} // namespace telvimar::cli
 
 int main(int argc, char **argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::puts("Uso: telvimar-cli ORDEN [ARGUMENTOS]");
-        return argc < 2 ? 2 : 0;
+    using namespace telvimar::cli;
+    const std::string_view nombre = argc > 1 ? argv[1] : "";
+    if (nombre == "--help" || nombre == "-h") {
+        MuestraUso(stdout);
+        return kHecho;
     }
-    std::fprintf(stderr, "telvimar-cli: orden desconocida: %s\n", argv[1]);
-    return 2;
+    if (nombre.empty()) {
+        MuestraUso(stderr);
+        return kUsoIncorrecto;
+    }
+    for (const auto &orden : kOrdenes) {
+        if (orden.nombre != nombre)
+            continue;
+        try {
+            return orden.ejecuta(Argumentos(argv + 2, argv + argc));
+        } catch (const std::exception &e) {
+            return Falla(e.what());
+        }
+    }
+    std::fprintf(stderr, "telvimar-cli: orden desconocida: %s\n\n", argv[1]);
+    MuestraUso(stderr);
+    return kUsoIncorrecto;
 }
