@@ -219,7 +219,9 @@ struct RegistroSqlite::Sentencias {
         {&Sentencias::borraClave, "DELETE FROM claves WHERE id = ?1 AND padre IS NOT NULL"},
         {&Sentencias::borraValor, "DELETE FROM valores WHERE clave = ?1 AND plegado = ?2"},
         {&Sentencias::escribe, "INSERT INTO valores(clave, nombre, plegado, tipo, datos) VALUES (?1, ?2, ?3, ?4, ?5) "
-                               "ON CONFLICT (clave, plegado) DO UPDATE SET tipo = excluded.tipo, datos = excluded.datos"},
+                               "ON CONFLICT (clave, plegado) DO UPDATE SET tipo = excluded.tipo, datos = excluded.datos "
+                               // an unchanged value dirties no page: the meter rewrites many of them
+                               "WHERE tipo IS NOT excluded.tipo OR datos IS NOT excluded.datos"},
         {&Sentencias::lee, "SELECT tipo, datos FROM valores WHERE clave = ?1 AND plegado = ?2"},
         {&Sentencias::subclaves, "SELECT nombre FROM claves WHERE padre = ?1 ORDER BY plegado"},
         {&Sentencias::valores, "SELECT nombre, datos FROM valores WHERE clave = ?1 ORDER BY id"},
@@ -421,7 +423,8 @@ bool RegistroSqlite::Ejecuta(sqlite3_stmt *sentencia)
     return codigo == SQLITE_DONE || codigo == SQLITE_ROW;
 }
 
-bool RegistroSqlite::EnTransaccion(bool variasSentencias, const std::function<bool()> &cambio)
+template <class Cambio>
+bool RegistroSqlite::EnTransaccion(bool variasSentencias, const Cambio &cambio)
 {
     if (profundidad_ == 0) {
         if (!Ejecuta(s_->inicia))

@@ -3,7 +3,6 @@
 #include "config/registro.h"
 
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -54,7 +53,8 @@ private:
     std::int64_t Busca(std::int64_t id, const std::vector<std::string_view> &partes);
     // Runs one write operation as its own transaction, or inside the open group so that a
     // failure still changes nothing.
-    bool EnTransaccion(bool variasSentencias, const std::function<bool()> &cambio);
+    template <class Cambio>
+    bool EnTransaccion(bool variasSentencias, const Cambio &cambio);
     bool Ejecuta(sqlite3_stmt *sentencia);
 
     sqlite3 *db_;

@@ -149,6 +149,8 @@ TEST_F(RegistroPrueba, LeerValorDaElTextoDeCadaTipoOElDefecto)
         {"texto vacío", ValorRegistro::Texto(""), "", true},
         {"texto sin NUL", ValorRegistro::Texto("abc"), "abc", true},
         {"texto con NUL final", Crudo(kSz, std::string_view("abc\0", 4)), "abc", true},
+        {"los mismos bytes como binario", Crudo(kBinario, std::string_view("abc\0", 4)), std::string("abc\0", 4), true},
+        {"y otra vez como texto", Crudo(kSz, std::string_view("abc\0", 4)), "abc", true},
         {"texto con NUL en medio", Crudo(kSz, std::string_view("ab\0cd", 5)), "ab", true},
         {"dword", ValorRegistro::Dword(10), "10", true},
         {"dword con el bit alto", ValorRegistro::Dword(0xFFFFFFFFu), "-1", true},
