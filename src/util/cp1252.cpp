@@ -1,5 +1,7 @@
 #include "util/cp1252.h"
 
+#include "util/utf8.h"
+
 #include <array>
 #include <cstdint>
 
@@ -14,25 +16,6 @@ constexpr std::array<char32_t, 32> kAltos = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AnadeUtf8(std::string &salida, char32_t c)
-{
-    if (c < 0x80) {
-        salida += static_cast<char>(c);
-    } else if (c < 0x800) {
-        salida += static_cast<char>(0xC0 | (c >> 6));
-        salida += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        salida += static_cast<char>(0xE0 | (c >> 12));
-        salida += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        salida += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        salida += static_cast<char>(0xF0 | (c >> 18));
-        salida += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        salida += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        salida += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 char ByteDe(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
@@ -41,45 +24,6 @@ char ByteDe(char32_t c)
         if (kAltos[i] == c)
             return static_cast<char>(0x80 + i);
     return '?';
-}
-
-// The character starting at `pos` and how many bytes it takes; nothing (one byte) when the
-// bytes there are not well-formed UTF-8: overlong forms and surrogates included.
-bool LeeCaracter(std::string_view texto, std::size_t pos, char32_t &c, std::size_t &largo)
-{
-    const auto b = static_cast<unsigned char>(texto[pos]);
-    char32_t minimo = 0;
-    if (b < 0x80) {
-        c = b;
-        largo = 1;
-        return true;
-    } else if ((b & 0xE0) == 0xC0) {
-        c = b & 0x1F, largo = 2, minimo = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        c = b & 0x0F, largo = 3, minimo = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        c = b & 0x07, largo = 4, minimo = 0x10000;
-    } else {
-        largo = 1;
-        return false;
-    }
-    if (pos + largo > texto.size()) {
-        largo = 1;
-        return false;
-    }
-    for (std::size_t i = 1; i < largo; ++i) {
-        const auto s = static_cast<unsigned char>(texto[pos + i]);
-        if ((s & 0xC0) != 0x80) {
-            largo = 1;
-            return false;
-        }
-        c = (c << 6) | (s & 0x3F);
-    }
-    if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        largo = 1;
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -101,9 +45,9 @@ std::string Cp1252DeUtf8(std::string_view texto)
     salida.reserve(texto.size());
     for (std::size_t pos = 0; pos < texto.size();) {
         char32_t c = 0;
-        std::size_t largo = 1;
-        salida += LeeCaracter(texto, pos, c, largo) ? ByteDe(c) : '?';
-        pos += largo;
+        const std::size_t largo = LeeCaracterUtf8(texto, pos, c);
+        salida += largo ? ByteDe(c) : '?';
+        pos += largo ? largo : 1;
     }
     return salida;
 }
