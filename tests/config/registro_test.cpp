@@ -7,7 +7,9 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace telvimar;
