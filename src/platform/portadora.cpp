@@ -1,0 +1,89 @@
+#include "platform/portadora.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace telvimar {
+
+std::filesystem::path DispositivoPuerto(int puerto, std::string_view asignado)
+{
+    if (puerto < 1 || puerto > 4)
+        return {};
+    const std::string variable = "TELVIMAR_COM" + std::to_string(puerto);
+    if (const char *entorno = std::getenv(variable.c_str()); entorno && *entorno)
+        return entorno;
+    if (!asignado.empty())
+        return std::filesystem::path(asignado);
+    return "/dev/ttyS" + std::to_string(puerto - 1);
+}
+
+PortadoraSerie::PortadoraSerie(std::filesystem::path dispositivo) : dispositivo_(std::move(dispositivo)) {}
+
+PortadoraSerie::~PortadoraSerie()
+{
+    Cierra();
+}
+
+void PortadoraSerie::Dispositivo(std::filesystem::path dispositivo)
+{
+    if (dispositivo == dispositivo_)
+        return;
+    Cierra();
+    dispositivo_ = std::move(dispositivo);
+}
+
+void PortadoraSerie::Cierra()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool PortadoraSerie::LeeLineas(int &lineas)
+{
+    if (fd_ < 0) {
+        if (dispositivo_.empty())
+            return false;
+        // Read-only is enough for TIOCMGET; O_NONBLOCK keeps open() from waiting for DCD.
+        do
+            fd_ = ::open(dispositivo_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0)
+            return false;
+        if (!::isatty(fd_)) {
+            Cierra();
+            return false;
+        }
+    }
+    if (::ioctl(fd_, TIOCMGET, &lineas) == 0)
+        return true;
+    // A device that went away (a USB modem unplugged) is opened again on the next read; one
+    // without modem lines (a pseudo-terminal) is kept, and simply never reads.
+    if (errno != ENOTTY && errno != EINVAL)
+        Cierra();
+    return false;
+}
+
+bool PortadoraSerie::Legible()
+{
+    // A check on a port nobody watches yet leaves it closed again, as it was.
+    const bool abierto = fd_ >= 0;
+    int lineas = 0;
+    const bool legible = LeeLineas(lineas);
+    if (!abierto)
+        Cierra();
+    return legible;
+}
+
+bool PortadoraSerie::HayPortadora()
+{
+    int lineas = 0;
+    return LeeLineas(lineas) && (lineas & TIOCM_CD) != 0;
+}
+
+} // namespace telvimar

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace telvimar {
+
+// The modem's carrier: the DCD line of its serial port.
+class Portadora {
+public:
+    virtual ~Portadora() = default;
+    // The port's modem lines can be read at all.
+    virtual bool Legible() = 0;
+    // A carrier is present now; false whenever the lines cannot be read.
+    virtual bool HayPortadora() = 0;
+};
+
+// The device of serial port COM1..COM4: TELVIMAR_COMn, else `asignado` (the hive value
+// General\DispositivoCOMn), else /dev/ttyS0../dev/ttyS3. Empty for a port outside 1..4.
+std::filesystem::path DispositivoPuerto(int puerto, std::string_view asignado);
+
+// The carrier of a real serial device. It only looks: the device is opened read-only, without
+// becoming the controlling terminal and without waiting for a carrier, and nothing of its
+// settings is changed. Once watched for a carrier it stays open until this object goes (or
+// the device changes), so that polling never closes it under a modem in use: the last close
+// of a port is what drops DTR.
+class PortadoraSerie final : public Portadora {
+public:
+    explicit PortadoraSerie(std::filesystem::path dispositivo);
+    ~PortadoraSerie() override;
+    PortadoraSerie(const PortadoraSerie &) = delete;
+    PortadoraSerie &operator=(const PortadoraSerie &) = delete;
+
+    const std::filesystem::path &Dispositivo() const { return dispositivo_; }
+    void Dispositivo(std::filesystem::path dispositivo);
+
+    bool Legible() override;
+    bool HayPortadora() override;
+
+private:
+    // The modem lines (TIOCM_*), or false when they cannot be read.
+    bool LeeLineas(int &lineas);
+    void Cierra();
+
+    std::filesystem::path dispositivo_;
+    int fd_ = -1;
+};
+
+} // namespace telvimar
