@@ -1,0 +1,288 @@
+#include "records/conexiones.h"
+
+#include "config/claves.h"
+#include "config/valores.h"
+#include "control/contexto.h"
+#include "util/formato.h"
+#include "util/textos.h"
+
+#include <cmath>
+#include <limits>
+
+namespace telvimar {
+
+namespace {
+
+constexpr std::string_view kConexionUltima = "ConexionUltima";
+constexpr std::string_view kGuardarContraseñas = "GuardarContraseñas";
+// Always written with "/" whatever the locale's date separator.
+constexpr std::string_view kMascaraPeriodoInicio = "yyyy\\/mm\\/dd";
+
+std::string RutaConexion(std::string_view nombre)
+{
+    return std::string(kClaveConexiones) + "\\" + std::string(nombre);
+}
+
+ClaveAbierta AbreConexiones(Contexto &ctx)
+{
+    return ClaveAbierta(ctx.Registro, ctx.ClaveRaiz, kClaveConexiones);
+}
+
+template <std::integral T>
+T EnteroOCero(const std::string &texto)
+{
+    T valor = 0;
+    return LeeEntero(texto, valor) ? valor : T{0};
+}
+
+// The tariff the record will use instead of one that no longer exists; "" when the user
+// chose to end the program rather than have the sample tariff created.
+std::string TarifaSustituta(Contexto &ctx, const std::string &perdida, std::string_view conexion)
+{
+    std::string primera = PrimeraTarifa(ctx);
+    if (!primera.empty()) {
+        Mensaje m;
+        m.texto = TextoRecurso(5015, {{"|1", perdida}, {"|2", conexion}, {"|3", primera}});
+        m.icono = Icono::Aviso;
+        ctx.Dialogos.Muestra(m);
+        return primera;
+    }
+    while (primera.size() < 2) {
+        Mensaje m;
+        m.texto = CargaTexto(5016);
+        m.icono = Icono::Aviso;
+        m.botones = Botones::AceptarCancelar;
+        if (ctx.Dialogos.Muestra(m) != Boton::Aceptar) {
+            ctx.FinSolicitado = true;
+            return {};
+        }
+        CreaTarifa(ctx, kTarifaEjemplo);
+        primera = PrimeraTarifa(ctx);
+    }
+    return primera;
+}
+
+} // namespace
+
+bool ExisteConexion(Contexto &ctx, std::string_view nombre)
+{
+    return EsNombreDeClave(nombre) && ClaveAbierta(ctx.Registro, ctx.ClaveRaiz, RutaConexion(nombre));
+}
+
+bool LeerConexion(Contexto &ctx, std::string_view nombre, Conexion &conexion)
+{
+    Conexion leida = conexion;
+    bool sustituida = false;
+    {
+        const ClaveAbierta clave(ctx.Registro, ctx.ClaveRaiz, RutaConexion(nombre));
+        if (!EsNombreDeClave(nombre) || !clave) {
+            conexion.ClaseTarifa = ClaseTarifaDe(conexion.NombreTarifa);
+            return false;
+        }
+        const auto lee = [&](std::string_view valor, std::string_view defecto) {
+            std::string texto;
+            ctx.Registro.LeerValor(clave.clave(), valor, texto, defecto);
+            return texto;
+        };
+        leida.FicheroLog = lee("FicheroLog", "");
+        // Garbage in a number reads as the number's default rather than hiding the record.
+        const std::optional<double> gasto = LeeRealAlmacenado(lee("Gasto", "0"));
+        leida.Gasto = gasto && std::abs(*gasto) <= std::numeric_limits<float>::max()
+                          ? RedondeaDinero(static_cast<float>(*gasto), ctx.Configuracion.MascaraDecimales)
+                          : 0.0f;
+        leida.NumeroLlamadas = EnteroOCero<std::int16_t>(lee("NumeroLlamadas", "0"));
+        leida.TipoConexion = TipoSinTipo;
+        LeeEntero(lee("TipoConexion", "1"), leida.TipoConexion);
+        leida.NumeroTelefono = leida.TipoConexion == TipoVoz ? lee("NumeroTelefono", "") : std::string();
+        leida.TiempoAcumulado = EnteroOCero<std::int32_t>(lee("TiempoAcumulado", "0"));
+
+        leida.NombreTarifa = leida.TipoConexion > TipoHoy ? lee("Tarifa", "") : std::string();
+        if (leida.TipoConexion > TipoHoy && !ExisteTarifa(ctx, leida.NombreTarifa)) {
+            const std::string tarifa = TarifaSustituta(ctx, leida.NombreTarifa, nombre);
+            if (tarifa.empty()) {
+                conexion.ClaseTarifa = ClaseTarifaDe(conexion.NombreTarifa);
+                return false;
+            }
+            leida.NombreTarifa = tarifa;
+            sustituida = true;
+        }
+
+        const Fecha hoy = ctx.Reloj.Hoy();
+        const std::string textoAhora = FechaHoraGeneral(ctx.Reloj.Ahora(), ctx.Regional);
+        leida.UltimaConexion = LeeFechaHora(lee("UltimaConexion", textoAhora), ctx.Regional).value_or(FechaHora{hoy});
+        leida.PeriodoInicio = LeeFecha(lee("PeriodoInicio", textoAhora), ctx.Regional).value_or(hoy);
+        // A unit or count outside what the dialogs allow would end the period at every start.
+        std::uint8_t duracion = 0;
+        if (LeeEntero(lee("PeriodoDuracion", "1"), duracion) && duracion <= PeriodoDia)
+            leida.PeriodoDuracion = duracion;
+        std::int16_t periodos = 0;
+        if (LeeEntero(lee("NumeroPeriodos", "1"), periodos) && periodos >= 1 && periodos <= 999)
+            leida.NumeroPeriodos = periodos;
+    }
+    leida.Nombre = std::string(nombre);
+    leida.ClaseTarifa = ClaseTarifaDe(leida.NombreTarifa);
+    conexion = std::move(leida);
+    if (sustituida)
+        GuardarConexion(ctx, conexion);
+    return true;
+}
+
+bool GuardarConexion(Contexto &ctx, Conexion &conexion)
+{
+    Registro &reg = ctx.Registro;
+    const ClaveAbierta clave(reg, ctx.ClaveRaiz, RutaConexion(conexion.Nombre));
+    if (!EsNombreDeClave(conexion.Nombre) || !clave)
+        return false;
+    if (conexion.NumeroTelefono.empty())
+        conexion.NumeroTelefono = " ";
+    const Conexion &c = conexion;
+    Transaccion transaccion(reg);
+    bool bien = true;
+    const auto escribe = [&](std::string_view valor, const std::string &texto) {
+        bien = bien && reg.EscribirValor(clave.clave(), valor, texto);
+    };
+    if (c.TipoConexion != TipoHoy)
+        escribe("FicheroLog", c.FicheroLog);
+    escribe("Gasto", TextoReal(c.Gasto, ctx.Regional));
+    escribe("NumeroLlamadas", std::to_string(c.NumeroLlamadas));
+    escribe("NumeroTelefono", c.NumeroTelefono);
+    escribe("TiempoAcumulado", std::to_string(c.TiempoAcumulado));
+    escribe("TipoConexion", std::to_string(c.TipoConexion));
+    escribe("Tarifa", c.NombreTarifa);
+    escribe("UltimaConexion", FechaHoraGeneral(c.UltimaConexion, ctx.Regional));
+    escribe("PeriodoInicio", FormatoFecha(FechaHora{c.PeriodoInicio}, kMascaraPeriodoInicio, ctx.Regional));
+    escribe("PeriodoDuracion", std::to_string(c.PeriodoDuracion));
+    escribe("NumeroPeriodos", std::to_string(c.NumeroPeriodos));
+    return bien && transaccion.Confirma();
+}
+
+bool CrearConexion(Contexto &ctx, std::string_view nombre, std::uint8_t tipo)
+{
+    Registro &reg = ctx.Registro;
+    const ClaveAbierta conexiones = AbreConexiones(ctx);
+    if (!conexiones || !EsNombreDeClave(nombre))
+        return false;
+    Transaccion transaccion(reg);
+    const ClaveAbierta clave = ClaveAbierta::Crea(reg, conexiones.clave(), nombre);
+    if (!clave)
+        return false;
+    bool bien = true;
+    const auto escribe = [&](std::string_view valor, const std::string &texto) {
+        bien = bien && reg.EscribirValor(clave.clave(), valor, texto);
+    };
+    escribe("FicheroLog", "");
+    escribe("Gasto", "0");
+    escribe("NumeroLlamadas", "0");
+    if (tipo == TipoVoz)
+        escribe("NumeroTelefono", "");
+    escribe("TiempoAcumulado", "0");
+    escribe("TipoConexion", std::to_string(tipo));
+    if (tipo > TipoHoy)
+        escribe("Tarifa", "");
+    escribe("UltimaConexion", FechaHoraGeneral(ctx.Reloj.Ahora(), ctx.Regional));
+    escribe("PeriodoInicio", FechaCorta(ctx.Reloj.Hoy(), ctx.Regional));
+    escribe("PeriodoDuracion", tipo == TipoHoy ? "4" : "2");
+    escribe("NumeroPeriodos", "1");
+    return bien && transaccion.Confirma();
+}
+
+bool EliminarConexion(Contexto &ctx, const Conexion &conexion)
+{
+    const ClaveAbierta conexiones = AbreConexiones(ctx);
+    return conexiones && EsNombreDeClave(conexion.Nombre) &&
+           ctx.Registro.BorrarClave(conexiones.clave(), conexion.Nombre);
+}
+
+namespace {
+std::vector<std::string> NombresConexiones(Contexto &ctx)
+{
+    const ClaveAbierta conexiones = AbreConexiones(ctx);
+    return conexiones ? ctx.Registro.EnumerarSubclaves(conexiones.clave()) : std::vector<std::string>{};
+}
+} // namespace
+
+std::vector<Conexion> ListaConexiones(Contexto &ctx)
+{
+    const std::vector<std::string> nombres = NombresConexiones(ctx);
+    std::vector<Conexion> lista(nombres.size());
+    for (std::size_t i = 0; i < nombres.size() && !ctx.FinSolicitado; ++i)
+        LeerConexion(ctx, nombres[i], lista[i]);
+    return lista;
+}
+
+int NumeroConexiones(Contexto &ctx)
+{
+    return static_cast<int>(NombresConexiones(ctx).size());
+}
+
+std::string PrimeraConexion(Contexto &ctx)
+{
+    for (const std::string &nombre : NombresConexiones(ctx)) {
+        Conexion c;
+        if (!LeerConexion(ctx, nombre, c))
+            return {};
+        if (c.TipoConexion > TipoHoy)
+            return nombre;
+    }
+    return {};
+}
+
+std::string LeerConexionUltima(Contexto &ctx)
+{
+    std::string &ultima = ctx.Configuracion.ConexionUltima;
+    {
+        const ClaveAbierta conexiones = AbreConexiones(ctx);
+        ctx.Registro.LeerValor(conexiones.clave(), kConexionUltima, ultima, "");
+    }
+    if (!ultima.empty() && ExisteConexion(ctx, ultima))
+        return ultima;
+    return PrimeraConexion(ctx);
+}
+
+void GuardarConexionUltima(Contexto &ctx)
+{
+    const ClaveAbierta conexiones = AbreConexiones(ctx);
+    if (conexiones)
+        ctx.Registro.EscribirTexto(conexiones.clave(), kConexionUltima, ctx.ConexionActual.Nombre);
+}
+
+void LeeGuardarContraseñas(Contexto &ctx)
+{
+    const ClaveAbierta conexiones = AbreConexiones(ctx);
+    std::string texto;
+    if (ctx.Registro.LeerValor(conexiones.clave(), kGuardarContraseñas, texto, ""))
+        LeeFlag(texto, ctx.Configuracion.GuardarContraseñas);
+}
+
+void EscribeGuardarContraseñas(Contexto &ctx)
+{
+    const ClaveAbierta conexiones = AbreConexiones(ctx);
+    if (conexiones)
+        ctx.Registro.EscribirTexto(conexiones.clave(), kGuardarContraseñas,
+                                   TextoFlag(ctx.Configuracion.GuardarContraseñas));
+}
+
+void ActualizaPeriodos(Contexto &)
+{
+    // The billing-period roll-over of every stored record plugs in here.
+}
+
+bool IniciaConexiones(Contexto &ctx)
+{
+    const std::string ultima = LeerConexionUltima(ctx);
+    if (!ultima.empty())
+        ActivaConexion(ctx, ultima);
+    if (ctx.FinSolicitado)
+        return false;
+    LeeGuardarContraseñas(ctx);
+    if (!ExisteConexion(ctx, kConexionPeriodo)) {
+        CrearConexion(ctx, kConexionPeriodo, TipoPeriodo);
+        CrearConexion(ctx, kConexionHoy, TipoHoy);
+    }
+    ActualizaPeriodos(ctx);
+    LeerConexion(ctx, kConexionPeriodo, ctx.ConexionPeriodo);
+    LeerConexion(ctx, kConexionHoy, ctx.ConexionHoy);
+    return !ctx.FinSolicitado;
+}
+
+} // namespace telvimar
