@@ -118,8 +118,8 @@ void LimitaPosiciones(Configuracion &c, const TamanoPantalla &pantalla)
     PosicionTwips &v = c.PosicionVentana;
     if (v.Left < 0 || v.Left > ancho)
         v.Left = 0;
-    else if (v.Left + v.Width > ancho)
-        v.Left = std::max(0, ancho - v.Width);
+    else if (std::int64_t{v.Left} + v.Width > ancho)
+        v.Left = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{ancho} - v.Width));
     if (v.Top < 0 || v.Top > alto)
         v.Top = 0;
     v.Width = std::max(v.Width, kAnchoMinimo);
@@ -162,7 +162,7 @@ void LeePantalla(Contexto &ctx, const TamanoPantalla &pantalla)
     k.Lee("OcultaConectado", c.OcultaConectado, false);
     k.Lee("ListView", c.ListView, "0");
     k.Lee("ActualizaLC", c.ActualizaLC, "30");
-    // The list is refreshed every ActualizaLC ticks; outside its range it would never be.
+    // The list is refreshed when the tick count is a multiple of it: 0 would divide by zero.
     if (c.ActualizaLC < 1 || c.ActualizaLC > 120)
         c.ActualizaLC = 30;
 }
