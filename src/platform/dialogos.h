@@ -17,6 +17,7 @@ struct Mensaje {
     int botonPorDefecto = 1;          // 1 to 3, counted from the left
     std::string titulo = "Telvimar";  // the program's title unless a caption of its own is given
     bool modalSistema = false;
+    int temaAyuda = 0;                // help topic of an Ayuda button; 0 shows none
 };
 
 // Message boxes and text prompts. The program shows real dialogs; tests script the answers.

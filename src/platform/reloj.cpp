@@ -37,4 +37,9 @@ FechaHora RelojSistema::Ahora() const
     return dia + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec};
 }
 
+InstanteMs RelojSistema::AhoraMs() const
+{
+    return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+}
+
 } // namespace telvimar

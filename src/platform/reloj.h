@@ -8,6 +8,8 @@ namespace telvimar {
 // Local wall-clock time with one-second resolution, as the program shows and stores it.
 using FechaHora = std::chrono::local_seconds;
 using Fecha = std::chrono::local_days;
+// An instant on the system's wall clock to the millisecond, for times shared with other processes.
+using InstanteMs = std::chrono::sys_time<std::chrono::milliseconds>;
 
 // Day number counted from 30 December 1899, the form holidays are stored in.
 int NumeroDia(Fecha fecha);
@@ -20,6 +22,8 @@ public:
     virtual ~Reloj() = default;
     virtual std::uint32_t Tick() const = 0;
     virtual FechaHora Ahora() const = 0;
+    // The wall clock to the millisecond; by default the local time read as an instant.
+    virtual InstanteMs AhoraMs() const { return InstanteMs{Ahora().time_since_epoch()}; }
     Fecha Hoy() const { return std::chrono::floor<std::chrono::days>(Ahora()); }
 };
 
@@ -33,6 +37,7 @@ class RelojSistema final : public Reloj {
 public:
     std::uint32_t Tick() const override;
     FechaHora Ahora() const override;
+    InstanteMs AhoraMs() const override;
 };
 
 // A clock that moves only when told to: days of calls run in milliseconds in tests.
@@ -43,6 +48,8 @@ public:
 
     std::uint32_t Tick() const override { return tick_; }
     FechaHora Ahora() const override { return ahora_; }
+    // Its local time read as an instant, milliseconds included.
+    InstanteMs AhoraMs() const override { return InstanteMs{ahora_.time_since_epoch() + subsegundo_}; }
 
     // Moves tick and wall time together.
     void Avanza(std::chrono::milliseconds ms)

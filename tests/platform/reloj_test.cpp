@@ -25,3 +25,16 @@ TEST(RelojManual, ElTickDaLaVueltaYLaDiferenciaSigueSiendoCorrecta)
     reloj.Avanza(500ms);
     EXPECT_EQ(reloj.Ahora(), local_days{year{2000} / 1 / 1} + 1s);
 }
+
+TEST(RelojManual, ElInstanteEnMilisegundosSigueLosAvancesMenoresQueUnSegundo)
+{
+    RelojManual reloj(local_days{year{2024} / 3 / 1} + 10h);
+    const InstanteMs inicio = reloj.AhoraMs();
+    reloj.Avanza(250ms);
+    EXPECT_EQ(reloj.AhoraMs() - inicio, 250ms);
+    EXPECT_EQ(reloj.Ahora(), local_days{year{2024} / 3 / 1} + 10h);
+    reloj.Avanza(900ms);
+    EXPECT_EQ(reloj.AhoraMs() - inicio, 1150ms);
+    reloj.CambiaHora(local_days{year{2024} / 3 / 1} + 11h);
+    EXPECT_EQ(reloj.AhoraMs() - inicio, 1h);
+}
