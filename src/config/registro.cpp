@@ -1,11 +1,10 @@
 #include "config/registro.h"
 
 #include "config/registro_sqlite.h"
+#include "platform/carpetas.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace telvimar {
 
@@ -40,16 +39,7 @@ std::filesystem::path Registro::RutaPorDefecto()
 {
     if (const auto propio = Entorno("TELVIMAR_REGISTRO"); !propio.empty())
         return propio;
-    std::filesystem::path configuracion = Entorno("XDG_CONFIG_HOME");
-    // A relative XDG_CONFIG_HOME is invalid and must be ignored.
-    if (!configuracion.is_absolute()) {
-        std::string casa = Entorno("HOME");
-        if (casa.empty())
-            if (const passwd *usuario = ::getpwuid(::getuid()))
-                casa = usuario->pw_dir;
-        configuracion = std::filesystem::path(casa) / ".config";
-    }
-    return configuracion / "telvimar" / "registro.sqlite";
+    return CarpetaConfiguracion() / "registro.sqlite";
 }
 
 bool Registro::EscribirValor(Clave clave, std::string_view nombre, std::string_view texto)

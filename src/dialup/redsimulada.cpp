@@ -1,5 +1,7 @@
 #include "dialup/redsimulada.h"
 
+#include "platform/carpetas.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -285,15 +287,7 @@ RedSimulada::RedSimulada(fs::path carpeta, const Reloj &reloj) : carpeta_(std::m
 
 fs::path RedSimulada::CarpetaPorDefecto()
 {
-    const char *xdg = std::getenv("XDG_CONFIG_HOME");
-    fs::path base;
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        const char *home = std::getenv("HOME");
-        base = fs::path(home && *home ? home : ".") / ".config";
-    }
-    return base / "telvimar" / "ras-simulado";
+    return CarpetaConfiguracion() / "ras-simulado";
 }
 
 const std::vector<FallaSimulada> &RedSimulada::Fallas()

@@ -65,7 +65,7 @@ public:
 
     RedSimulada(std::filesystem::path carpeta, const Reloj &reloj);
 
-    // $XDG_CONFIG_HOME/telvimar/ras-simulado (~/.config when XDG_CONFIG_HOME is unset).
+    // ras-simulado in the program's folder of user settings.
     static std::filesystem::path CarpetaPorDefecto();
     // The failures an entry can be given, or null when `codigo` is not one of them.
     static const FallaSimulada *BuscaFalla(std::uint32_t codigo);
