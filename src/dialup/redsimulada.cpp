@@ -202,8 +202,14 @@ bool EscribeAtomico(const fs::path &archivo, const std::string &texto, std::stri
     bien = bien && ::fsync(fd) == 0;
     const int error = errno;
     bien = ::close(fd) == 0 && bien;
-    if (bien && std::rename(plantilla.c_str(), archivo.c_str()) == 0)
+    if (bien && std::rename(plantilla.c_str(), archivo.c_str()) == 0) {
+        // The rename reaches the disk with the folder.
+        if (const int carpeta = ::open(archivo.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); carpeta >= 0) {
+            ::fsync(carpeta);
+            ::close(carpeta);
+        }
         return true;
+    }
     problema = "No se puede escribir " + archivo.string() + ": " + std::strerror(bien ? errno : error);
     ::unlink(plantilla.c_str());
     return false;
