@@ -119,6 +119,11 @@ struct Fila {
     std::vector<std::string> campos;
 };
 
+std::string LineaMala(const Fila &fila, const fs::path &archivo)
+{
+    return "La línea " + std::to_string(fila.numero) + " de " + archivo.string() + " no es válida";
+}
+
 // The lines of a file after its header; a missing file has none. False with `problema` when
 // it cannot be read or is not ours.
 bool LeeFilas(const fs::path &archivo, std::string_view cabecera, std::string &texto, std::vector<Fila> &filas,
@@ -152,7 +157,7 @@ bool LeeFilas(const fs::path &archivo, std::string_view cabecera, std::string &t
             const std::string_view parte =
                 std::string_view(linea).substr(desde, tab == std::string::npos ? std::string::npos : tab - desde);
             if (!Desescapa(parte, fila.campos.emplace_back())) {
-                problema = "La línea " + std::to_string(numero) + " de " + archivo.string() + " no es válida";
+                problema = LineaMala(fila, archivo);
                 return false;
             }
             if (tab == std::string::npos)
@@ -162,11 +167,6 @@ bool LeeFilas(const fs::path &archivo, std::string_view cabecera, std::string &t
         filas.push_back(std::move(fila));
     }
     return true;
-}
-
-std::string LineaMala(const Fila &fila, const fs::path &archivo)
-{
-    return "La línea " + std::to_string(fila.numero) + " de " + archivo.string() + " no es válida";
 }
 
 std::string Linea(std::initializer_list<std::string_view> campos)
@@ -204,7 +204,8 @@ bool EscribeAtomico(const fs::path &archivo, const std::string &texto, std::stri
     bien = ::close(fd) == 0 && bien;
     if (bien && std::rename(plantilla.c_str(), archivo.c_str()) == 0) {
         // The rename reaches the disk with the folder.
-        if (const int carpeta = ::open(archivo.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); carpeta >= 0) {
+        const int carpeta = ::open(archivo.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (carpeta >= 0) {
             ::fsync(carpeta);
             ::close(carpeta);
         }
@@ -446,12 +447,6 @@ std::uint32_t RedSimulada::Guarda(const Datos &antes, const Datos &d)
     return kRasCorrecto;
 }
 
-// Reading takes no lock: every file is replaced whole, so a reader sees one version of it.
-std::uint32_t RedSimulada::Lee(Datos &d)
-{
-    return Carga(d);
-}
-
 // Runs `cambio` on the network's data under the folder's lock and writes back what it changed.
 // Connections no longer listed are forgotten on the way.
 template <class Cambio>
@@ -480,7 +475,7 @@ std::uint32_t RedSimulada::EnumeraEntradas(std::size_t capacidad, std::vector<st
 {
     nombres.clear();
     Datos d;
-    if (const std::uint32_t r = Lee(d); r != kRasCorrecto)
+    if (const std::uint32_t r = Carga(d); r != kRasCorrecto)
         return r;
     if (d.entradas.size() > capacidad)
         return kRasBufferPequeno;
@@ -506,7 +501,7 @@ std::uint32_t RedSimulada::LeeConexiones(std::vector<ConexionSimulada> &conexion
 {
     conexiones.clear();
     Datos d;
-    if (const std::uint32_t r = Lee(d); r != kRasCorrecto)
+    if (const std::uint32_t r = Carga(d); r != kRasCorrecto)
         return r;
     const std::int64_t ahora = AhoraMs();
     for (auto &c : d.conexiones)
@@ -515,29 +510,37 @@ std::uint32_t RedSimulada::LeeConexiones(std::vector<ConexionSimulada> &conexion
     return kRasCorrecto;
 }
 
-std::uint32_t RedSimulada::LeeEstadoConexion(HandleRAS handle, EstadoConexionRAS &estado)
+// The connection of that handle if it is listed now.
+std::uint32_t RedSimulada::LeeConexion(HandleRAS handle, ConexionSimulada &conexion, std::int64_t &ahora)
 {
     Datos d;
-    if (const std::uint32_t r = Lee(d); r != kRasCorrecto)
+    if (const std::uint32_t r = Carga(d); r != kRasCorrecto)
         return r;
-    const std::int64_t ahora = AhoraMs();
+    ahora = AhoraMs();
     const ConexionSimulada *c = d.Conexion(handle, ahora);
     if (!c)
         return kRasHandleNoValido;
-    estado = EstadoEn(*c, ahora);
+    conexion = *c;
     return kRasCorrecto;
+}
+
+std::uint32_t RedSimulada::LeeEstadoConexion(HandleRAS handle, EstadoConexionRAS &estado)
+{
+    ConexionSimulada c;
+    std::int64_t ahora = 0;
+    const std::uint32_t r = LeeConexion(handle, c, ahora);
+    if (r == kRasCorrecto)
+        estado = EstadoEn(c, ahora);
+    return r;
 }
 
 std::uint32_t RedSimulada::LeeProyeccion(HandleRAS handle, ProyeccionRAS tipo, DatosProyeccionRAS &datos)
 {
-    Datos d;
-    if (const std::uint32_t r = Lee(d); r != kRasCorrecto)
+    ConexionSimulada c;
+    std::int64_t ahora = 0;
+    if (const std::uint32_t r = LeeConexion(handle, c, ahora); r != kRasCorrecto)
         return r;
-    const std::int64_t ahora = AhoraMs();
-    const ConexionSimulada *c = d.Conexion(handle, ahora);
-    if (!c)
-        return kRasHandleNoValido;
-    if (EstadoEn(*c, ahora).estado != kRasEstadoConectado)
+    if (EstadoEn(c, ahora).estado != kRasEstadoConectado)
         return kRasProyeccionIncompleta;
     // The simulated server speaks only IP, and hands each connection an address of its own.
     if (tipo != ProyeccionRAS::IP)
@@ -614,7 +617,7 @@ std::uint32_t RedSimulada::LeeParametrosMarcado(ParametrosMarcadoRAS &p, bool &c
 {
     contrasenaDevuelta = false;
     Datos d;
-    if (const std::uint32_t r = Lee(d); r != kRasCorrecto)
+    if (const std::uint32_t r = Carga(d); r != kRasCorrecto)
         return r;
     const EntradaSimulada *e = d.Entrada(p.entrada);
     if (!e)
@@ -675,7 +678,7 @@ std::uint32_t RedSimulada::TextoError(std::uint32_t codigo, std::string &texto)
 std::uint32_t RedSimulada::LeeAgenda(std::vector<EntradaSimulada> &entradas)
 {
     Datos d;
-    const std::uint32_t r = Lee(d);
+    const std::uint32_t r = Carga(d);
     entradas = std::move(d.entradas);
     return r;
 }

@@ -106,9 +106,11 @@ public:
 private:
     struct Datos;
     std::int64_t AhoraMs() const;
-    std::uint32_t Lee(Datos &datos);
+    std::uint32_t LeeConexion(HandleRAS handle, ConexionSimulada &conexion, std::int64_t &ahora);
     template <class Cambio>
     std::uint32_t Modifica(Cambio &&cambio);
+    // Reads the three files. Readers take no lock: every file is replaced whole, so each
+    // reads as one version.
     std::uint32_t Carga(Datos &datos);
     std::uint32_t Guarda(const Datos &antes, const Datos &despues);
 
