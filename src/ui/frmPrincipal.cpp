@@ -1,13 +1,884 @@
 #include "ui/frmPrincipal.h"
 
+#include "ui/etiquetareloj.h"
+#include "ui/imagenes.h"
+#include "ui/vistaconexiones.h"
+
+#include <QActionGroup>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+
 namespace telvimar {
+
+namespace {
+
+using Orden = frmPrincipal::Orden;
+
+// Commands whose windows are built later: their menu items and buttons are shown but disabled.
+constexpr std::array kOrdenesPendientes{
+    Orden::Crear,      Orden::Propiedades, Orden::ArchivoLlamadas, Orden::Imprimir,
+    Orden::Configuracion, Orden::Tarifas,  Orden::TemasAyuda,      Orden::BuscarAyuda,
+    Orden::PaginaWeb,  Orden::UsoAyuda,    Orden::Consejo,         Orden::AcercaDe,
+    Orden::AyudaContextual, Orden::InformacionConexion,
+};
+
+const QString kTitulo = QStringLiteral("Telvimar");
+// The smallest the window may be made, in twips.
+constexpr int kAnchoMinimoTwips = 4020;
+constexpr int kAltoMinimoTwips = 3300;
+
+// Toolbar positions.
+constexpr int kBotonOpciones = 2;
+constexpr int kBotonSiempreVisible = 4;
+constexpr int kBotonModoATR = 6;
+constexpr int kBotonModoBBS = 7;
+constexpr int kBotonModoManual = 8;
+constexpr int kBotonPropiedades = 10;
+constexpr int kBotonIconosGrandes = 11;
+constexpr int kBotonDetalles = 12;
+constexpr int kBotonAyuda = 14;
+
+// Modes: 0 manual, 1 dial-up, 2 BBS.
+constexpr std::array kBotonDeModo{kBotonModoManual, kBotonModoATR, kBotonModoBBS};
+constexpr std::array kItemDeModo{"mnuOpcionesModoManual", "mnuOpcionesModoATR", "mnuOpcionesModoBBS"};
+
+class CursorEspera {
+public:
+    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
+    CursorEspera(const CursorEspera &) = delete;
+    CursorEspera &operator=(const CursorEspera &) = delete;
+};
+
+QStringList Textos(const CeldasConexion &celdas)
+{
+    QStringList textos;
+    for (const std::string *texto : {&celdas.gasto, &celdas.tiempo, &celdas.llamadas, &celdas.ultima,
+                                     &celdas.tarifa, &celdas.archivoLog})
+        textos << QString::fromStdString(*texto);
+    return textos;
+}
+
+// Settings keep colours as red + 256 green + 65536 blue.
+QColor Color(std::uint32_t valor)
+{
+    return QColor(valor & 0xFF, (valor >> 8) & 0xFF, (valor >> 16) & 0xFF);
+}
+
+QLabel *NuevoPanel(const char *nombre, const QString &consejo)
+{
+    auto *panel = new QLabel;
+    panel->setObjectName(nombre);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setToolTip(consejo);
+    panel->setContentsMargins(3, 0, 3, 0);
+    return panel;
+}
+
+} // namespace
 
 frmPrincipal::frmPrincipal(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName("frmPrincipal");
-    setWindowTitle("Telvimar");
-    resize(4020 / 15 * 2, 3300 / 15);
+    setWindowTitle(kTitulo);
+    setWindowIcon(imagenes::Programa());
+
+    CreaMenus();
+    CreaBarra();
+    CreaControles();
+    CreaBarraEstado();
+
+    setMinimumSize(kAnchoMinimoTwips / kTwipsPorPixel, kAltoMinimoTwips / kTwipsPorPixel);
+    resize(minimumSize());
+    alturaVentana_ = height();
+    anchoVentana_ = width();
+}
+
+bool frmPrincipal::Pendiente(Orden orden)
+{
+    return std::find(kOrdenesPendientes.begin(), kOrdenesPendientes.end(), orden) != kOrdenesPendientes.end();
+}
+
+// ---- Construction -------------------------------------------------------------------------
+
+QAction *frmPrincipal::NuevoItem(QMenu *menu, const char *nombre, const QString &texto)
+{
+    QAction *item = menu->addAction(texto);
+    item->setObjectName(nombre);
+    return item;
+}
+
+QAction *frmPrincipal::NuevoItem(QMenu *menu, const char *nombre, const QString &texto, Orden orden)
+{
+    QAction *item = NuevoItem(menu, nombre, texto);
+    item->setData(QVariant::fromValue(orden));
+    Habilita(item, true);
+    connect(item, &QAction::triggered, this, [this, orden] { Pide(orden); });
+    return item;
+}
+
+QMenu *frmPrincipal::NuevoMenu(QMenu *padre, const char *nombre, const QString &texto)
+{
+    QMenu *menu = padre ? padre->addMenu(texto) : menuBar()->addMenu(texto);
+    menu->setObjectName(nombre);
+    menu->menuAction()->setObjectName(nombre);
+    return menu;
+}
+
+QAction *frmPrincipal::Item(const char *nombre) const
+{
+    return findChild<QAction *>(nombre);
+}
+
+void frmPrincipal::CreaMenus()
+{
+    QMenu *archivo = NuevoMenu(nullptr, "mnuArchivo", "&Archivo");
+    QAction *imprimir = NuevoItem(archivo, "mnuArchivoImprimir", "&Imprimir...", Orden::Imprimir);
+    archivo->addSeparator();
+    connect(NuevoItem(archivo, "mnuSalir", "&Salir"), &QAction::triggered, this, &QWidget::close);
+    connect(archivo, &QMenu::aboutToShow, this, [this, imprimir] { Habilita(imprimir, !relojEnMarcha_); });
+
+    QMenu *ver = NuevoMenu(nullptr, "mnuVer", "&Ver");
+    // Items that show or hide a part of the window and keep it as a setting.
+    const auto parte = [this, ver](const char *nombre, const QString &texto, Ajuste ajuste, auto muestra) {
+        QAction *item = NuevoItem(ver, nombre, texto);
+        item->setCheckable(true);
+        item->setChecked(true);
+        connect(item, &QAction::triggered, this, [this, ajuste, muestra](bool marcado) {
+            (this->*muestra)(marcado);
+            emit AjusteCambiado(ajuste, marcado);
+        });
+    };
+    parte("mnuVerBarraHerramientas", "Barra de &Herramientas", Ajuste::VerBarraHerramientas,
+          &frmPrincipal::PonVerBarraHerramientas);
+    parte("mnuVerInformacionConexion", "&Conexiones", Ajuste::VerConexiones, &frmPrincipal::PonVerInformacionConexion);
+    parte("mnuVerBarraEstado", "Barra de &Estado", Ajuste::VerBarraEstado, &frmPrincipal::PonVerBarraEstado);
+    ver->addSeparator();
+    QAction *siempre = NuevoItem(ver, "mnuVerSiempreVisible", "Siempre &Visible");
+    siempre->setCheckable(true);
+    connect(siempre, &QAction::triggered, this, [this](bool marcado) {
+        PonSiempreVisible(marcado);
+        emit AjusteCambiado(Ajuste::SiempreVisible, marcado);
+    });
+    QAction *flotante = NuevoItem(ver, "mnuVerBarraFlotante", "Barra &Flotante al miminizar");
+    flotante->setCheckable(true);
+    connect(flotante, &QAction::triggered, this,
+            [this](bool marcado) { emit AjusteCambiado(Ajuste::BarraFlotanteAlMinimizar, marcado); });
+    QMenu *empezar = NuevoMenu(ver, "mnuVerEmpezar", "Em&pezar");
+    QAction *minimizado = NuevoItem(empezar, "mnuVerEmpezarMinimizado", "&Minimizado");
+    QAction *miniIcono = NuevoItem(empezar, "mnuVerEmpezarMiniIcono", "Mini&Icono");
+    // The two ways to start are exclusive, and neither is allowed too.
+    const auto empieza = [this](QAction *item, QAction *otro, int estado) {
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, otro, estado](bool marcado) {
+            if (marcado)
+                otro->setChecked(false);
+            emit AjusteCambiado(Ajuste::WinEstadoInicial, marcado ? estado : 0);
+        });
+    };
+    empieza(minimizado, miniIcono, 1);
+    empieza(miniIcono, minimizado, 3);
+
+    QMenu *opciones = NuevoMenu(nullptr, "mnuOpciones", "&Opciones");
+    NuevoItem(opciones, "mnuOpcionesConfiguracion", "&Configuración...", Orden::Configuracion);
+    NuevoItem(opciones, "mnuOpcionesTarifas", "&Tarifas...", Orden::Tarifas);
+    opciones->addSeparator();
+    mnuOpcionesModo_ = NuevoMenu(opciones, "mnuOpcionesModo", "&Modo");
+    auto *modos = new QActionGroup(this);
+    const std::array<QString, 3> textosModo{"&Manual", "&Acceso telefónico a redes", "&BBS"};
+    for (int modo : {1, 2, 0}) {
+        QAction *item = NuevoItem(mnuOpcionesModo_, kItemDeModo[modo], textosModo[modo]);
+        item->setCheckable(true);
+        modos->addAction(item);
+        connect(item, &QAction::triggered, this, [this, modo] { EligeModo(modo); });
+    }
+    opciones->addSeparator();
+    QAction *guardar = NuevoItem(opciones, "mnuOpcGuardarConfSalir", "&Guardar la configuracion al salir");
+    guardar->setCheckable(true);
+    guardar->setChecked(true);
+    connect(guardar, &QAction::triggered, this,
+            [this](bool marcado) { emit AjusteCambiado(Ajuste::GuardarConfiguracionAlSalir, marcado); });
+    connect(opciones, &QMenu::aboutToShow, this, &frmPrincipal::PreparaMenuOpciones);
+
+    QMenu *ayuda = NuevoMenu(nullptr, "mnuAyuda", "A&yuda");
+    NuevoItem(ayuda, "mnuAyudaContenido", "&Temas de Ayuda", Orden::TemasAyuda);
+    NuevoItem(ayuda, "mnuAyudaBuscarAyudaSobre", "&Buscar Ayuda sobre...", Orden::BuscarAyuda);
+    NuevoItem(ayuda, "mnuAyudaPaginaWeb", "&WEB de Telvimar en Internet", Orden::PaginaWeb);
+    NuevoItem(ayuda, "mnuAyudaUso", "&Uso de la Ayuda", Orden::UsoAyuda);
+    ayuda->addSeparator();
+    NuevoItem(ayuda, "mnuAyudaTip", "&Consejo...", Orden::Consejo);
+    ayuda->addSeparator();
+    NuevoItem(ayuda, "mnuAyudaAcerca", "&Acerca de Telvimar...", Orden::AcercaDe);
+
+    mnupuConexion_ = new QMenu(this);
+    mnupuConexion_->setObjectName("mnupuConexion");
+    QAction *conectar = NuevoItem(mnupuConexion_, "mnupuConexionConectar", "C&onectar");
+    connect(conectar, &QAction::triggered, this, &frmPrincipal::OrdenConectar);
+    mnupuConexion_->addSeparator();
+    QAction *eliminar = NuevoItem(mnupuConexion_, "mnupuConexionEliminar", "&Eliminar");
+    connect(eliminar, &QAction::triggered, this, &frmPrincipal::OrdenEliminar);
+    mnupuConexion_->addSeparator();
+    NuevoItem(mnupuConexion_, "mnupuConexionPropiedades", "P&ropiedades...", Orden::Propiedades);
+    NuevoItem(mnupuConexion_, "mnupuConexionArchivoLlamadas", "&Archivo de Llamadas...", Orden::ArchivoLlamadas);
+    connect(mnupuConexion_, &QMenu::aboutToHide, this, [this] {
+        if (EsConexion(ClaveItemPulsado()))
+            livConexiones_->setFocus();
+    });
+}
+
+void frmPrincipal::CreaBarra()
+{
+    tbr_ = addToolBar(QString());
+    tbr_->setObjectName("tbr");
+    tbr_->setMovable(false);
+    tbr_->setFloatable(false);
+    tbr_->setIconSize(QSize(16, 16));
+    tbr_->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    struct Boton {
+        const char *nombre;  // nullptr: a separator
+        const char *consejo;
+    };
+    static constexpr std::array<Boton, kPosicionesBarra> kBotones{{
+        {nullptr, nullptr},
+        {"tbrOpciones", "Opciones"},
+        {nullptr, nullptr},
+        {"tbrSiempreVisible", "Siempre visible"},
+        {nullptr, nullptr},
+        {"tbrModoATR", "Modo Acceso telefónico a redes"},
+        {"tbrModoBBS", "Modo BBS"},
+        {"tbrModoManual", "Modo Manual"},
+        {nullptr, nullptr},
+        {"tbrPropiedades", "Propiedades"},
+        {"tbrIconosGrandes", "Iconos Grandes"},
+        {"tbrDetalles", "Detalles"},
+        {nullptr, nullptr},
+        {"tbrAyuda", "Ayuda"},
+    }};
+    for (int p = 1; p <= kPosicionesBarra; ++p) {
+        const Boton &boton = kBotones[p - 1];
+        if (!boton.nombre) {
+            botones_[p - 1] = tbr_->addSeparator();
+            continue;
+        }
+        QAction *accion = tbr_->addAction(imagenes::Barra(p), QString::fromUtf8(boton.consejo));
+        accion->setObjectName(boton.nombre);
+        accion->setToolTip(QString::fromUtf8(boton.consejo));
+        botones_[p - 1] = accion;
+    }
+
+    const auto orden = [this](int posicion, Orden orden) {
+        QAction *boton = BotonBarra(posicion);
+        boton->setData(QVariant::fromValue(orden));
+        Habilita(boton, true);
+    };
+    orden(kBotonOpciones, Orden::Configuracion);
+    connect(BotonBarra(kBotonOpciones), &QAction::triggered, this, [this] { Pide(Orden::Configuracion); });
+    orden(kBotonPropiedades, Orden::Propiedades);
+    connect(BotonBarra(kBotonPropiedades), &QAction::triggered, this, &frmPrincipal::OrdenPropiedades);
+    orden(kBotonAyuda, Orden::AyudaContextual);
+    connect(BotonBarra(kBotonAyuda), &QAction::triggered, this, [this] { Pide(Orden::AyudaContextual); });
+
+    QAction *siempre = BotonBarra(kBotonSiempreVisible);
+    siempre->setCheckable(true);
+    connect(siempre, &QAction::triggered, this, [this](bool pulsado) {
+        PonSiempreVisible(pulsado);
+        emit AjusteCambiado(Ajuste::SiempreVisible, pulsado);
+    });
+
+    auto *modos = new QActionGroup(this);
+    for (int modo : {1, 2, 0}) {
+        QAction *boton = BotonBarra(kBotonDeModo[modo]);
+        boton->setCheckable(true);
+        modos->addAction(boton);
+        connect(boton, &QAction::triggered, this, [this, modo] { EligeModo(modo); });
+    }
+
+    auto *vistas = new QActionGroup(this);
+    for (auto [posicion, vista] : {std::pair{kBotonIconosGrandes, int(VistaConexiones::IconosGrandes)},
+                                   std::pair{kBotonDetalles, int(VistaConexiones::Detalles)}}) {
+        QAction *boton = BotonBarra(posicion);
+        boton->setCheckable(true);
+        vistas->addAction(boton);
+        connect(boton, &QAction::triggered, this, [this, vista] {
+            PonVista(vista);
+            emit AjusteCambiado(Ajuste::ListView, vista);
+        });
+    }
+}
+
+void frmPrincipal::CreaControles()
+{
+    auto *centro = new QWidget(this);
+    centro->setObjectName("centro");
+    setCentralWidget(centro);
+
+    lblReloj_ = new EtiquetaReloj(centro);
+    lblReloj_->setObjectName("lblReloj");
+    lblReloj_->setMinimumSize(2055 / kTwipsPorPixel, 615 / kTwipsPorPixel);
+    lblReloj_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    connect(lblReloj_, &EtiquetaReloj::Pulsado, this, [this] { Pide(Orden::InformacionConexion); });
+
+    cmdInicio_ = new QPushButton(QStringLiteral("Iniciar"), centro);
+    cmdInicio_->setObjectName("cmdInicio");
+    cmdInicio_->setDefault(true);
+    QFont negrita = cmdInicio_->font();
+    negrita.setBold(true);
+    cmdInicio_->setFont(negrita);
+    cmdInicio_->setFixedWidth(1710 / kTwipsPorPixel);
+    // Nothing to start until a connection is chosen.
+    cmdInicio_->setEnabled(false);
+    connect(cmdInicio_, &QPushButton::clicked, this, &frmPrincipal::InicioPulsado);
+
+    cboConexiones_ = new QComboBox(centro);
+    cboConexiones_->setObjectName("cboConexiones");
+    cboConexiones_->setFixedWidth(1695 / kTwipsPorPixel);
+    connect(cboConexiones_, &QComboBox::activated, this, [this](int indice) {
+        const QString nombre = cboConexiones_->itemText(indice);
+        SeleccionaItem(nombre.toStdString());
+        emit ConexionElegida(nombre);
+    });
+
+    livConexiones_ = new VistaConexiones(centro);
+    livConexiones_->setObjectName("livConexiones");
+    connect(livConexiones_, &VistaConexiones::FilaPulsada, this, &frmPrincipal::AlPulsarFila);
+    connect(livConexiones_, &VistaConexiones::FilaActivada, this, &frmPrincipal::AlActivarFila);
+    connect(livConexiones_, &VistaConexiones::SuprimirPulsado, this, &frmPrincipal::OrdenEliminar);
+    connect(livConexiones_, &VistaConexiones::MenuPedido, this, &frmPrincipal::AlPedirMenu);
+    connect(livConexiones_, &VistaConexiones::ColumnaPulsada, this, &frmPrincipal::AlPulsarColumna);
+
+    auto *derecha = new QVBoxLayout;
+    derecha->setSpacing(3);
+    derecha->addWidget(cmdInicio_);
+    derecha->addWidget(cboConexiones_);
+    auto *arriba = new QHBoxLayout;
+    arriba->setContentsMargins(3, 0, 4, 0);
+    arriba->setSpacing(3);
+    arriba->addWidget(lblReloj_);
+    arriba->addLayout(derecha);
+    auto *todo = new QVBoxLayout(centro);
+    todo->setContentsMargins(0, 4, 0, 0);
+    todo->setSpacing(4);
+    todo->addLayout(arriba);
+    todo->addWidget(livConexiones_, 1);
+
+    PonVista(VistaConexiones::IconosGrandes);
+}
+
+void frmPrincipal::CreaBarraEstado()
+{
+    QStatusBar *estado = statusBar();
+    estado->setObjectName("pnlStatus");
+    const QFontMetrics medidas(estado->font());
+    const auto ancho = [&medidas](const char *muestra) { return medidas.horizontalAdvance(muestra) + 10; };
+    paneles_[0] = NuevoPanel("pnlStatus1", "Tiempo para Siguiente Paso");
+    paneles_[0]->setText("00:00");
+    paneles_[0]->setMinimumWidth(ancho("00:00"));
+    paneles_[1] = NuevoPanel("pnlStatus2", "Pasos");
+    paneles_[1]->setMinimumWidth(ancho("0000"));
+    paneles_[2] = NuevoPanel("pnlStatus3", "Importe");
+    paneles_[2]->setMinimumWidth(ancho("00.000,00"));
+    paneles_[3] = NuevoPanel("pnlStatus4", "Tarifa");
+    paneles_[4] = NuevoPanel("pnlStatus5", QString());
+    paneles_[4]->setAlignment(Qt::AlignCenter);
+    paneles_[4]->setFixedWidth(22);
+    for (int p = 0; p < 5; ++p)
+        estado->addPermanentWidget(paneles_[p], p == 3 ? 1 : 0);
+    for (int p : {0, 1, 2})
+        paneles_[p]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PonSemaforo(0);
+}
+
+// ---- Commands ---------------------------------------------------------------------------
+
+void frmPrincipal::Habilita(QAction *accion, bool habilitado)
+{
+    const QVariant orden = accion->data();
+    if (orden.isValid() && Pendiente(orden.value<Orden>()))
+        habilitado = false;
+    accion->setEnabled(habilitado);
+}
+
+void frmPrincipal::Pide(Orden orden)
+{
+    if (!Pendiente(orden))
+        emit OrdenPedida(orden);
+}
+
+void frmPrincipal::EligeModo(int modo)
+{
+    PulsaModo(modo);
+    emit ModoElegido(modo);
+}
+
+void frmPrincipal::OrdenConectar()
+{
+    if (relojEnMarcha_) {
+        cmdInicio_->click();  // which stops the call
+        return;
+    }
+    const QModelIndex fila = livConexiones_->Seleccionada();
+    if (!fila.isValid())
+        return;
+    const QString clave = VistaConexiones::Clave(fila);
+    if (clave == kClaveNueva)
+        Pide(Orden::Crear);
+    else if (clave == kClavePeriodo || clave == kClaveHoy)
+        OrdenPropiedades();
+    else if (!VistaConexiones::Atenuada(fila))
+        Pide(Orden::Conectar);
+}
+
+void frmPrincipal::OrdenEliminar()
+{
+    // Never the connection being metered: its call would be written into a record that is gone.
+    if (!relojEnMarcha_ && EsConexion(ClaveItemSeleccionado()))
+        Pide(Orden::Eliminar);
+}
+
+void frmPrincipal::OrdenPropiedades()
+{
+    if (livConexiones_->Seleccionada().isValid())
+        Pide(Orden::Propiedades);
+}
+
+// ---- The list ---------------------------------------------------------------------------
+
+bool frmPrincipal::EsConexion(const QString &clave)
+{
+    return !clave.isEmpty() && clave != kClavePeriodo && clave != kClaveHoy && clave != kClaveNueva;
+}
+
+QString frmPrincipal::CeldaTarifa(const QModelIndex &fila) const
+{
+    return livConexiones_->Celda(fila, VistaConexiones::Tarifa);
+}
+
+QString frmPrincipal::ClaveItemPulsado() const { return VistaConexiones::Clave(itemPulsado_); }
+
+QString frmPrincipal::ClaveItemSeleccionado() const
+{
+    return VistaConexiones::Clave(livConexiones_->Seleccionada());
+}
+
+void frmPrincipal::MarcaItem(const QModelIndex &fila)
+{
+    livConexiones_->Selecciona(fila);
+    itemConexion_ = fila;
+    itemPulsado_ = fila;
+    cboConexiones_->setCurrentIndex(cboConexiones_->findText(fila.data().toString(), Qt::MatchExactly));
+    paneles_[3]->setText(CeldaTarifa(fila));
+}
+
+void frmPrincipal::AlPulsarFila(const QModelIndex &fila)
+{
+    itemPulsado_ = fila;
+    const QString nombre = fila.data().toString();
+    cboConexiones_->setCurrentIndex(cboConexiones_->findText(nombre, Qt::MatchExactly));
+    const QString clave = VistaConexiones::Clave(fila);
+    if (clave == kClaveNueva) {
+        HabilitaInicio(false);
+        for (int p : {kBotonPropiedades, kBotonModoATR, kBotonModoBBS, kBotonModoManual})
+            HabilitaBotonBarra(p, false);
+        paneles_[3]->clear();
+        return;
+    }
+    HabilitaBotonBarra(kBotonPropiedades, true);
+    if (EsConexion(clave)) {
+        itemConexion_ = fila;
+        const bool atenuada = VistaConexiones::Atenuada(fila);
+        HabilitaInicio(!atenuada && controlHabilitado_);
+        cboConexiones_->setEnabled(!atenuada);
+        emit ConexionElegida(nombre);
+    } else {
+        HabilitaInicio(false);
+        for (int p : {kBotonModoATR, kBotonModoBBS, kBotonModoManual})
+            HabilitaBotonBarra(p, false);
+        paneles_[3]->clear();
+    }
+}
+
+void frmPrincipal::AlActivarFila()
+{
+    if (!itemPulsado_.isValid() || ClaveItemPulsado().startsWith(QLatin1String("BBS")))
+        return;
+    if (!relojEnMarcha_ && controlHabilitado_)
+        OrdenConectar();
+}
+
+void frmPrincipal::AlPedirMenu(const QPoint &donde)
+{
+    if (relojEnMarcha_ || !itemPulsado_.isValid())
+        return;
+    PreparaMenuConexion();
+    mnupuConexion_->popup(donde);
+}
+
+void frmPrincipal::PreparaMenuConexion()
+{
+    const QString clave = ClaveItemPulsado();
+    QAction *conectar = Item("mnupuConexionConectar");
+    QAction *propiedades = Item("mnupuConexionPropiedades");
+    if (clave == kClaveNueva) {
+        conectar->setText(QStringLiteral("Crear"));
+        conectar->setData(QVariant::fromValue(Orden::Crear));
+        Habilita(conectar, true);
+    } else {
+        conectar->setText(cmdInicio_->text());
+        conectar->setData(QVariant::fromValue(Orden::Conectar));
+        Habilita(conectar, cmdInicio_->isEnabled());
+    }
+    Habilita(Item("mnupuConexionEliminar"), EsConexion(clave));
+    Habilita(propiedades, clave != kClaveNueva);
+    Habilita(Item("mnupuConexionArchivoLlamadas"), clave != kClaveNueva && clave != kClaveHoy);
+    mnupuConexion_->setDefaultAction(clave == kClavePeriodo || clave == kClaveHoy ? propiedades : conectar);
+}
+
+void frmPrincipal::PreparaMenuOpciones()
+{
+    // During a call the mode is left as the call set it.
+    if (!relojEnMarcha_)
+        mnuOpcionesModo_->menuAction()->setEnabled(EsConexion(ClaveItemSeleccionado()));
+    Item(kItemDeModo[2])->setEnabled(BotonBarra(kBotonModoBBS)->isEnabled());
+}
+
+void frmPrincipal::AlPulsarColumna(int columna)
+{
+    const CursorEspera espera;
+    ordenAscendente_ = !ordenAscendente_;
+    switch (columna) {
+    case VistaConexiones::Conexion:
+    case VistaConexiones::Tarifa:
+    case VistaConexiones::ArchivoLog:
+        // Text columns start descending.
+        livConexiones_->OrdenaPorTexto(columna, ordenAscendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+        break;
+    default:
+        // Money, counts, durations and dates are ordered by their value, which the list
+        // cannot read from its texts on its own.
+        break;
+    }
+}
+
+void frmPrincipal::ActualizaListaConexiones(const FilasConexiones &filas, const std::string &conexionActual)
+{
+    const CursorEspera espera;
+    QStringList aSeleccionar;
+    const QModelIndex seleccionada = livConexiones_->Seleccionada();
+    if (seleccionada.isValid())
+        aSeleccionar << seleccionada.data().toString();
+    aSeleccionar << QString::fromStdString(conexionActual) << kTextoPeriodo;
+
+    livConexiones_->Vacia();
+    cboConexiones_->clear();
+    static const std::array<QString, 4> kPrefijos{"RAS", "BBS", "VOZ", "FAX"};
+    std::array<int, 4> contados{};
+    for (const FilaConexion &conexion : filas.conexiones) {
+        const int tipo = conexion.tipoConexion - 4;
+        if (tipo < 0 || tipo >= 4)
+            continue;
+        const QString nombre = QString::fromStdString(conexion.nombre);
+        livConexiones_->AnadeFila(kPrefijos[tipo] + QString::number(contados[tipo]++), nombre,
+                                  conexion.tipoConexion, conexion.atenuada, Textos(conexion.celdas));
+        cboConexiones_->addItem(nombre);
+    }
+    livConexiones_->AnadeFila(kClavePeriodo, kTextoPeriodo, 2, false, Textos(filas.periodo));
+    livConexiones_->AnadeFila(kClaveHoy, kTextoHoy, 3, false, Textos(filas.hoy));
+    livConexiones_->AnadeFila(kClaveNueva, kTextoNueva, 1, false, {});
+
+    // A row that has gone (a deleted connection) hands the selection on to the next choice.
+    for (const QString &nombre : aSeleccionar) {
+        const QModelIndex fila = livConexiones_->BuscaTexto(nombre);
+        if (!nombre.isEmpty() && fila.isValid()) {
+            MarcaItem(fila);
+            break;
+        }
+    }
+}
+
+void frmPrincipal::SeleccionaItem(const std::string &nombre)
+{
+    const QModelIndex fila = livConexiones_->BuscaTexto(QString::fromStdString(nombre));
+    if (fila.isValid())
+        MarcaItem(fila);
+}
+
+void frmPrincipal::ActualizaItem(int tipoConexion, const CeldasConexion &celdas)
+{
+    const QModelIndex fila = livConexiones_->Seleccionada();
+    if (!fila.isValid())
+        return;
+    livConexiones_->PonImagen(fila, tipoConexion);
+    const QStringList textos = Textos(celdas);
+    for (int c = 0; c < textos.size(); ++c)
+        livConexiones_->PonCelda(fila, c + 1, textos[c]);
+    paneles_[3]->setText(QString::fromStdString(celdas.tarifa));
+}
+
+void frmPrincipal::PonCelda(Fila fila, Columna columna, const std::string &texto)
+{
+    QModelIndex donde;
+    switch (fila) {
+    case Fila::Conexion:
+        donde = itemConexion_;
+        break;
+    case Fila::Periodo:
+        donde = livConexiones_->BuscaClave(kClavePeriodo);
+        break;
+    case Fila::Hoy:
+        donde = livConexiones_->BuscaClave(kClaveHoy);
+        break;
+    }
+    livConexiones_->PonCelda(donde, columna, QString::fromStdString(texto));
+}
+
+int frmPrincipal::Vista() const { return livConexiones_->VistaActual(); }
+
+void frmPrincipal::PonVista(int vista)
+{
+    livConexiones_->PonVista(vista);
+    BotonBarra(Vista() == VistaConexiones::IconosGrandes ? kBotonIconosGrandes : kBotonDetalles)->setChecked(true);
+}
+
+bool frmPrincipal::VistaDetalles() const { return Vista() == VistaConexiones::Detalles; }
+
+// ---- Parts of the window and its size -----------------------------------------------------
+
+bool frmPrincipal::VerBarraHerramientas() const { return Item("mnuVerBarraHerramientas")->isChecked(); }
+
+void frmPrincipal::PonVerBarraHerramientas(bool ver)
+{
+    Item("mnuVerBarraHerramientas")->setChecked(ver);
+    MuestraParte(tbr_, ver);
+}
+
+bool frmPrincipal::VerInformacionConexion() const { return Item("mnuVerInformacionConexion")->isChecked(); }
+
+void frmPrincipal::PonVerInformacionConexion(bool ver)
+{
+    Item("mnuVerInformacionConexion")->setChecked(ver);
+    MuestraParte(livConexiones_, ver);
+    for (int p : {kBotonPropiedades, kBotonIconosGrandes, kBotonDetalles})
+        HabilitaBotonBarra(p, ver);
+}
+
+bool frmPrincipal::VerBarraEstado() const { return Item("mnuVerBarraEstado")->isChecked(); }
+
+void frmPrincipal::PonVerBarraEstado(bool ver)
+{
+    Item("mnuVerBarraEstado")->setChecked(ver);
+    MuestraParte(statusBar(), ver);
+}
+
+bool frmPrincipal::GuardarConfiguracionAlSalir() const { return Item("mnuOpcGuardarConfSalir")->isChecked(); }
+
+void frmPrincipal::PonGuardarConfiguracionAlSalir(bool guardar) { Item("mnuOpcGuardarConfSalir")->setChecked(guardar); }
+
+void frmPrincipal::PonSiempreVisible(bool siempre)
+{
+    siempreVisible_ = siempre;
+    Item("mnuVerSiempreVisible")->setChecked(siempre);
+    BotonBarra(kBotonSiempreVisible)->setChecked(siempre);
+    if (siempre == windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, siempre);
+    if (visible)
+        show();  // changing the flag hides the window
+}
+
+bool frmPrincipal::BarraFlotanteAlMinimizar() const { return Item("mnuVerBarraFlotante")->isChecked(); }
+
+void frmPrincipal::PonBarraFlotanteAlMinimizar(bool barra) { Item("mnuVerBarraFlotante")->setChecked(barra); }
+
+void frmPrincipal::PonWinEstadoInicial(int estado)
+{
+    if (estado != 0 && estado != 1 && estado != 3)
+        return;
+    Item("mnuVerEmpezarMinimizado")->setChecked(estado == 1);
+    Item("mnuVerEmpezarMiniIcono")->setChecked(estado == 3);
+}
+
+void frmPrincipal::ColocaVentana(int izquierda, int arriba, int ancho, int alto)
+{
+    move(izquierda / kTwipsPorPixel, arriba / kTwipsPorPixel);
+    resize(ancho / kTwipsPorPixel, alto / kTwipsPorPixel);
+    alturaVentana_ = height();
+    anchoVentana_ = width();
+    AplicaLimites();
+}
+
+// Shows or hides a bar or the list, growing or shrinking the window by its height so that the
+// rest keeps its size. A window not shown yet already has room for everything.
+void frmPrincipal::MuestraParte(QWidget *parte, bool ver)
+{
+    if (parte->isHidden() != ver)
+        return;
+    int d = AlturaDe(parte);
+    if (!ver)
+        d = -d;
+    else if (!isVisible())
+        d = 0;
+    parte->setVisible(ver);
+    alturaVentana_ = height() + d;
+    AplicaLimites();
+    resize(width(), alturaVentana_);
+}
+
+int frmPrincipal::AlturaDe(QWidget *parte)
+{
+    if (!isVisible()) {
+        // Lay the window out so that its parts have their real sizes.
+        layout()->activate();
+        centralWidget()->layout()->setGeometry(centralWidget()->rect());
+    }
+    int alto = parte->height();
+    if (parte == livConexiones_)
+        alto += centralWidget()->layout()->spacing();
+    return alto;
+}
+
+// With the list hidden the height is fixed and the window may only be made narrower.
+void frmPrincipal::AplicaLimites()
+{
+    const int anchoMinimo = kAnchoMinimoTwips / kTwipsPorPixel;
+    if (VerInformacionConexion()) {
+        setMinimumSize(anchoMinimo, kAltoMinimoTwips / kTwipsPorPixel);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setMinimumSize(anchoMinimo, alturaVentana_);
+        setMaximumSize(std::max(anchoVentana_, anchoMinimo), alturaVentana_);
+    }
+}
+
+void frmPrincipal::changeEvent(QEvent *evento)
+{
+    if (evento->type() == QEvent::WindowStateChange) {
+        if (!isMinimized())
+            setWindowTitle(kTitulo);
+        else if (!tituloMinimizado_.isEmpty())
+            setWindowTitle(tituloMinimizado_);
+    }
+    QMainWindow::changeEvent(evento);
+}
+
+void frmPrincipal::keyPressEvent(QKeyEvent *evento)
+{
+    // Enter presses the start button, as in a dialog.
+    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && cmdInicio_->isEnabled()) {
+        cmdInicio_->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(evento);
+}
+
+// ---- What the engine drives ----------------------------------------------------------------
+
+QAction *frmPrincipal::BotonBarra(int posicion) const
+{
+    return posicion >= 1 && posicion <= kPosicionesBarra ? botones_[posicion - 1] : nullptr;
+}
+
+void frmPrincipal::HabilitaBotonBarra(int posicion, bool habilitado)
+{
+    if (QAction *boton = BotonBarra(posicion); boton && !boton->isSeparator())
+        Habilita(boton, habilitado);
+}
+
+void frmPrincipal::PonCaptionInicio(const std::string &texto) { cmdInicio_->setText(QString::fromStdString(texto)); }
+
+std::string frmPrincipal::TextoInicio() const { return cmdInicio_->text().toStdString(); }
+
+void frmPrincipal::HabilitaInicio(bool habilitado) { cmdInicio_->setEnabled(habilitado); }
+
+bool frmPrincipal::InicioHabilitado() const { return cmdInicio_->isEnabled(); }
+
+void frmPrincipal::PonPanel(Panel panel, const std::string &texto)
+{
+    if (panel >= SiguientePaso && panel <= TarifaSeleccionada)
+        paneles_[panel - 1]->setText(QString::fromStdString(texto));
+}
+
+std::string frmPrincipal::TextoPanel(Panel panel) const
+{
+    if (panel < SiguientePaso || panel > TarifaSeleccionada)
+        return {};
+    return paneles_[panel - 1]->text().toStdString();
+}
+
+void frmPrincipal::PonSemaforo(int estado)
+{
+    if (estado >= 0 && estado <= 2)
+        paneles_[4]->setPixmap(imagenes::Bola(estado).pixmap(16, 16));
+}
+
+void frmPrincipal::PonTextoReloj(const std::string &texto) { lblReloj_->setText(QString::fromStdString(texto)); }
+
+std::string frmPrincipal::TextoReloj() const { return lblReloj_->text().toStdString(); }
+
+void frmPrincipal::PonColoresReloj(std::uint32_t fondo, std::uint32_t digitos)
+{
+    lblReloj_->PonColores(Color(fondo), Color(digitos));
+}
+
+bool frmPrincipal::RelojVisible() const { return isVisible() && !isMinimized(); }
+
+void frmPrincipal::PonRelojEnMarcha(bool enMarcha)
+{
+    relojEnMarcha_ = enMarcha;
+    // The selection stays on the call's row.
+    livConexiones_->FijaSeleccion(enMarcha);
+}
+
+void frmPrincipal::PonControlHabilitado(bool habilitado)
+{
+    controlHabilitado_ = habilitado;
+    setWindowIcon(habilitado ? imagenes::Programa() : imagenes::Prohibido());
+}
+
+void frmPrincipal::HabilitaMenusConfiguracion(bool habilitados)
+{
+    Habilita(Item("mnuOpcionesConfiguracion"), habilitados);
+    Habilita(Item("mnuOpcionesTarifas"), habilitados);
+    mnuOpcionesModo_->menuAction()->setEnabled(habilitados);
+    for (int p : {kBotonOpciones, kBotonModoATR, kBotonModoBBS, kBotonModoManual, kBotonPropiedades})
+        HabilitaBotonBarra(p, habilitados);
+    cboConexiones_->setEnabled(habilitados);
+}
+
+void frmPrincipal::PulsaModo(int modo)
+{
+    if (modo < 0 || modo > 2)
+        return;
+    BotonBarra(kBotonDeModo[modo])->setChecked(true);
+    Item(kItemDeModo[modo])->setChecked(true);
+}
+
+void frmPrincipal::HabilitaModo(int modo, bool habilitado)
+{
+    if (modo < 0 || modo > 2)
+        return;
+    HabilitaBotonBarra(kBotonDeModo[modo], habilitado);
+    Item(kItemDeModo[modo])->setEnabled(habilitado);
+}
+
+void frmPrincipal::HabilitaConexiones(bool habilitado) { cboConexiones_->setEnabled(habilitado); }
+
+void frmPrincipal::PonTituloMinimizado(const std::string &titulo)
+{
+    tituloMinimizado_ = QString::fromStdString(titulo);
+    if (isMinimized() && !tituloMinimizado_.isEmpty())
+        setWindowTitle(tituloMinimizado_);
 }
 
 } // namespace telvimar

@@ -1,14 +1,204 @@
 #pragma once
 
+#include "control/superficie_principal.h"
+
 #include <QMainWindow>
+#include <QPersistentModelIndex>
+
+#include <array>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolBar;
 
 namespace telvimar {
 
-// The program's main window.
-class frmPrincipal : public QMainWindow {
+class EtiquetaReloj;
+class VistaConexiones;
+
+// The program's main window: the call clock, the start button, the connection list, the toolbar,
+// the status bar and every menu. It keeps no metering logic: the engine drives it through
+// SuperficiePrincipal, and it reports what the user asks for through its signals.
+class frmPrincipal final : public QMainWindow, public SuperficiePrincipal {
     Q_OBJECT
 public:
+    // What the user can ask for that the window does not do itself.
+    enum class Orden {
+        Conectar,             // connect, dial or start the selected connection
+        Crear,                // the new-connection wizard
+        Eliminar,             // delete the selected connection
+        Propiedades,
+        ArchivoLlamadas,
+        Imprimir,
+        Configuracion,
+        Tarifas,
+        TemasAyuda,
+        BuscarAyuda,
+        PaginaWeb,
+        UsoAyuda,
+        Consejo,
+        AcercaDe,
+        AyudaContextual,
+        InformacionConexion,  // a click on the clock
+    };
+    Q_ENUM(Orden)
+
+    // Settings the menus and the toolbar change.
+    enum class Ajuste {
+        VerBarraHerramientas,
+        VerConexiones,
+        VerBarraEstado,
+        SiempreVisible,
+        BarraFlotanteAlMinimizar,
+        WinEstadoInicial,
+        GuardarConfiguracionAlSalir,
+        ListView,
+    };
+    Q_ENUM(Ajuste)
+
+    // Keys and texts of the list's fixed rows.
+    static inline const QString kClavePeriodo = QStringLiteral("Telvim");
+    static inline const QString kClaveHoy = QStringLiteral("Hoy");
+    static inline const QString kClaveNueva = QStringLiteral("NC");
+    static inline const QString kTextoPeriodo = QStringLiteral("Periodo Actual");
+    static inline const QString kTextoHoy = QStringLiteral("Hoy");
+    static inline const QString kTextoNueva = QStringLiteral("Nueva Conexión");
+
+    static constexpr int kTwipsPorPixel = 15;
+    static constexpr int kPosicionesBarra = 14;
+
     explicit frmPrincipal(QWidget *parent = nullptr);
+
+    // The command's window is not part of the program yet: its items stay disabled.
+    static bool Pendiente(Orden orden);
+
+    bool VerBarraHerramientas() const;
+    void PonVerBarraHerramientas(bool ver);
+    // The connection list. Hidden, it fixes the window's height.
+    bool VerInformacionConexion() const;
+    void PonVerInformacionConexion(bool ver);
+    bool VerBarraEstado() const;
+    void PonVerBarraEstado(bool ver);
+    bool GuardarConfiguracionAlSalir() const;
+    void PonGuardarConfiguracionAlSalir(bool guardar);
+    bool SiempreVisible() const { return siempreVisible_; }
+    void PonSiempreVisible(bool siempre);
+    bool BarraFlotanteAlMinimizar() const;
+    void PonBarraFlotanteAlMinimizar(bool barra);
+    // 0 normal, 1 minimised, 3 only the notification icon; any other value leaves the checks.
+    void PonWinEstadoInicial(int estado);
+    // The list's view as the setting ListView keeps it: 0 large icons, 1 small icons, 2 list,
+    // 3 details. Presses the matching toolbar button.
+    int Vista() const;
+    void PonVista(int vista);
+
+    // Place and size in twips, as the settings keep them. The width is the widest the window
+    // may then be while the list is hidden.
+    void ColocaVentana(int izquierda, int arriba, int ancho, int alto);
+    // In pixels: the height while the list is hidden, and the widest width then allowed.
+    int AlturaVentana() const { return alturaVentana_; }
+    int AnchoVentana() const { return anchoVentana_; }
+
+    // Keys of the row last clicked or selected by the program, and of the selected row.
+    QString ClaveItemPulsado() const;
+    QString ClaveItemSeleccionado() const;
+    // Refreshes the selected row from its record.
+    void ActualizaItem(int tipoConexion, const CeldasConexion &celdas);
+
+    // The toolbar's button at a position from 1 to 14 (separators included).
+    QAction *BotonBarra(int posicion) const;
+    void HabilitaBotonBarra(int posicion, bool habilitado);
+
+    // SuperficiePrincipal
+    void PonCaptionInicio(const std::string &texto) override;
+    std::string TextoInicio() const override;
+    void HabilitaInicio(bool habilitado) override;
+    bool InicioHabilitado() const override;
+    void PonPanel(Panel panel, const std::string &texto) override;
+    std::string TextoPanel(Panel panel) const override;
+    void PonSemaforo(int estado) override;
+    void PonTextoReloj(const std::string &texto) override;
+    std::string TextoReloj() const override;
+    void PonColoresReloj(std::uint32_t fondo, std::uint32_t digitos) override;
+    bool RelojVisible() const override;
+    void ActualizaListaConexiones(const FilasConexiones &filas, const std::string &conexionActual) override;
+    void SeleccionaItem(const std::string &nombre) override;
+    void PonCelda(Fila fila, Columna columna, const std::string &texto) override;
+    bool VistaDetalles() const override;
+    void PonRelojEnMarcha(bool enMarcha) override;
+    void PonControlHabilitado(bool habilitado) override;
+    void HabilitaMenusConfiguracion(bool habilitados) override;
+    void PulsaModo(int modo) override;
+    void HabilitaModo(int modo, bool habilitado) override;
+    void HabilitaConexiones(bool habilitado) override;
+    void PonTituloMinimizado(const std::string &titulo) override;
+
+signals:
+    void OrdenPedida(frmPrincipal::Orden orden);
+    void AjusteCambiado(frmPrincipal::Ajuste ajuste, int valor);
+    void ModoElegido(int modo);
+    void InicioPulsado();
+    // The user chose a connection's row, in the list or in the combo: it becomes the current one.
+    void ConexionElegida(const QString &nombre);
+
+protected:
+    void changeEvent(QEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void CreaMenus();
+    void CreaBarra();
+    void CreaControles();
+    void CreaBarraEstado();
+    QAction *NuevoItem(QMenu *menu, const char *nombre, const QString &texto);
+    QAction *NuevoItem(QMenu *menu, const char *nombre, const QString &texto, Orden orden);
+    QMenu *NuevoMenu(QMenu *padre, const char *nombre, const QString &texto);
+    QAction *Item(const char *nombre) const;
+    void Habilita(QAction *accion, bool habilitado);
+    void Pide(Orden orden);
+
+    void EligeModo(int modo);
+    void MuestraParte(QWidget *parte, bool ver);
+    int AlturaDe(QWidget *parte);
+    void AplicaLimites();
+
+    void AlPulsarFila(const QModelIndex &fila);
+    void AlActivarFila();
+    void AlPedirMenu(const QPoint &donde);
+    void PreparaMenuConexion();
+    void PreparaMenuOpciones();
+    void AlPulsarColumna(int columna);
+    void OrdenConectar();
+    void OrdenEliminar();
+    void OrdenPropiedades();
+
+    void MarcaItem(const QModelIndex &fila);
+    static bool EsConexion(const QString &clave);
+    QString CeldaTarifa(const QModelIndex &fila) const;
+
+    EtiquetaReloj *lblReloj_ = nullptr;
+    QPushButton *cmdInicio_ = nullptr;
+    QComboBox *cboConexiones_ = nullptr;
+    VistaConexiones *livConexiones_ = nullptr;
+    QToolBar *tbr_ = nullptr;
+    std::array<QAction *, kPosicionesBarra> botones_{};
+    std::array<QLabel *, 5> paneles_{};
+    QMenu *mnuOpcionesModo_ = nullptr;
+    QMenu *mnupuConexion_ = nullptr;
+
+    QPersistentModelIndex itemPulsado_;
+    QPersistentModelIndex itemConexion_;
+    int alturaVentana_ = 0;
+    int anchoVentana_ = 0;
+    bool siempreVisible_ = false;
+    bool relojEnMarcha_ = false;
+    bool controlHabilitado_ = true;
+    // Shared by every column of the list: each click on a header flips it.
+    bool ordenAscendente_ = false;
+    QString tituloMinimizado_;
 };
 
 } // namespace telvimar

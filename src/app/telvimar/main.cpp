@@ -8,6 +8,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("telvimar");
     QApplication::setApplicationDisplayName("Telvimar");
     telvimar::frmPrincipal ventana;
+    ventana.ActualizaListaConexiones({}, {});
     ventana.show();
     return app.exec();
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+namespace telvimar {
+
+// The large call clock: digits in the band's colours, the font as large as the label allows.
+class EtiquetaReloj : public QLabel {
+    Q_OBJECT
+public:
+    explicit EtiquetaReloj(QWidget *parent = nullptr);
+
+    void PonColores(const QColor &fondo, const QColor &digitos);
+    QColor Fondo() const;
+    QColor Digitos() const;
+
+signals:
+    void Pulsado();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+
+private:
+    void AjustaLetra();
+};
+
+} // namespace telvimar

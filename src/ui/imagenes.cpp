@@ -1,0 +1,58 @@
+#include "ui/imagenes.h"
+
+#include <array>
+
+namespace telvimar::imagenes {
+
+namespace {
+
+QIcon Recurso(const char *nombre)
+{
+    return QIcon(QStringLiteral(":/resources/imagenes/%1.svg").arg(QLatin1String(nombre)));
+}
+
+template <std::size_t N>
+QIcon DeTabla(const std::array<const char *, N> &nombres, int indice, int primero)
+{
+    const int i = indice - primero;
+    if (i < 0 || i >= static_cast<int>(N) || nombres[i] == nullptr)
+        return {};
+    return Recurso(nombres[i]);
+}
+
+} // namespace
+
+QIcon Conexion(int indice)
+{
+    static constexpr std::array<const char *, 7> nombres{
+        "conexion_nueva", "conexion_periodo", "conexion_hoy", "conexion_ras",
+        "conexion_bbs", "conexion_voz", "conexion_fax"};
+    return DeTabla(nombres, indice, 1);
+}
+
+QIcon Barra(int posicion)
+{
+    static constexpr std::array<const char *, 14> nombres{
+        nullptr, "barra_opciones", nullptr, "barra_siempre_visible", nullptr,
+        "barra_modo_atr", "barra_modo_bbs", "barra_modo_manual", nullptr,
+        "barra_propiedades", "barra_iconos_grandes", "barra_detalles", nullptr, "barra_ayuda"};
+    return DeTabla(nombres, posicion, 1);
+}
+
+QIcon Semaforo(int estado)
+{
+    static constexpr std::array<const char *, 3> nombres{"semaforo_0", "semaforo_1", "semaforo_2"};
+    return DeTabla(nombres, estado, 0);
+}
+
+QIcon Bola(int estado)
+{
+    static constexpr std::array<const char *, 3> nombres{"bola_0", "bola_1", "bola_2"};
+    return DeTabla(nombres, estado, 0);
+}
+
+QIcon Prohibido() { return Recurso("semaforo_prohibido"); }
+
+QIcon Programa() { return Recurso("telvimar"); }
+
+} // namespace telvimar::imagenes

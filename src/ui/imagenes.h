@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+
+namespace telvimar::imagenes {
+
+// The pictures of the program, drawn as SVG in the program's resources.
+
+// A connection kind, by the picture index of the connection lists: 1 "Nueva Conexión",
+// 2 "Periodo Actual", 3 "Hoy", 4 dial-up, 5 BBS, 6 voice, 7 fax. Any other index: no picture.
+QIcon Conexion(int indice);
+// A toolbar button by its position (1 to 14); separators have none.
+QIcon Barra(int posicion);
+// The traffic light of the notification area, 0 idle, 1 connecting, 2 call in progress.
+QIcon Semaforo(int estado);
+// The small light of the status bar, same states.
+QIcon Bola(int estado);
+// Call detection switched off.
+QIcon Prohibido();
+QIcon Programa();
+
+} // namespace telvimar::imagenes
