@@ -15,6 +15,10 @@ public:
     QColor Fondo() const;
     QColor Digitos() const;
 
+    // The size the window gives it, whatever font it has chosen to fit.
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+
 signals:
     void Pulsado();
 

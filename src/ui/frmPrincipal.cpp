@@ -2,6 +2,7 @@
 
 #include "ui/etiquetareloj.h"
 #include "ui/imagenes.h"
+#include "ui/twips.h"
 #include "ui/vistaconexiones.h"
 
 #include <QActionGroup>
@@ -48,6 +49,7 @@ constexpr int kBotonDetalles = 12;
 constexpr int kBotonAyuda = 14;
 
 // Modes: 0 manual, 1 dial-up, 2 BBS.
+constexpr int kModoBBS = 2;
 constexpr std::array kBotonDeModo{kBotonModoManual, kBotonModoATR, kBotonModoBBS};
 constexpr std::array kItemDeModo{"mnuOpcionesModoManual", "mnuOpcionesModoATR", "mnuOpcionesModoBBS"};
 
@@ -98,7 +100,7 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     CreaControles();
     CreaBarraEstado();
 
-    setMinimumSize(kAnchoMinimoTwips / kTwipsPorPixel, kAltoMinimoTwips / kTwipsPorPixel);
+    setMinimumSize(Pixeles(kAnchoMinimoTwips), Pixeles(kAltoMinimoTwips));
     resize(minimumSize());
     alturaVentana_ = height();
     anchoVentana_ = width();
@@ -325,7 +327,7 @@ void frmPrincipal::CreaControles()
 
     lblReloj_ = new EtiquetaReloj(centro);
     lblReloj_->setObjectName("lblReloj");
-    lblReloj_->setMinimumSize(2055 / kTwipsPorPixel, 615 / kTwipsPorPixel);
+    lblReloj_->setMinimumSize(Pixeles(2055), Pixeles(615));
     lblReloj_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(lblReloj_, &EtiquetaReloj::Pulsado, this, [this] { Pide(Orden::InformacionConexion); });
 
@@ -335,14 +337,14 @@ void frmPrincipal::CreaControles()
     QFont negrita = cmdInicio_->font();
     negrita.setBold(true);
     cmdInicio_->setFont(negrita);
-    cmdInicio_->setFixedWidth(1710 / kTwipsPorPixel);
+    cmdInicio_->setFixedWidth(Pixeles(1710));
     // Nothing to start until a connection is chosen.
     cmdInicio_->setEnabled(false);
     connect(cmdInicio_, &QPushButton::clicked, this, &frmPrincipal::InicioPulsado);
 
     cboConexiones_ = new QComboBox(centro);
     cboConexiones_->setObjectName("cboConexiones");
-    cboConexiones_->setFixedWidth(1695 / kTwipsPorPixel);
+    cboConexiones_->setFixedWidth(Pixeles(1695));
     connect(cboConexiones_, &QComboBox::activated, this, [this](int indice) {
         const QString nombre = cboConexiones_->itemText(indice);
         SeleccionaItem(nombre.toStdString());
@@ -549,7 +551,7 @@ void frmPrincipal::PreparaMenuOpciones()
     // During a call the mode is left as the call set it.
     if (!relojEnMarcha_)
         mnuOpcionesModo_->menuAction()->setEnabled(EsConexion(ClaveItemSeleccionado()));
-    Item(kItemDeModo[2])->setEnabled(BotonBarra(kBotonModoBBS)->isEnabled());
+    Item(kItemDeModo[kModoBBS])->setEnabled(BotonBarra(kBotonModoBBS)->isEnabled());
 }
 
 void frmPrincipal::AlPulsarColumna(int columna)
@@ -711,8 +713,8 @@ void frmPrincipal::PonWinEstadoInicial(int estado)
 
 void frmPrincipal::ColocaVentana(int izquierda, int arriba, int ancho, int alto)
 {
-    move(izquierda / kTwipsPorPixel, arriba / kTwipsPorPixel);
-    resize(ancho / kTwipsPorPixel, alto / kTwipsPorPixel);
+    move(Pixeles(izquierda), Pixeles(arriba));
+    resize(Pixeles(ancho), Pixeles(alto));
     alturaVentana_ = height();
     anchoVentana_ = width();
     AplicaLimites();
@@ -751,9 +753,9 @@ int frmPrincipal::AlturaDe(QWidget *parte)
 // With the list hidden the height is fixed and the window may only be made narrower.
 void frmPrincipal::AplicaLimites()
 {
-    const int anchoMinimo = kAnchoMinimoTwips / kTwipsPorPixel;
+    const int anchoMinimo = Pixeles(kAnchoMinimoTwips);
     if (VerInformacionConexion()) {
-        setMinimumSize(anchoMinimo, kAltoMinimoTwips / kTwipsPorPixel);
+        setMinimumSize(anchoMinimo, Pixeles(kAltoMinimoTwips));
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         setMinimumSize(anchoMinimo, alturaVentana_);

@@ -67,7 +67,6 @@ public:
     static inline const QString kTextoHoy = QStringLiteral("Hoy");
     static inline const QString kTextoNueva = QStringLiteral("Nueva Conexión");
 
-    static constexpr int kTwipsPorPixel = 15;
     static constexpr int kPosicionesBarra = 14;
 
     explicit frmPrincipal(QWidget *parent = nullptr);

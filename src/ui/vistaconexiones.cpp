@@ -1,8 +1,8 @@
 #include "ui/vistaconexiones.h"
 
 #include "ui/imagenes.h"
+#include "ui/twips.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -33,8 +33,6 @@ constexpr std::array<ColumnaLista, VistaConexiones::NumeroColumnas> kColumnas{{
     {"Tarifa", 500, Qt::AlignLeft, "PROVINCIAL"},
     {"Archivo log", 0, Qt::AlignLeft, ""},
 }};
-
-constexpr int kTwipsPorPixel = 15;
 
 // Cells sort by their text as the user's language orders words, capitals or not.
 class CeldaLista : public QStandardItem {
@@ -108,7 +106,7 @@ VistaConexiones::VistaConexiones(QWidget *parent)
         const int titulo = medidasCabecera.horizontalAdvance(QString::fromUtf8(kColumnas[c].titulo)) + 20;
         const int icono = c == Conexion ? detalles_->iconSize().width() + 8 : 0;
         const int muestra = medidas.horizontalAdvance(QString::fromUtf8(kColumnas[c].muestra)) + 14 + icono;
-        detalles_->setColumnWidth(c, std::max({kColumnas[c].anchoTwips / kTwipsPorPixel, titulo, muestra}));
+        detalles_->setColumnWidth(c, std::max({Pixeles(kColumnas[c].anchoTwips), titulo, muestra}));
     }
     connect(cabecera, &QHeaderView::sectionClicked, this, &VistaConexiones::ColumnaPulsada);
 
