@@ -6,6 +6,7 @@
 #include "ui/vistaconexiones.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -74,6 +75,11 @@ QStringList Textos(const CeldasConexion &celdas)
 QColor Color(std::uint32_t valor)
 {
     return QColor(valor & 0xFF, (valor >> 8) & 0xFF, (valor >> 16) & 0xFF);
+}
+
+std::uint32_t Valor(const QColor &color)
+{
+    return std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8 | std::uint32_t(color.blue()) << 16;
 }
 
 QLabel *NuevoPanel(const char *nombre, const QString &consejo)
@@ -615,6 +621,21 @@ void frmPrincipal::SeleccionaItem(const std::string &nombre)
         MarcaItem(fila);
 }
 
+std::optional<FilaLista> frmPrincipal::FilaSeleccionada() const
+{
+    const QModelIndex fila = livConexiones_->Seleccionada();
+    if (!fila.isValid())
+        return std::nullopt;
+    return FilaLista{VistaConexiones::Clave(fila).toStdString(), fila.data().toString().toStdString(),
+                     VistaConexiones::Atenuada(fila)};
+}
+
+void frmPrincipal::EnfocaLista()
+{
+    if (livConexiones_->isVisible() && isActiveWindow())
+        livConexiones_->setFocus();
+}
+
 void frmPrincipal::ActualizaItem(int tipoConexion, const CeldasConexion &celdas)
 {
     const QModelIndex fila = livConexiones_->Seleccionada();
@@ -805,6 +826,11 @@ void frmPrincipal::HabilitaInicio(bool habilitado) { cmdInicio_->setEnabled(habi
 
 bool frmPrincipal::InicioHabilitado() const { return cmdInicio_->isEnabled(); }
 
+void frmPrincipal::PonCaptionConectar(const std::string &texto)
+{
+    Item("mnupuConexionConectar")->setText(QString::fromStdString(texto));
+}
+
 void frmPrincipal::PonPanel(Panel panel, const std::string &texto)
 {
     if (panel >= SiguientePaso && panel <= TarifaSeleccionada)
@@ -832,6 +858,10 @@ void frmPrincipal::PonColoresReloj(std::uint32_t fondo, std::uint32_t digitos)
 {
     lblReloj_->PonColores(Color(fondo), Color(digitos));
 }
+
+std::uint32_t frmPrincipal::ColorFondoReloj() const { return Valor(lblReloj_->Fondo()); }
+
+std::uint32_t frmPrincipal::ColorDigitosReloj() const { return Valor(lblReloj_->Digitos()); }
 
 bool frmPrincipal::RelojVisible() const { return isVisible() && !isMinimized(); }
 
@@ -875,6 +905,39 @@ void frmPrincipal::HabilitaModo(int modo, bool habilitado)
 }
 
 void frmPrincipal::HabilitaConexiones(bool habilitado) { cboConexiones_->setEnabled(habilitado); }
+
+void frmPrincipal::PonCursorEspera(bool espera)
+{
+    if (espera == cursorEspera_)
+        return;
+    cursorEspera_ = espera;
+    if (espera)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void frmPrincipal::ProcesaMensajesPendientes() { QCoreApplication::processEvents(); }
+
+void frmPrincipal::CambiaWinEstadoAlConectar()
+{
+    if (alConectar_ != 0 && alConectar_ != 1)
+        return;
+    if (!isVisible())
+        Abre();
+    // Never under a dialog the user is answering.
+    if (alConectar_ == 1 && !QApplication::activeModalWidget())
+        showMinimized();
+}
+
+void frmPrincipal::Abre()
+{
+    showNormal();
+    raise();
+    activateWindow();
+    if (VerInformacionConexion())
+        livConexiones_->setFocus();
+}
 
 void frmPrincipal::PonTituloMinimizado(const std::string &titulo)
 {

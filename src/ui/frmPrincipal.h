@@ -94,6 +94,11 @@ public:
     int Vista() const;
     void PonVista(int vista);
 
+    // The setting AlConectar: what CambiaWinEstadoAlConectar does with the window.
+    void PonAlConectar(int alConectar) { alConectar_ = alConectar; }
+    // "Abrir Telvimar": the window restored, shown and in front, the list focused.
+    void Abre();
+
     // Place and size in twips, as the settings keep them. The width is the widest the window
     // may then be while the list is hidden.
     void ColocaVentana(int izquierda, int arriba, int ancho, int alto);
@@ -116,15 +121,20 @@ public:
     std::string TextoInicio() const override;
     void HabilitaInicio(bool habilitado) override;
     bool InicioHabilitado() const override;
+    void PonCaptionConectar(const std::string &texto) override;
     void PonPanel(Panel panel, const std::string &texto) override;
     std::string TextoPanel(Panel panel) const override;
     void PonSemaforo(int estado) override;
     void PonTextoReloj(const std::string &texto) override;
     std::string TextoReloj() const override;
     void PonColoresReloj(std::uint32_t fondo, std::uint32_t digitos) override;
+    std::uint32_t ColorFondoReloj() const override;
+    std::uint32_t ColorDigitosReloj() const override;
     bool RelojVisible() const override;
     void ActualizaListaConexiones(const FilasConexiones &filas, const std::string &conexionActual) override;
     void SeleccionaItem(const std::string &nombre) override;
+    std::optional<FilaLista> FilaSeleccionada() const override;
+    void EnfocaLista() override;
     void PonCelda(Fila fila, Columna columna, const std::string &texto) override;
     bool VistaDetalles() const override;
     void PonRelojEnMarcha(bool enMarcha) override;
@@ -134,6 +144,9 @@ public:
     void HabilitaModo(int modo, bool habilitado) override;
     void HabilitaConexiones(bool habilitado) override;
     void PonTituloMinimizado(const std::string &titulo) override;
+    void PonCursorEspera(bool espera) override;
+    void ProcesaMensajesPendientes() override;
+    void CambiaWinEstadoAlConectar() override;
 
 signals:
     void OrdenPedida(frmPrincipal::Orden orden);
@@ -194,6 +207,8 @@ private:
     int anchoVentana_ = 0;
     bool siempreVisible_ = false;
     bool relojEnMarcha_ = false;
+    bool cursorEspera_ = false;
+    int alConectar_ = 0;
     bool controlHabilitado_ = true;
     // Shared by every column of the list: each click on a header flips it.
     bool ordenAscendente_ = false;

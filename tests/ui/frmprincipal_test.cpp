@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -456,6 +457,17 @@ TEST_F(VentanaPrincipal, RehacerLaListaConservaLaSeleccion)
     }
 }
 
+TEST_F(VentanaPrincipal, FilaSeleccionadaParaElBotonDeInicio)
+{
+    EXPECT_FALSE(ventana.FilaSeleccionada().has_value());
+    ventana.ActualizaListaConexiones(FilasDePrueba(), "Dos");
+    const std::optional<FilaLista> fila = ventana.FilaSeleccionada();
+    ASSERT_TRUE(fila.has_value());
+    EXPECT_EQ(fila->clave, "RAS1");
+    EXPECT_EQ(fila->texto, "Dos");
+    EXPECT_TRUE(fila->atenuada);
+}
+
 TEST_F(VentanaPrincipal, SeleccionaItemSoloPorElNombreExacto)
 {
     PreparaLista("Uno");
@@ -739,10 +751,15 @@ TEST_F(VentanaPrincipal, VistasDeLaLista)
 
 TEST_F(VentanaPrincipal, ColoresDelRelojSeLeenComoLosGuardaLaConfiguracion)
 {
+    EXPECT_EQ(ventana.ColorFondoReloj(), 0u);
+    EXPECT_EQ(ventana.ColorDigitosReloj(), 0x00FF00u);
     ventana.PonColoresReloj(0x0000FF, 0xFF8000);
     const QLabel *reloj = Hijo<QLabel>("lblReloj");
     EXPECT_EQ(reloj->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_EQ(reloj->palette().color(QPalette::WindowText), QColor(0, 0x80, 0xFF));
+    // The clock repaints a colour only when it differs from the one read back.
+    EXPECT_EQ(ventana.ColorFondoReloj(), 0x0000FFu);
+    EXPECT_EQ(ventana.ColorDigitosReloj(), 0xFF8000u);
     ventana.PonTextoReloj("00:12:47");
     EXPECT_EQ(ventana.TextoReloj(), "00:12:47");
 }
@@ -770,6 +787,40 @@ TEST_F(VentanaPrincipal, TituloMinimizado)
     ventana.setWindowState(Qt::WindowNoState);
     EXPECT_EQ(ventana.windowTitle(), "Telvimar");
     EXPECT_TRUE(ventana.RelojVisible());
+}
+
+TEST_F(VentanaPrincipal, EstadoDeLaVentanaAlConectar)
+{
+    struct Caso {
+        const char *descripcion;
+        int alConectar;
+        bool oculta, dialogoAbierto;
+        bool visible, minimizada;
+    };
+    const Caso casos[] = {
+        {"0 brings a hidden window back", 0, true, false, true, false},
+        {"0 leaves a shown window", 0, false, false, true, false},
+        {"1 minimises", 1, false, false, true, true},
+        {"1 shows a hidden window, then minimises it", 1, true, false, true, true},
+        {"1 never minimises over a dialog", 1, false, true, true, false},
+        {"3 leaves the window as it is", 3, true, false, false, false},
+    };
+    for (const Caso &caso : casos) {
+        frmPrincipal otra;
+        otra.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
+        if (caso.oculta)
+            otra.hide();
+        QDialog dialogo;
+        if (caso.dialogoAbierto) {
+            dialogo.setModal(true);
+            dialogo.show();
+        }
+        otra.PonAlConectar(caso.alConectar);
+        otra.CambiaWinEstadoAlConectar();
+        EXPECT_EQ(otra.isVisible(), caso.visible) << caso.descripcion;
+        EXPECT_EQ(otra.isMinimized(), caso.minimizada) << caso.descripcion;
+    }
 }
 
 // ---- Pictures ------------------------------------------------------------------------------
