@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -105,6 +106,12 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     CreaBarra();
     CreaControles();
     CreaBarraEstado();
+
+    // The tick; off until call detection is switched on.
+    HiTimer1_ = new QTimer(this);
+    HiTimer1_->setObjectName("HiTimer1");
+    HiTimer1_->setInterval(1000);
+    connect(HiTimer1_, &QTimer::timeout, this, &frmPrincipal::Tic);
 
     setMinimumSize(Pixeles(kAnchoMinimoTwips), Pixeles(kAltoMinimoTwips));
     resize(minimumSize());
@@ -211,6 +218,8 @@ void frmPrincipal::CreaMenus()
         connect(item, &QAction::triggered, this, [this, modo] { EligeModo(modo); });
     }
     opciones->addSeparator();
+    // Switching call detection lives in the notification icon's menu; this item only mirrors it.
+    NuevoItem(opciones, "mnuOpcionesDeshabilitar", "Deshabilitar")->setVisible(false);
     QAction *guardar = NuevoItem(opciones, "mnuOpcGuardarConfSalir", "&Guardar la configuracion al salir");
     guardar->setCheckable(true);
     guardar->setChecked(true);
@@ -875,7 +884,12 @@ void frmPrincipal::PonRelojEnMarcha(bool enMarcha)
 void frmPrincipal::PonControlHabilitado(bool habilitado)
 {
     controlHabilitado_ = habilitado;
+    if (habilitado)
+        HiTimer1_->start();
+    else
+        HiTimer1_->stop();
     setWindowIcon(habilitado ? imagenes::Programa() : imagenes::Prohibido());
+    Item("mnuOpcionesDeshabilitar")->setText(habilitado ? QStringLiteral("Deshabilitar") : QStringLiteral("Habilitar"));
 }
 
 void frmPrincipal::HabilitaMenusConfiguracion(bool habilitados)
@@ -883,7 +897,8 @@ void frmPrincipal::HabilitaMenusConfiguracion(bool habilitados)
     Habilita(Item("mnuOpcionesConfiguracion"), habilitados);
     Habilita(Item("mnuOpcionesTarifas"), habilitados);
     mnuOpcionesModo_->menuAction()->setEnabled(habilitados);
-    for (int p : {kBotonOpciones, kBotonModoATR, kBotonModoBBS, kBotonModoManual, kBotonPropiedades})
+    // The BBS button is left to HabilitaModo: it stays off where the port cannot be read.
+    for (int p : {kBotonOpciones, kBotonModoATR, kBotonModoManual, kBotonPropiedades})
         HabilitaBotonBarra(p, habilitados);
     cboConexiones_->setEnabled(habilitados);
 }

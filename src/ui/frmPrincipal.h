@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 class QToolBar;
 
 namespace telvimar {
@@ -106,9 +107,8 @@ public:
     int AlturaVentana() const { return alturaVentana_; }
     int AnchoVentana() const { return anchoVentana_; }
 
-    // Keys of the row last clicked or selected by the program, and of the selected row.
+    // Key of the row last clicked or selected by the program.
     QString ClaveItemPulsado() const;
-    QString ClaveItemSeleccionado() const;
     // Refreshes the selected row from its record.
     void ActualizaItem(int tipoConexion, const CeldasConexion &celdas);
 
@@ -153,6 +153,8 @@ signals:
     void AjusteCambiado(frmPrincipal::Ajuste ajuste, int valor);
     void ModoElegido(int modo);
     void InicioPulsado();
+    // HiTimer1, once a second while call detection is on.
+    void Tic();
     // The user chose a connection's row, in the list or in the combo: it becomes the current one.
     void ConexionElegida(const QString &nombre);
 
@@ -188,6 +190,7 @@ private:
     void OrdenPropiedades();
 
     void MarcaItem(const QModelIndex &fila);
+    QString ClaveItemSeleccionado() const;
     static bool EsConexion(const QString &clave);
     QString CeldaTarifa(const QModelIndex &fila) const;
 
@@ -200,6 +203,7 @@ private:
     std::array<QLabel *, 5> paneles_{};
     QMenu *mnuOpcionesModo_ = nullptr;
     QMenu *mnupuConexion_ = nullptr;
+    QTimer *HiTimer1_ = nullptr;
 
     QPersistentModelIndex itemPulsado_;
     QPersistentModelIndex itemConexion_;

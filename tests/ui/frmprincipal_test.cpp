@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -27,12 +28,13 @@ namespace {
 using Orden = frmPrincipal::Orden;
 using Ajuste = frmPrincipal::Ajuste;
 
-// "-" stands for a separator.
+// The items a user sees; "-" stands for a separator.
 QStringList Textos(const QMenu *menu)
 {
     QStringList textos;
     for (const QAction *item : menu->actions())
-        textos << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        if (item->isVisible())
+            textos << (item->isSeparator() ? QStringLiteral("-") : item->text());
     return textos;
 }
 
@@ -92,6 +94,11 @@ protected:
     QPushButton *Inicio() const { return Hijo<QPushButton>("cmdInicio"); }
     QComboBox *Combo() const { return Hijo<QComboBox>("cboConexiones"); }
     QMenu *MenuConexion() const { return Hijo<QMenu>("mnupuConexion"); }
+    std::string Seleccionada() const
+    {
+        const std::optional<FilaLista> fila = ventana.FilaSeleccionada();
+        return fila ? fila->clave : std::string();
+    }
 
     QStringList TextosFilas() const
     {
@@ -216,6 +223,35 @@ TEST_F(VentanaPrincipal, ItemsPendientesNoSeHabilitanNuncaNiPidenNada)
             item->trigger();
     }
     EXPECT_TRUE(ordenes.empty());
+}
+
+TEST_F(VentanaPrincipal, MenusDeConfiguracionSinTocarElModoBBS)
+{
+    ventana.HabilitaModo(2, false);  // where the port cannot be read
+    ventana.HabilitaMenusConfiguracion(false);
+    for (int p : {6, 8})
+        EXPECT_FALSE(ventana.BotonBarra(p)->isEnabled()) << p;
+    EXPECT_FALSE(Item("mnuOpcionesModo")->isEnabled());
+    EXPECT_FALSE(Combo()->isEnabled());
+    ventana.HabilitaMenusConfiguracion(true);
+    for (int p : {6, 8})
+        EXPECT_TRUE(ventana.BotonBarra(p)->isEnabled()) << p;
+    EXPECT_FALSE(ventana.BotonBarra(7)->isEnabled());
+    EXPECT_TRUE(Combo()->isEnabled());
+}
+
+TEST_F(VentanaPrincipal, ControlDeshabilitadoParaElTicYCambiaElItem)
+{
+    const QTimer *tic = Hijo<QTimer>("HiTimer1");
+    EXPECT_FALSE(tic->isActive()) << "off until detection is switched on";
+    ventana.PonControlHabilitado(true);
+    EXPECT_TRUE(tic->isActive());
+    EXPECT_EQ(tic->interval(), 1000);
+    EXPECT_EQ(Item("mnuOpcionesDeshabilitar")->text(), "Deshabilitar");
+    ventana.PonControlHabilitado(false);
+    EXPECT_FALSE(tic->isActive());
+    EXPECT_EQ(Item("mnuOpcionesDeshabilitar")->text(), "Habilitar");
+    EXPECT_FALSE(Item("mnuOpcionesDeshabilitar")->isVisible());
 }
 
 TEST_F(VentanaPrincipal, BarraTieneCatorcePosicionesConSusConsejos)
@@ -417,7 +453,7 @@ TEST_F(VentanaPrincipal, SinConexionesPropiasQuedanLasTresFijas)
 {
     ventana.ActualizaListaConexiones({}, "");
     EXPECT_EQ(TextosFilas(), QStringList({"Periodo Actual", "Hoy", "Nueva Conexión"}));
-    EXPECT_EQ(ventana.ClaveItemSeleccionado(), "Telvim");
+    EXPECT_EQ(Seleccionada(), "Telvim");
     EXPECT_EQ(Combo()->count(), 0);
     EXPECT_FALSE(Inicio()->isEnabled());
 }
@@ -472,9 +508,9 @@ TEST_F(VentanaPrincipal, SeleccionaItemSoloPorElNombreExacto)
 {
     PreparaLista("Uno");
     ventana.SeleccionaItem("casa");
-    EXPECT_EQ(ventana.ClaveItemSeleccionado(), "RAS0");
+    EXPECT_EQ(Seleccionada(), "RAS0");
     ventana.SeleccionaItem("Casa");
-    EXPECT_EQ(ventana.ClaveItemSeleccionado(), "VOZ0");
+    EXPECT_EQ(Seleccionada(), "VOZ0");
     EXPECT_EQ(ventana.ClaveItemPulsado(), "VOZ0");
     EXPECT_EQ(Combo()->currentText(), "Casa");
     EXPECT_EQ(ventana.TextoPanel(SuperficiePrincipal::TarifaSeleccionada), "INTERURBANA");
@@ -528,7 +564,7 @@ TEST_F(VentanaPrincipal, DuranteUnaLlamadaLaSeleccionNoSeMueve)
     PreparaLista("Uno");
     ventana.PonRelojEnMarcha(true);
     Pulsa("Casa");
-    EXPECT_EQ(ventana.ClaveItemSeleccionado(), "RAS0");
+    EXPECT_EQ(Seleccionada(), "RAS0");
     Pulsa("Hoy", Qt::RightButton);
     EXPECT_FALSE(MenuConexion()->isVisible());
     EXPECT_TRUE(elegidas.isEmpty());
@@ -662,7 +698,7 @@ TEST_F(VentanaPrincipal, ElegirEnElComboSeleccionaLaFila)
     PreparaLista("Uno");
     Combo()->setFocus();
     QTest::keyClick(Combo(), Qt::Key_Down);  // a non-editable combo moves to the next name at once
-    EXPECT_EQ(ventana.ClaveItemSeleccionado(), "BBS0");
+    EXPECT_EQ(Seleccionada(), "BBS0");
     EXPECT_EQ(elegidas, QStringList({"Tablón"}));
 }
 
@@ -704,7 +740,7 @@ TEST_F(VentanaPrincipal, OrdenarPorColumnaAlternaEntreColumnas)
                                           "Tablón", "Uno", "Dos"}));
 
     // Rows keep who they are when they move.
-    EXPECT_EQ(ventana.ClaveItemSeleccionado(), "RAS0");
+    EXPECT_EQ(Seleccionada(), "RAS0");
     ventana.PonCelda(SuperficiePrincipal::Fila::Conexion, SuperficiePrincipal::Llamadas, "4");
     ventana.PonCelda(SuperficiePrincipal::Fila::Periodo, SuperficiePrincipal::Gasto, "     99,00");
     EXPECT_EQ(Lista()->Celda(Lista()->BuscaTexto("Uno"), VistaConexiones::Llamadas), "4");
@@ -733,7 +769,7 @@ TEST_F(VentanaPrincipal, VistasDeLaLista)
     ventana.BotonBarra(11)->trigger();
     EXPECT_EQ(ventana.Vista(), VistaConexiones::IconosGrandes);
     EXPECT_EQ(Lista()->VistaActiva()->iconSize(), QSize(32, 32));
-    EXPECT_EQ(ventana.ClaveItemSeleccionado(), "VOZ0") << "both views show one selection";
+    EXPECT_EQ(Seleccionada(), "VOZ0") << "both views show one selection";
     EXPECT_EQ(ajustes, (std::vector<std::pair<Ajuste, int>>{{Ajuste::ListView, 3}, {Ajuste::ListView, 0}}));
 
     // Small icons and list come only from the setting; the toolbar then shows "Detalles".
