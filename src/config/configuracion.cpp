@@ -3,6 +3,7 @@
 #include "config/claves.h"
 #include "config/valores.h"
 #include "control/contexto.h"
+#include "platform/usuario.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
 #include "util/textos.h"
@@ -258,6 +259,8 @@ bool CargarOpciones(Contexto &ctx, const TamanoPantalla &pantalla)
     c.FactorIVA = CalculaFactorIVA(c);
     ctx.Festivos.LeeFestivos(c.DiasFestivos);
     LeeServiciosLinea(ctx);
+    // Before the period roll-over, which may start call files with their header.
+    ctx.NombreUsuario = NombreUsuarioSistema();
     if (!IniciaConexiones(ctx))
         return false;
     if (!CompruebaPrimeraEjecucion(ctx))

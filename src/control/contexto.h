@@ -6,9 +6,13 @@
 #include "metering/tramos.h"
 #include "platform/dialogos.h"
 #include "platform/reloj.h"
+#include "records/archivo_lineas.h"
 #include "records/conexiones.h"
 #include "util/regional.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace telvimar {
@@ -45,6 +49,22 @@ struct Contexto {
     telvimar::EstadoTramos EstadoTramos;
 
     bool RelojEnMarcha = false;  // a call is being metered
+
+    // The call in progress: set by the meter and the controller, written by the call files.
+    FechaHora InicioLlamada{};
+    FechaHora FinLlamada{};
+    std::int32_t DuracionLlamadaMs = 0;
+    std::int16_t PasosLlamada = 0;
+
+    // The call files of ConexionPeriodo and ConexionActual, open only while a call is metered,
+    // and the line of the call in each.
+    std::unique_ptr<ArchivoLineas> ArchivoPeriodo;
+    std::unique_ptr<ArchivoLineas> ArchivoConexion;
+    std::int64_t LineaPeriodo = 0;
+    std::int64_t LineaConexion = 0;
+    // The name in the call files' header: the full name of the user's account, "" when none.
+    std::string NombreUsuario;
+
     // The user chose to end the program from inside an operation (for example by cancelling
     // the sample tariff); the caller at the top ends it in an orderly way.
     bool FinSolicitado = false;
