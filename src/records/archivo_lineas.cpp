@@ -127,8 +127,8 @@ std::error_code ArchivoLineas::Escribe(std::int64_t desplazamiento, std::string_
 std::error_code ArchivoLineas::EscribirLinea(std::string_view texto)
 {
     const auto error = Escribe(posicion_, LineaEnDisco(texto));
-    if (!error)
-        posicion_ += kLongitudLinea;
+    // A line that could not be written is skipped; the next one still goes to its own place.
+    posicion_ += kLongitudLinea;
     return error;
 }
 

@@ -42,7 +42,8 @@ public:
     // The file's length in bytes; -1 with `error` set when it cannot be read.
     std::int64_t Longitud(std::error_code &error) const;
 
-    // Writes the text as one line at the current position, which then moves past it.
+    // Writes the text as one line at the current position, which then moves to the next line
+    // (also when the writing failed).
     std::error_code EscribirLinea(std::string_view texto);
     // Writes the text as line `numero`, overwriting what is there or extending the file.
     std::error_code EscribirLineaEn(std::int64_t numero, std::string_view texto);

@@ -262,11 +262,6 @@ void EscribeGuardarContraseñas(Contexto &ctx)
                                    TextoFlag(ctx.Configuracion.GuardarContraseñas));
 }
 
-void ActualizaPeriodos(Contexto &)
-{
-    // The billing-period roll-over of every stored record plugs in here.
-}
-
 bool IniciaConexiones(Contexto &ctx)
 {
     const std::string ultima = LeerConexionUltima(ctx);

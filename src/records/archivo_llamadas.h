@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/reloj.h"
+#include "records/archivo_lineas.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace telvimar {
+
+struct Contexto;
+struct Conexion;
+class Dialogos;
+
+// The version written in the first header line.
+inline constexpr int kVersionMayorArchivo = 2;
+inline constexpr std::string_view kVersionMenorArchivo = "50";
+inline constexpr int kLineasCabecera = 9;
+
+// ---- The layout of a call file --------------------------------------------------------------
+
+// The nine header lines with their fields empty, as EscribirCabecera writes them first.
+std::vector<std::string> LineasCabecera(std::string_view usuario);
+
+// The duration column: "HH:MM:SS" of the whole seconds (milliseconds dropped). A call of 100
+// hours or more, which does not fit, shows days, hours and minutes right-aligned: " 4d04:10".
+std::string TextoDuracionLlamada(std::int32_t ms);
+// The seconds of a duration column in either form; -1 when it is neither.
+std::int32_t SegundosDuracionLlamada(std::string_view columna);
+
+// The line of the call in progress for ConexionActual, its end at `fin`; the amount is
+// PasosLlamada × PrecioPaso × FactorIVA in single precision.
+std::string LineaLlamada(const Contexto &ctx, FechaHora fin);
+
+// ---- Operations on one file -----------------------------------------------------------------
+
+// Opens a call file by lines, writing a header from `conexion` when the file is new or empty.
+// Null when the path is empty, or when the file cannot be opened (or is not a call file) and
+// the user gives up at the message (Anular or Omitir; Reintentar tries again).
+std::unique_ptr<ArchivoLineas> AbrirArchivoLlamadas(Contexto &ctx, std::string_view ruta, const Conexion &conexion);
+// Writes header lines 1 to 9 at the file's start (a line that fails is skipped), then fills
+// their fields with zero steps.
+void EscribirCabecera(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion);
+// Rewrites the header's fields: the file's step total plus `pasos` (a total that no longer reads
+// as a number starts again from `pasos`), the period, and the calls, time and money of the
+// record. A write that fails shows the write message. Nothing when `archivo` is null.
+void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &conexion, std::int64_t pasos);
+
+// The path of the next period's call file: "Internet.LOG" → "Internet000.LOG" →
+// "Internet001.LOG" … "Internet999.LOG" → "Internet1000.LOG"; an extension other than ".LOG"
+// (in any case) is taken as part of the name. With `crear`, the file is created with its
+// header from `conexion` (and closed again).
+std::string NombreSiguienteArchivo(std::string_view ruta);
+std::string SiguienteArchivoLlamadas(Contexto &ctx, std::string_view ruta, const Conexion &conexion, bool crear);
+
+// ---- The two files of the call in progress --------------------------------------------------
+
+// Opens the files of ConexionPeriodo and ConexionActual and fixes the line of this call in
+// each (the line after the last). True when both are open.
+bool AbrirArchivosLlamadas(Contexto &ctx);
+// Writes the call's line, in place, to both open files; with `actualizaCabeceras` the headers
+// are brought up to date first (the end of a call). Without it (a line written while the call
+// runs) the "Final" column shows the time the line was written.
+void EscribirLlamada(Contexto &ctx, bool actualizaCabeceras);
+void CerrarArchivosLlamadas(Contexto &ctx);
+
+// ---- The viewer and the editor --------------------------------------------------------------
+
+// Every line of the file as text for the viewer. When it cannot be read: "Archivo no
+// encontrado" and the path, or the system's description of the error; false.
+bool CargarArchivoEnLista(Dialogos &dialogos, const std::string &ruta, std::vector<std::string> &lista);
+
+// Opens the file in the text editor: `editor` is the program, with any arguments of its own
+// (quoted as a shell would, but no shell ever runs), and the path is one more argument.
+// Text 5004 when the file does not exist, 5005 when the editor does not.
+void EditarArchivo(Dialogos &dialogos, const std::string &ruta, const std::string &editor);
+
+} // namespace telvimar

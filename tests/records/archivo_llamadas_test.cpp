@@ -1,0 +1,449 @@
+#include "records/archivo_llamadas.h"
+
+#include "apoyo/contexto_prueba.h"
+#include "records/bytes.h"
+#include "records/conexiones.h"
+#include "util/textos.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <thread>
+
+using namespace telvimar;
+using namespace std::chrono;
+using telvimar::prueba::ContextoPrueba;
+using telvimar::prueba::DirectorioTemporal;
+using telvimar::prueba::EscribeBytes;
+using telvimar::prueba::LeeBytes;
+using ::testing::ElementsAre;
+using ::testing::SizeIs;
+
+namespace {
+
+FechaHora Momento(int a, unsigned m, unsigned d, int h, int min, int s)
+{
+    return local_days{year{a} / month{m} / day{d}} + hours{h} + minutes{min} + seconds{s};
+}
+
+Conexion NuevaConexion(std::string nombre, std::uint8_t tipo, std::string tarifa, std::string fichero, Fecha inicio,
+                  std::int16_t numero, std::uint8_t unidad)
+{
+    Conexion c;
+    c.Nombre = std::move(nombre);
+    c.TipoConexion = tipo;
+    c.NombreTarifa = std::move(tarifa);
+    c.FicheroLog = std::move(fichero);
+    c.PeriodoInicio = inicio;
+    c.NumeroPeriodos = numero;
+    c.PeriodoDuracion = unidad;
+    return c;
+}
+
+// One call through the operations in the order the call controller uses them.
+class ArchivoLlamadasTest : public ::testing::Test {
+protected:
+    ArchivoLlamadasTest()
+    {
+        auto &cfg = p.ctx.Configuracion;
+        cfg.PrecioPaso = 5.7f;
+        cfg.IVA = 16;
+        cfg.AñadirIVA = true;
+        cfg.FactorIVA = 1.16f;
+        cfg.MascaraDecimales = ".00";
+        p.ctx.ConexionPeriodo = NuevaConexion("Telvim", TipoPeriodo, "", dir + "Telvim000.LOG",
+                                         local_days{year{2000} / 1 / 31}, 1, PeriodoMes);
+        p.ctx.ConexionActual = NuevaConexion("Infovía", TipoRAS, "Metropolitana", dir + "Infovia000.LOG",
+                                        local_days{year{2000} / 1 / 15}, 2, PeriodoMes);
+    }
+
+    void Empieza(FechaHora inicio)
+    {
+        p.ctx.InicioLlamada = inicio;
+        p.ctx.DuracionLlamadaMs = 0;
+        p.ctx.PasosLlamada = 0;
+        AbrirArchivosLlamadas(p.ctx);
+    }
+    // What the controller does at the end of a call that is kept.
+    void Termina(std::int32_t ms, std::int16_t pasos)
+    {
+        p.ctx.DuracionLlamadaMs = ms;
+        p.ctx.PasosLlamada = pasos;
+        p.ctx.FinLlamada = p.ctx.InicioLlamada + seconds{ms / 1000};
+        const float importe = pasos * p.ctx.Configuracion.PrecioPaso * p.ctx.Configuracion.FactorIVA;
+        for (Conexion *c : {&p.ctx.ConexionActual, &p.ctx.ConexionPeriodo}) {
+            c->NumeroLlamadas += 1;
+            c->TiempoAcumulado += ms / 1000;
+            c->Gasto += importe;
+        }
+        EscribirLlamada(p.ctx, true);
+        CerrarArchivosLlamadas(p.ctx);
+    }
+    void Llamada(FechaHora inicio, std::int32_t ms, std::int16_t pasos)
+    {
+        Empieza(inicio);
+        Termina(ms, pasos);
+    }
+    std::vector<std::string> Lineas(const std::string &ruta)
+    {
+        std::vector<std::string> lineas;
+        EXPECT_TRUE(CargarArchivoEnLista(p.dialogos, ruta, lineas));
+        return lineas;
+    }
+
+    ContextoPrueba p;
+    DirectorioTemporal carpeta;
+    std::string dir = carpeta.Ruta().string() + "/";
+};
+
+TEST_F(ArchivoLlamadasTest, ArchivoEscritoByteAByteComoElDeReferencia)
+{
+    p.ctx.NombreUsuario = "José Pérez";
+    p.ctx.ConexionPeriodo.NumeroLlamadas = 1998;
+    p.ctx.ConexionPeriodo.Gasto = 1000;
+
+    // A dial-up call of 01:02:05,6, its line written twice while it runs.
+    Empieza(Momento(2000, 2, 3, 21, 58, 30));
+    EscribirLlamada(p.ctx, false);
+    p.ctx.DuracionLlamadaMs = 1800000;
+    p.ctx.PasosLlamada = 10;
+    EscribirLlamada(p.ctx, false);
+    Termina(3725600, 21);
+
+    // A voice call shows the number dialed, cut to 12 characters.
+    p.ctx.ConexionActual = NuevaConexion("Casa", TipoVoz, "Provincial", "", local_days{year{2000} / 1 / 1}, 1, PeriodoMes);
+    p.ctx.ConexionActual.NumeroTelefono = "0034912345678";
+    Llamada(Momento(2000, 2, 4, 9, 5, 0), 65000, 2);
+
+    EXPECT_EQ(LeeBytes(dir + "Telvim000.LOG"), LeeBytes(TELVIMAR_FIXTURES "/llamadas/Telvim000.LOG"));
+    EXPECT_THAT(p.dialogos.Mostrados(), SizeIs(0));
+}
+
+TEST_F(ArchivoLlamadasTest, CabeceraYLineaDelArchivoDeLaConexion)
+{
+    Llamada(Momento(2000, 2, 3, 21, 58, 30), 3725600, 21);
+    const auto lineas = Lineas(dir + "Infovia000.LOG");
+    ASSERT_THAT(lineas, SizeIs(10));
+    EXPECT_EQ(lineas[2].substr(23), "         21" + std::string(12, ' ') + "Periodo:  15/01/2000 - 14/03/2000");
+    EXPECT_EQ(lineas[3].substr(23), "          1" + std::string(45, ' '));
+    EXPECT_EQ(lineas[4].substr(23, 11), "   01:02:05");
+    EXPECT_EQ(lineas[5].substr(23, 11), "     138,85");
+    EXPECT_EQ(lineas[9], "Infovía     Metropolitana 03/02/2000 21:58:30 23:00:35 01:02:05    21    138,85");
+}
+
+TEST_F(ArchivoLlamadasTest, SinArchivoNoSeEscribeNadaNiSeAvisa)
+{
+    p.ctx.ConexionPeriodo.FicheroLog.clear();
+    Empieza(Momento(2000, 2, 3, 10, 0, 0));
+    EXPECT_FALSE(p.ctx.ArchivoPeriodo);
+    EXPECT_TRUE(p.ctx.ArchivoConexion);
+    Termina(60000, 1);
+    EXPECT_THAT(Lineas(dir + "Infovia000.LOG"), SizeIs(10));
+    EXPECT_FALSE(std::filesystem::exists(dir + "Telvim000.LOG"));
+    EXPECT_THAT(p.dialogos.Mostrados(), SizeIs(0));
+}
+
+TEST_F(ArchivoLlamadasTest, UnArchivoVacioRecibeCabeceraYUnoConLlamadasNuncaOtra)
+{
+    EscribeBytes(dir + "Infovia000.LOG", "");
+    Llamada(Momento(2000, 2, 3, 10, 0, 0), 60000, 1);
+    Llamada(Momento(2000, 2, 3, 11, 0, 0), 120000, 2);
+    const auto lineas = Lineas(dir + "Infovia000.LOG");
+    ASSERT_THAT(lineas, SizeIs(11));
+    EXPECT_EQ(lineas[0].substr(0, 21), "Telvimar version 2.50");
+    EXPECT_EQ(lineas[2].substr(23, 11), "          3");
+    EXPECT_EQ(Columnas(lineas[9], 38, 8), "10:00:00");
+    EXPECT_EQ(Columnas(lineas[10], 38, 8), "11:00:00");
+}
+
+TEST_F(ArchivoLlamadasTest, LasLineasDuranteLaLlamadaYLaFinalOcupanUnaSolaLinea)
+{
+    Empieza(Momento(2000, 2, 3, 10, 0, 0));
+    EscribirLlamada(p.ctx, false);
+    auto lineas = Lineas(dir + "Infovia000.LOG");
+    ASSERT_THAT(lineas, SizeIs(10));
+    // While the call runs, "Final" is the time the line was written.
+    EXPECT_EQ(Columnas(lineas[9], 27, 53), "03/02/2000 10:00:00 10:00:00 00:00:00     0      0,00");
+    p.ctx.DuracionLlamadaMs = 754300;
+    p.ctx.PasosLlamada = 4;
+    EscribirLlamada(p.ctx, false);
+    EXPECT_EQ(Columnas(Lineas(dir + "Infovia000.LOG")[9], 27, 53), "03/02/2000 10:00:00 10:12:34 00:12:34     4     26,45");
+    Termina(1000000, 5);
+    lineas = Lineas(dir + "Infovia000.LOG");
+    ASSERT_THAT(lineas, SizeIs(10));
+    EXPECT_EQ(Columnas(lineas[9], 27, 53), "03/02/2000 10:00:00 10:16:40 00:16:40     5     33,06");
+    EXPECT_EQ(lineas[2].substr(23, 11), "          5");
+}
+
+TEST_F(ArchivoLlamadasTest, UnaLlamadaDescartadaDejaSuLineaYLaSiguienteVaDetras)
+{
+    Empieza(Momento(2000, 2, 3, 10, 0, 0));
+    EscribirLlamada(p.ctx, false);
+    CerrarArchivosLlamadas(p.ctx);  // too short: no final line, headers untouched
+    Llamada(Momento(2000, 2, 3, 11, 0, 0), 60000, 1);
+    const auto lineas = Lineas(dir + "Infovia000.LOG");
+    ASSERT_THAT(lineas, SizeIs(11));
+    EXPECT_EQ(Columnas(lineas[9], 38, 8), "10:00:00");
+    EXPECT_EQ(Columnas(lineas[10], 38, 8), "11:00:00");
+    EXPECT_EQ(lineas[2].substr(23, 11), "          1");
+}
+
+TEST_F(ArchivoLlamadasTest, UnTotalDePasosDanadoEmpiezaDeNuevoConLosDeLaLlamada)
+{
+    const struct {
+        const char *campo;  // columns 24-34 of line 3 before the call
+        const char *despues;
+    } casos[] = {
+        {"         17", "         24"},
+        {"      1.234", "      1.241"},
+        {"     1234  ", "      1.241"},
+        {"  abc      ", "          7"},
+        {"           ", "          7"},
+        {"   12,3,4  ", "          7"},
+        {"     1E+300", "          7"},
+    };
+    Llamada(Momento(2000, 2, 3, 10, 0, 0), 1000, 0);
+    const std::string ruta = dir + "Infovia000.LOG";
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo);
+        std::string bytes = LeeBytes(ruta);
+        bytes.replace(2 * 81 + 23, 11, c.campo);
+        EscribeBytes(ruta, bytes);
+        Llamada(Momento(2000, 2, 3, 11, 0, 0), 60000, 7);
+        const auto lineas = Lineas(ruta);
+        EXPECT_EQ(lineas[2].substr(23, 11), c.despues);
+        EXPECT_EQ(lineas[2].substr(56), "15/01/2000 - 14/03/2000");
+    }
+    EXPECT_THAT(p.dialogos.Mostrados(), SizeIs(0));
+}
+
+TEST_F(ArchivoLlamadasTest, UnaCarpetaQueNoExisteAvisaEnCadaLlamadaYNoSeCrea)
+{
+    p.ctx.ConexionActual.FicheroLog = dir + "no-existe/Infovia000.LOG";
+    p.dialogos.Responde(Boton::Reintentar);
+    p.dialogos.Responde(Boton::Anular);
+    Llamada(Momento(2000, 2, 3, 10, 0, 0), 60000, 1);
+    Llamada(Momento(2000, 2, 3, 11, 0, 0), 60000, 1);  // the default button, Omitir
+
+    const auto &mostrados = p.dialogos.Mostrados();
+    ASSERT_THAT(mostrados, SizeIs(3));
+    for (const auto &m : mostrados) {
+        EXPECT_EQ(m.texto, "Se ha producido un Error al intentar abrir en el Archivo Log \n" + dir +
+                               "no-existe/Infovia000.LOG\n(No such file or directory)\n"
+                               "Compruebe que la carpeta (directorio) existe.");
+        EXPECT_EQ(m.icono, Icono::Error);
+        EXPECT_EQ(m.botones, Botones::AnularReintentarOmitir);
+        EXPECT_EQ(m.botonPorDefecto, 3);
+        EXPECT_EQ(m.titulo, "Telvimar");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "no-existe"));
+    // The period's file got both calls all the same.
+    EXPECT_THAT(Lineas(dir + "Telvim000.LOG"), SizeIs(11));
+}
+
+// Answers the open message by making the missing folder, then retrying.
+class DialogosQueCreanLaCarpeta final : public Dialogos {
+public:
+    explicit DialogosQueCreanLaCarpeta(std::string carpeta) : carpeta_(std::move(carpeta)) {}
+    Boton Muestra(const Mensaje &) override
+    {
+        ++mostrados;
+        std::filesystem::create_directory(carpeta_);
+        return Boton::Reintentar;
+    }
+    bool PideTexto(const std::string &, const std::string &, std::string &) override { return false; }
+    int mostrados = 0;
+
+private:
+    std::string carpeta_;
+};
+
+TEST(AbrirArchivoLlamadas, ReintentarVuelveAProbarDondeFallo)
+{
+    ContextoPrueba p;
+    DirectorioTemporal carpeta;
+    const std::string ruta = (carpeta / "Logs/Internet000.LOG").string();
+    DialogosQueCreanLaCarpeta dialogos((carpeta / "Logs").string());
+    Contexto ctx(p.registro(), p.reloj, dialogos);
+    const Conexion conexion = NuevaConexion("Internet", TipoRAS, "Local", ruta, local_days{year{2000} / 1 / 1}, 1, PeriodoMes);
+    EXPECT_TRUE(AbrirArchivoLlamadas(ctx, ruta, conexion));
+    EXPECT_EQ(dialogos.mostrados, 1);
+    EXPECT_EQ(std::filesystem::file_size(ruta), 9u * 81);
+}
+
+TEST_F(ArchivoLlamadasTest, UnArchivoQueNoEsDeLlamadasNoSeTocaYSeDicePorQue)
+{
+    const struct {
+        const char *nombre;
+        std::string contenido;
+        const char *motivo;
+    } casos[] = {
+        {"longitud no multiplo de 81", std::string(9 * 81, 'x') + "resto de una linea\r\n",
+         "su longitud no es múltiplo de 81 bytes"},
+        {"menos de nueve lineas", std::string(3 * 81, 'x'), "le faltan líneas de la cabecera"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EscribeBytes(dir + "Infovia000.LOG", c.contenido);
+        DialogosGuionados dialogos;
+        Contexto ctx(p.registro(), p.reloj, dialogos);
+        ctx.ConexionActual = p.ctx.ConexionActual;
+        ctx.ConexionPeriodo = p.ctx.ConexionPeriodo;
+        EXPECT_FALSE(AbrirArchivosLlamadas(ctx));
+        EscribirLlamada(ctx, true);
+        CerrarArchivosLlamadas(ctx);
+        EXPECT_EQ(LeeBytes(dir + "Infovia000.LOG"), c.contenido);
+        ASSERT_THAT(dialogos.Mostrados(), SizeIs(1));
+        EXPECT_THAT(dialogos.Mostrados()[0].texto, ::testing::HasSubstr(c.motivo));
+    }
+}
+
+TEST_F(ArchivoLlamadasTest, UnFalloAlGrabarPreguntaYReintentarRepiteLaEscritura)
+{
+    std::error_code error;
+    p.ctx.ArchivoConexion = ArchivoLineas::Abre("/dev/full", error);
+    ASSERT_TRUE(p.ctx.ArchivoConexion) << error.message();
+    p.ctx.LineaConexion = 10;
+    p.ctx.InicioLlamada = Momento(2000, 2, 3, 10, 0, 0);
+    p.dialogos.Responde(Boton::Reintentar);
+    p.dialogos.Responde(Boton::Reintentar);
+    p.dialogos.Responde(Boton::Omitir);
+    EscribirLlamada(p.ctx, false);
+    const auto &mostrados = p.dialogos.Mostrados();
+    ASSERT_THAT(mostrados, SizeIs(3));
+    for (const auto &m : mostrados) {
+        EXPECT_EQ(m.texto, "Se ha producido un Error al intentar grabar en el Archivo Log \n(No space left on device)");
+        EXPECT_EQ(m.icono, Icono::Error);
+        EXPECT_EQ(m.botones, Botones::AnularReintentarOmitir);
+        EXPECT_EQ(m.botonPorDefecto, 3);
+    }
+    CerrarArchivosLlamadas(p.ctx);
+}
+
+TEST(TextoDuracionLlamada, OchoCaracteresInclusoPasadasLasCienHoras)
+{
+    const struct {
+        std::int32_t ms;
+        const char *texto;
+        std::int32_t segundos;
+    } casos[] = {
+        {0, "00:00:00", 0},
+        {999, "00:00:00", 0},
+        {3725600, "01:02:05", 3725},
+        {359999999, "99:59:59", 359999},
+        {360000000, " 4d04:00", 360000},
+        {367845000, " 4d06:10", 367800},
+        {2147483647, "24d20:31", 2147460},
+        {-5000, "00:00:00", 0},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(TextoDuracionLlamada(c.ms), c.texto) << c.ms;
+        EXPECT_EQ(SegundosDuracionLlamada(c.texto), c.segundos) << c.texto;
+    }
+    for (const char *malo : {"", "xx:yy:zz", "4d", "d04:00", " 4d25:00", "1234d04:00", " 4x04:00"})
+        EXPECT_EQ(SegundosDuracionLlamada(malo), -1) << malo;
+}
+
+TEST(NombreSiguienteArchivo, NumeraSinVolverNuncaAUnNombreAnterior)
+{
+    const struct {
+        const char *ruta;
+        const char *siguiente;
+    } casos[] = {
+        {"/home/ana/Logs/Internet.LOG", "/home/ana/Logs/Internet000.LOG"},
+        {"/home/ana/Logs/Internet000.LOG", "/home/ana/Logs/Internet001.LOG"},
+        {"/home/ana/Logs/Internet009.log", "/home/ana/Logs/Internet010.log"},
+        {"/home/ana/Logs/Internet998.Log", "/home/ana/Logs/Internet999.Log"},
+        {"/home/ana/Logs/Internet999.LOG", "/home/ana/Logs/Internet1000.LOG"},
+        {"/home/ana/Logs/Internet1000.LOG", "/home/ana/Logs/Internet1001.LOG"},
+        {"/home/ana/Logs/Internet2024.LOG", "/home/ana/Logs/Internet2025.LOG"},
+        {"/home/ana/Logs/llamadas.txt", "/home/ana/Logs/llamadas.txt000"},
+        {"/home/ana/Logs/llamadas.txt000", "/home/ana/Logs/llamadas.txt001"},
+        {"/home/ana/Logs/Red12.LOG", "/home/ana/Logs/Red12000.LOG"},
+        {"/home/ana/Logs/Red-01.LOG", "/home/ana/Logs/Red-01000.LOG"},
+        {"/home/ana/2024/.LOG", "/home/ana/2024/000.LOG"},
+        {"LOG", "LOG000"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(NombreSiguienteArchivo(c.ruta), c.siguiente) << c.ruta;
+}
+
+TEST_F(ArchivoLlamadasTest, ElSiguienteArchivoSeCreaConLaCabeceraDelRegistro)
+{
+    Conexion c = p.ctx.ConexionActual;
+    c.PeriodoInicio = local_days{year{2000} / 3 / 15};
+    const std::string siguiente = SiguienteArchivoLlamadas(p.ctx, c.FicheroLog, c, true);
+    EXPECT_EQ(siguiente, dir + "Infovia001.LOG");
+    const auto lineas = Lineas(siguiente);
+    ASSERT_THAT(lineas, SizeIs(9));
+    EXPECT_EQ(lineas[2].substr(56), "15/03/2000 - 14/05/2000");
+    EXPECT_EQ(SiguienteArchivoLlamadas(p.ctx, siguiente, c, false), dir + "Infovia002.LOG");
+    EXPECT_FALSE(std::filesystem::exists(dir + "Infovia002.LOG"));
+}
+
+TEST(CargarArchivoEnLista, UnArchivoQueNoExisteLoDice)
+{
+    DialogosGuionados dialogos;
+    std::vector<std::string> lista{"antes"};
+    EXPECT_FALSE(CargarArchivoEnLista(dialogos, "/no/existe/Internet000.LOG", lista));
+    EXPECT_TRUE(lista.empty());
+    ASSERT_THAT(dialogos.Mostrados(), SizeIs(1));
+    EXPECT_EQ(dialogos.Mostrados()[0].texto, "Archivo no encontrado\n/no/existe/Internet000.LOG");
+    EXPECT_EQ(dialogos.Mostrados()[0].botones, Botones::Aceptar);
+}
+
+class EditarArchivoTest : public ::testing::Test {
+protected:
+    EditarArchivoTest()
+    {
+        // An "editor" that writes each argument it receives on a line of its own.
+        EscribeBytes(editor, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + salida + ".tmp\"\nmv \"" +
+                                 salida + ".tmp\" \"" + salida + "\"\n");
+        ::chmod(editor.c_str(), 0755);
+    }
+    std::string Recibido()
+    {
+        for (int i = 0; i < 500 && !std::filesystem::exists(salida); ++i)
+            std::this_thread::sleep_for(10ms);
+        return LeeBytes(salida);
+    }
+
+    DirectorioTemporal carpeta;
+    std::string editor = (carpeta / "mi editor").string();
+    std::string salida = (carpeta / "argumentos").string();
+    DialogosGuionados dialogos;
+};
+
+TEST_F(EditarArchivoTest, LaRutaLlegaComoUnSoloArgumentoSinPasarPorUnaShell)
+{
+    const std::string archivo = (carpeta / "Llamadas de \"casa\" $(touch pwned); ls.LOG").string();
+    EscribeBytes(archivo, "");
+    EditarArchivo(dialogos, archivo, "\"" + editor + "\" --nuevo");
+    EXPECT_EQ(Recibido(), "--nuevo\n" + archivo + "\n");
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_FALSE(std::filesystem::exists(carpeta / "pwned"));
+    EXPECT_THAT(dialogos.Mostrados(), SizeIs(0));
+}
+
+TEST_F(EditarArchivoTest, ArchivoOEditorQueNoExistenSeAvisan)
+{
+    const std::string archivo = (carpeta / "Internet000.LOG").string();
+    EditarArchivo(dialogos, archivo, editor);
+    EscribeBytes(archivo, "");
+    EditarArchivo(dialogos, archivo, "editor-que-no-existe");
+    EditarArchivo(dialogos, archivo, (carpeta / "no-existe").string());
+    EditarArchivo(dialogos, archivo, "");
+    const auto &m = dialogos.Mostrados();
+    ASSERT_THAT(m, SizeIs(4));
+    EXPECT_EQ(m[0].texto, TextoRecurso(5004, {{"|1", archivo}}));
+    EXPECT_EQ(m[1].texto, "El Editor\neditor-que-no-existe\nno existe");
+    EXPECT_EQ(m[2].texto, TextoRecurso(5005, {{"|1", (carpeta / "no-existe").string()}}));
+    EXPECT_EQ(m[3].texto, TextoRecurso(5005, {{"|1", ""}}));
+    for (const auto &mensaje : m)
+        EXPECT_EQ(mensaje.icono, Icono::Aviso);
+    EXPECT_FALSE(std::filesystem::exists(salida));
+}
+
+} // namespace
