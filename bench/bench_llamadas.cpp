@@ -6,33 +6,17 @@
 #include "platform/reloj.h"
 #include "records/archivo_llamadas.h"
 
+#include "../tests/apoyo/temporal.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 using namespace telvimar;
 using namespace std::chrono;
+using telvimar::prueba::DirectorioTemporal;
 
 namespace {
-
-class Carpeta {
-public:
-    Carpeta()
-    {
-        std::string plantilla = (std::filesystem::temp_directory_path() / "telvimar-bench-XXXXXX").string();
-        if (!::mkdtemp(plantilla.data()))
-            throw std::runtime_error("mkdtemp");
-        ruta_ = plantilla;
-    }
-    ~Carpeta() { std::filesystem::remove_all(ruta_); }
-    std::string operator/(const char *nombre) const { return (ruta_ / nombre).string(); }
-
-private:
-    std::filesystem::path ruta_;
-};
 
 // A call file with its header and `llamadas` call lines, written in one go.
 void CreaArchivo(const std::string &ruta, std::int64_t llamadas)
@@ -53,7 +37,7 @@ void CreaArchivo(const std::string &ruta, std::int64_t llamadas)
 // close it.
 void BM_EscribirLlamada(benchmark::State &state)
 {
-    Carpeta carpeta;
+    DirectorioTemporal carpeta;
     std::string error;
     auto registro = Registro::Abre(carpeta / "registro.sqlite", error);
     RelojManual reloj(local_days{year{2000} / 2 / 3} + hours{22});
@@ -64,7 +48,7 @@ void BM_EscribirLlamada(benchmark::State &state)
     ctx.ConexionActual.Nombre = "Internet";
     ctx.ConexionActual.TipoConexion = TipoRAS;
     ctx.ConexionActual.NombreTarifa = "Metropolitana";
-    ctx.ConexionActual.FicheroLog = carpeta / "Internet000.LOG";
+    ctx.ConexionActual.FicheroLog = (carpeta / "Internet000.LOG").string();
     ctx.ConexionActual.PeriodoInicio = local_days{year{2000} / 1 / 31};
     CreaArchivo(ctx.ConexionActual.FicheroLog, state.range(0));
     ctx.InicioLlamada = reloj.Ahora();
@@ -86,8 +70,8 @@ BENCHMARK(BM_EscribirLlamada)->Arg(10)->Arg(1000000)->Unit(benchmark::kMicroseco
 // The viewer's load: every line of the file as text.
 void BM_CargarArchivoEnLista(benchmark::State &state)
 {
-    Carpeta carpeta;
-    const std::string ruta = carpeta / "Internet000.LOG";
+    DirectorioTemporal carpeta;
+    const std::string ruta = (carpeta / "Internet000.LOG").string();
     CreaArchivo(ruta, state.range(0));
     DialogosGuionados dialogos;
     std::vector<std::string> lista;
