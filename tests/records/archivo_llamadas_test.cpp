@@ -231,7 +231,8 @@ TEST_F(ArchivoLlamadasTest, UnaCarpetaQueNoExisteAvisaEnCadaLlamadaYNoSeCrea)
     ASSERT_THAT(mostrados, SizeIs(3));
     for (const auto &m : mostrados) {
         EXPECT_EQ(m.texto, "Se ha producido un Error al intentar abrir en el Archivo Log \n" + dir +
-                               "no-existe/Infovia000.LOG\n(No such file or directory)\n"
+                               "no-existe/Infovia000.LOG\n(" +
+                               std::make_error_code(std::errc::no_such_file_or_directory).message() + ")\n"
                                "Compruebe que la carpeta (directorio) existe.");
         EXPECT_EQ(m.icono, Icono::Error);
         EXPECT_EQ(m.botones, Botones::AnularReintentarOmitir);
@@ -314,7 +315,8 @@ TEST_F(ArchivoLlamadasTest, UnFalloAlGrabarPreguntaYReintentarRepiteLaEscritura)
     const auto &mostrados = p.dialogos.Mostrados();
     ASSERT_THAT(mostrados, SizeIs(3));
     for (const auto &m : mostrados) {
-        EXPECT_EQ(m.texto, "Se ha producido un Error al intentar grabar en el Archivo Log \n(No space left on device)");
+        EXPECT_EQ(m.texto, "Se ha producido un Error al intentar grabar en el Archivo Log \n(" +
+                              std::make_error_code(std::errc::no_space_on_device).message() + ")");
         EXPECT_EQ(m.icono, Icono::Error);
         EXPECT_EQ(m.botones, Botones::AnularReintentarOmitir);
         EXPECT_EQ(m.botonPorDefecto, 3);
