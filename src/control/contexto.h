@@ -2,6 +2,9 @@
 
 #include "config/configuracion.h"
 #include "config/registro.h"
+#include "control/estado_control.h"
+#include "metering/contador.h"
+#include "metering/reloj_llamada.h"
 #include "metering/tarifas.h"
 #include "metering/tramos.h"
 #include "platform/dialogos.h"
@@ -64,6 +67,12 @@ struct Contexto {
     std::int64_t LineaConexion = 0;
     // The name in the call files' header: the full name of the user's account, "" when none.
     std::string NombreUsuario;
+
+    EstadoContador Contador;     // the meter
+    cReloj RelojLlamada{Reloj};  // the call clock
+    EstadoControl Control;       // the call controller and the tick
+    // The modem's serial port can be read for its carrier.
+    bool PuertoLegible = false;
 
     // The user chose to end the program from inside an operation (for example by cancelling
     // the sample tariff); the caller at the top ends it in an orderly way.

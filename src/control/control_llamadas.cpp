@@ -1,0 +1,480 @@
+#include "control/control_llamadas.h"
+
+#include "control/avisos.h"
+#include "control/contexto.h"
+#include "control/informacion.h"
+#include "dialup/monitorras.h"
+#include "metering/contador.h"
+#include "metering/tramos.h"
+#include "platform/portadora.h"
+#include "records/archivo_llamadas.h"
+#include "records/periodos.h"
+#include "util/formato.h"
+#include "util/textos.h"
+
+#include <limits>
+
+namespace telvimar {
+
+namespace {
+
+constexpr int kTextoConectar = 1001;
+constexpr int kTextoDesconectar = 1002;
+constexpr int kTextoIniciar = 1003;
+constexpr int kTextoParar = 1004;
+constexpr int kTextoMarcar = 1005;
+constexpr int kTextoSinConexion = 5012;
+constexpr std::string_view kClaveNueva = "NC";
+constexpr std::string_view kClavePeriodo = "Telvim";
+constexpr std::string_view kClaveHoy = "Hoy";
+
+bool EsLlamadaDeVoz(const Conexion &c)
+{
+    return c.TipoConexion == TipoVoz || c.TipoConexion == TipoFax;
+}
+
+void Llama(const std::function<void()> &gancho)
+{
+    if (gancho)
+        gancho();
+}
+
+} // namespace
+
+ControlLlamadas::ControlLlamadas(Contexto &ctx, SuperficiePrincipal &superficie, MonitorRAS &monitor,
+                                 Portadora &portadora, Sonido &sonido, GanchosControl ganchos)
+    : ctx_(ctx), superficie_(superficie), monitor_(monitor), portadora_(portadora), sonido_(sonido),
+      ganchos_(std::move(ganchos))
+{
+}
+
+std::uint8_t ControlLlamadas::Modo() const
+{
+    return ctx_.Configuracion.Modo;
+}
+
+bool ControlLlamadas::RelojEnMarcha() const
+{
+    return ctx_.RelojEnMarcha;
+}
+
+bool ControlLlamadas::HabilitarControlLlamadas() const
+{
+    return ctx_.Control.HabilitarControlLlamadas;
+}
+
+bool ControlLlamadas::AplicaNegociacion() const
+{
+    // A voice or fax call is timed from the answer, whatever the mode.
+    return Modo() != ModoManual && !EsLlamadaDeVoz(ctx_.ConexionActual);
+}
+
+bool ControlLlamadas::HayPortadora()
+{
+    return ctx_.PuertoLegible && portadora_.HayPortadora();
+}
+
+void ControlLlamadas::MensajeError(const std::string &texto)
+{
+    Mensaje m;
+    m.texto = texto;
+    ctx_.Dialogos.Muestra(m);
+}
+
+void ControlLlamadas::Cuelga(std::uint32_t handle)
+{
+    if (handle != 0 && monitor_.Backend())
+        monitor_.Backend()->Cuelga(handle);
+}
+
+void ControlLlamadas::IniciaControlLlamada()
+{
+    EstadoControl &control = ctx_.Control;
+    control.NumeroAviso = 1;
+    control.DesconectarAhora = false;
+    ctx_.Contador.FaseEspecial = false;
+    if (Modo() == ModoATR && !EsLlamadaDeVoz(ctx_.ConexionActual))
+        IniciaPorATR();
+    else
+        IniciaLlamada(false, AplicaNegociacion());
+}
+
+void ControlLlamadas::IniciaPorATR()
+{
+    const std::string nombre = monitor_.NombreConexionRAS();
+    if (!ExisteConexion(ctx_, nombre)) {
+        TocaSonido(ctx_, sonido_, SonidoAvisoLeve);
+        Mensaje m;
+        m.texto = TextoRecurso(kTextoSinConexion, {{"|1", nombre}});
+        m.icono = Icono::Error;
+        m.botones = Botones::SiNoCancelar;
+        m.titulo = "Conexion no existente";
+        m.modalSistema = true;
+        if (ctx_.Dialogos.Muestra(m) == Boton::Si) {
+            if (ganchos_.AbreAsistente)
+                ganchos_.AbreAsistente(nombre);
+            ActualizaListaConexiones();
+        } else {
+            HabilitarControlLlamadas(false);
+        }
+        return;
+    }
+    if (!ActivaConexion(ctx_, nombre)) {
+        MensajeError("error en IniciaControlLlamada " + nombre);
+        return;
+    }
+    superficie_.SeleccionaItem(nombre);
+    if (superficie_.BarraFlotanteVisible()) {
+        if (ctx_.Configuracion.MuestraConexion)
+            superficie_.PonPanelBarra("Conexion", nombre);
+        superficie_.AjustaBarraFlotante();
+    }
+    superficie_.PonCaptionInicio(CargaTexto(kTextoDesconectar));
+    IniciaLlamada(true, true);
+}
+
+// The part of a start common to every mode, from the copies of the totals on.
+void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
+{
+    EstadoControl &control = ctx_.Control;
+    const Configuracion &cfg = ctx_.Configuracion;
+    if (!porATR) {
+        Semaforo(2);
+        superficie_.PonCaptionInicio(CargaTexto(kTextoParar));
+        superficie_.SeleccionaItem(ctx_.ConexionActual.Nombre);
+    }
+    control.CopiasAcumulados = {ctx_.ConexionActual, ctx_.ConexionPeriodo, ctx_.ConexionHoy};
+    control.SinMasAvisos = false;
+    ctx_.InicioLlamada = ctx_.Reloj.Ahora() - std::chrono::seconds(conNegociacion ? cfg.TiempoNegociacion : 0);
+
+    const Fecha dia = std::chrono::floor<std::chrono::days>(ctx_.InicioLlamada);
+    for (Conexion *c : {&ctx_.ConexionActual, &ctx_.ConexionPeriodo, &ctx_.ConexionHoy})
+        ActualizaPeriodoInicio(ctx_, *c, dia);
+    AbrirArchivosLlamadas(ctx_);
+    HabilitaMenusConfiguracion(false);
+    ctx_.Contador.TickActual = ctx_.Reloj.Tick();
+    superficie_.SeleccionaItem(ctx_.ConexionActual.Nombre);
+    MuestraLlamadaEnLista();
+
+    PonRelojEnMarcha(ctx_, true);
+    superficie_.PonRelojEnMarcha(true);
+    control.ContadorConectado = porATR ? 0 : 99;
+    IniciaContador(ctx_, conNegociacion);
+    ResetActualizaInformacion(ctx_);
+    ActualizaInformacion(ctx_, superficie_, true);
+    if (cfg.ActLogsCadaPaso) {
+        // A dial-up call's first line already shows the negotiation seconds.
+        if (porATR)
+            ctx_.DuracionLlamadaMs = ctx_.RelojLlamada.HoraActualLong();
+        EscribirLlamada(ctx_, false);
+    }
+    TocaSonido(ctx_, sonido_, SonidoInicio);
+}
+
+// The call counted in the three totals, and shown in their rows.
+void ControlLlamadas::MuestraLlamadaEnLista()
+{
+    const std::pair<Conexion *, SuperficiePrincipal::Fila> filas[] = {
+        {&ctx_.ConexionActual, SuperficiePrincipal::Fila::Conexion},
+        {&ctx_.ConexionPeriodo, SuperficiePrincipal::Fila::Periodo},
+        {&ctx_.ConexionHoy, SuperficiePrincipal::Fila::Hoy}};
+    for (const auto &[conexion, fila] : filas) {
+        if (conexion->NumeroLlamadas < std::numeric_limits<std::int16_t>::max())
+            ++conexion->NumeroLlamadas;
+        conexion->UltimaConexion = ctx_.InicioLlamada;
+        const CeldasConexion celdas = CeldasDe(ctx_, *conexion);
+        superficie_.PonCelda(fila, SuperficiePrincipal::Llamadas, celdas.llamadas);
+        superficie_.PonCelda(fila, SuperficiePrincipal::Ultima, celdas.ultima);
+    }
+}
+
+bool ControlLlamadas::DetenControlLlamada()
+{
+    const Configuracion &cfg = ctx_.Configuracion;
+    PonRelojEnMarcha(ctx_, false);
+    superficie_.PonRelojEnMarcha(false);
+    Semaforo(0);
+    TerminaContador(ctx_);
+    if (superficie_.BarraFlotanteVisible())
+        superficie_.PonTextoReloj(ctx_.RelojLlamada.Texto());
+    TocaSonido(ctx_, sonido_, SonidoFin);
+    superficie_.PonCaptionInicio(CaptionInicio());
+    if (Modo() == ModoATR) {
+        Llama(ganchos_.CierraProgramasAlDesconectar);
+        if (monitor_.ConexionMarcada() != 0)
+            Llama(ganchos_.MarcaCodigosFin);
+    }
+
+    const bool descartada = cfg.ConTiempoDescartar &&
+                            static_cast<std::int64_t>(ctx_.DuracionLlamadaMs) < cfg.TiempoDescartar * 1000LL &&
+                            Modo() != ModoManual && !EsLlamadaDeVoz(ctx_.ConexionActual);
+    if (descartada) {
+        const auto &copias = ctx_.Control.CopiasAcumulados;
+        ctx_.ConexionActual = copias[0];
+        ctx_.ConexionPeriodo = copias[1];
+        ctx_.ConexionHoy = copias[2];
+    } else {
+        AcumulaTiempoLlamada(ctx_);
+        EscribirLlamada(ctx_, true);
+    }
+    CerrarArchivosLlamadas(ctx_);
+    GuardaAcumulados(ctx_);
+
+    HabilitaMenusConfiguracion(true);
+    ActualizaListaConexiones();
+    if (cfg.BarraCerrarAlDesconectar && superficie_.BarraFlotanteVisible())
+        superficie_.CierraBarraFlotante();
+    if (Modo() == ModoATR) {
+        Cuelga(monitor_.ConexionMarcada());
+        monitor_.ConexionMarcada(0);
+        monitor_.SondeaRAS();
+    }
+    return !descartada;
+}
+
+void ControlLlamadas::cmdInicio_Click()
+{
+    const std::uint8_t tipo = ctx_.ConexionActual.TipoConexion;
+    if (ctx_.RelojEnMarcha) {
+        if (Modo() == ModoManual) {
+            DetenControlLlamada();
+        } else if (tipo == TipoRAS) {
+            // The meter stops on the tick that finds the connection gone.
+            superficie_.PonCursorEspera(true);
+            const std::uint32_t marcada = monitor_.ConexionMarcada();
+            Cuelga(marcada != 0 ? marcada : monitor_.SondeaRAS());
+            superficie_.HabilitaInicio(HabilitarControlLlamadas());
+            superficie_.PonCursorEspera(false);
+        } else if (tipo == TipoBBS) {
+            // With the carrier still up, the carrier would start a new call at once.
+            if (HayPortadora())
+                Modo(ModoManual);
+            DetenControlLlamada();
+        } else if (EsLlamadaDeVoz(ctx_.ConexionActual)) {
+            DetenControlLlamada();
+        }
+        return;
+    }
+    const std::optional<FilaLista> fila = superficie_.FilaSeleccionada();
+    if (!fila || fila->atenuada || fila->clave == kClaveNueva || fila->clave == kClavePeriodo || fila->clave == kClaveHoy)
+        return;
+    if (Modo() != ModoManual || tipo == TipoVoz) {
+        Conectar(ctx_.ConexionActual);
+        return;
+    }
+    superficie_.PonPanel(SuperficiePrincipal::SiguientePaso, "00:00");
+    superficie_.CambiaWinEstadoAlConectar();
+    IniciaControlLlamada();
+}
+
+void ControlLlamadas::Conectar(const Conexion &conexion)
+{
+    switch (conexion.TipoConexion) {
+    case TipoRAS: {
+        const int indice = monitor_.IndiceEntradaRAS(conexion.Nombre);
+        if (indice >= 0 && ganchos_.MuestraLogon)
+            ganchos_.MuestraLogon(indice);
+        break;
+    }
+    case TipoBBS:
+    case TipoFax:
+        IniciaControlLlamada();
+        break;
+    case TipoVoz:
+        Llama(ganchos_.MuestraMarcadorVoz);
+        if (ctx_.RelojEnMarcha)
+            superficie_.CambiaWinEstadoAlConectar();
+        break;
+    default:
+        break;
+    }
+}
+
+void ControlLlamadas::Modo(std::uint8_t modo)
+{
+    ctx_.Configuracion.Modo = modo;
+    switch (modo) {
+    case ModoATR:
+        superficie_.PulsaModo(ModoATR);
+        superficie_.HabilitaInicio(true);
+        superficie_.HabilitaModo(ModoATR, true);
+        superficie_.HabilitaModo(ModoManual, true);
+        if (ctx_.PuertoLegible)
+            superficie_.HabilitaModo(ModoBBS, true);
+        break;
+    case ModoBBS:
+        // The carrier starts and stops calls.
+        superficie_.PulsaModo(ModoBBS);
+        superficie_.HabilitaInicio(false);
+        if (ctx_.PuertoLegible)
+            superficie_.HabilitaModo(ModoBBS, true);
+        superficie_.HabilitaModo(ModoManual, true);
+        break;
+    case ModoManual:
+        superficie_.HabilitaInicio(HabilitarControlLlamadas());
+        superficie_.PulsaModo(ModoManual);
+        superficie_.HabilitaModo(ModoManual, true);
+        break;
+    default:
+        break;
+    }
+    superficie_.PonCaptionInicio(CaptionInicio());
+}
+
+void ControlLlamadas::CambiaModo()
+{
+    const std::uint8_t tipo = ctx_.ConexionActual.TipoConexion;
+    if (tipo != TipoRAS) {
+        Modo(tipo == TipoBBS ? ModoBBS : ModoManual);
+        superficie_.HabilitaModo(ModoATR, false);
+        superficie_.HabilitaModo(ModoBBS, tipo == TipoBBS && ctx_.PuertoLegible);
+    } else if (monitor_.HayATR()) {
+        Modo(ModoATR);
+        superficie_.HabilitaModo(ModoATR, true);
+        if (ctx_.PuertoLegible)
+            superficie_.HabilitaModo(ModoBBS, true);
+    } else {
+        Modo(ModoManual);
+    }
+}
+
+std::string ControlLlamadas::CaptionInicio() const
+{
+    switch (ctx_.ConexionActual.TipoConexion) {
+    case TipoRAS: return CargaTexto(Modo() != ModoManual ? kTextoConectar : kTextoIniciar);
+    case TipoBBS:
+    case TipoFax: return CargaTexto(kTextoIniciar);
+    case TipoVoz: return CargaTexto(kTextoMarcar);
+    default: return {};
+    }
+}
+
+void ControlLlamadas::CambiaCaptioncmdInicio(const std::optional<FilaLista> &fila)
+{
+    if (ctx_.RelojEnMarcha)
+        return;
+    if (!fila) {
+        superficie_.HabilitaInicio(false);
+        return;
+    }
+    superficie_.SeleccionaItem(fila->texto);
+    superficie_.EnfocaLista();
+    if (fila->clave == kClaveNueva) {
+        superficie_.PonCaptionConectar("Crear");
+        superficie_.HabilitaInicio(false);
+        return;
+    }
+    if (fila->clave == kClavePeriodo || fila->clave == kClaveHoy) {
+        superficie_.HabilitaInicio(false);
+        return;
+    }
+    if (!ActivaConexion(ctx_, fila->texto)) {
+        MensajeError("error en CambiaCaptioncmdInicio");
+        return;
+    }
+    CambiaModo();
+    superficie_.HabilitaConexiones(!fila->atenuada);
+    if (Modo() != ModoBBS)
+        superficie_.HabilitaInicio(!fila->atenuada && HabilitarControlLlamadas());
+    const std::string caption = CaptionInicio();
+    superficie_.PonCaptionInicio(caption);
+    superficie_.PonCaptionConectar(caption);
+}
+
+void ControlLlamadas::HabilitaMenusConfiguracion(bool habilitados)
+{
+    superficie_.HabilitaMenusConfiguracion(habilitados);
+    if (ctx_.PuertoLegible)
+        superficie_.HabilitaModo(ModoBBS, habilitados);
+}
+
+void ControlLlamadas::Semaforo(int estado)
+{
+    ctx_.Control.Semaforo = estado;
+    superficie_.PonSemaforo(estado);
+}
+
+void ControlLlamadas::HabilitarControlLlamadas(bool habilitar)
+{
+    ctx_.Control.HabilitarControlLlamadas = habilitar;
+    superficie_.PonControlHabilitado(habilitar);
+    if (habilitar)
+        Semaforo(0);
+}
+
+void ControlLlamadas::ActualizaListaConexiones()
+{
+    const bool hayATR = monitor_.HayATR();
+    const std::vector<std::string> entradas = hayATR ? monitor_.ListaEntradasRAS() : std::vector<std::string>{};
+    superficie_.ActualizaListaConexiones(FilasDeConexiones(ctx_, hayATR, entradas), ctx_.ConexionActual.Nombre);
+}
+
+void ControlLlamadas::Tick()
+{
+    EstadoControl &control = ctx_.Control;
+    if (control.EnTick || !control.HabilitarControlLlamadas)
+        return;
+    control.EnTick = true;
+    struct Fin {
+        bool &enTick;
+        ~Fin() { enTick = false; }
+    } fin{control.EnTick};
+
+    ColoreaReloj(ctx_, superficie_);
+    if (ctx_.Configuracion.AvisarDespuesDeModo != 0 && ctx_.RelojEnMarcha && !control.SinMasAvisos)
+        CompruebaAvisoTiempo(ctx_, sonido_);
+
+    switch (Modo()) {
+    case ModoATR: {
+        monitor_.SondeaRAS();
+        const std::uint32_t estado = monitor_.EstadoRAS();
+        // From authentication on, whoever dialed the connection.
+        if (ctx_.RelojEnMarcha) {
+            if (estado == kRasEstadoDesconectado || estado == 0)
+                DetenControlLlamada();
+        } else if (estado > 4 && estado != kRasEstadoDesconectado) {
+            Semaforo(1);
+            IniciaControlLlamada();
+        }
+        break;
+    }
+    case ModoBBS: {
+        const bool portadora = HayPortadora();
+        if (portadora && !ctx_.RelojEnMarcha)
+            IniciaControlLlamada();
+        else if (!portadora && ctx_.RelojEnMarcha)
+            DetenControlLlamada();
+        break;
+    }
+    default:
+        break;
+    }
+    if (!ctx_.RelojEnMarcha)
+        return;
+
+    ActualizaContador(ctx_, superficie_, [this] {
+        ActualizaInformacion(ctx_, superficie_, false);
+        ++ctx_.Control.TicksDesdeActualizacion;
+    });
+    if (!ctx_.RelojEnMarcha)
+        return;
+    ActualizaInformacion(ctx_, superficie_, false);
+
+    // The first seconds of a dial-up connection: the light turns green when it is up, and on
+    // the fifth tick up the window takes its state for connecting and the programs start.
+    if (control.ContadorConectado < 5) {
+        monitor_.SondeaRAS();
+        if (monitor_.EstadoRAS() == kRasEstadoConectado) {
+            Semaforo(2);
+            if (++control.ContadorConectado == 5) {
+                superficie_.CambiaWinEstadoAlConectar();
+                superficie_.ProcesaMensajesPendientes();
+                Llama(ganchos_.LanzaProgramasAlConectar);
+            }
+        }
+    }
+    if (control.DesconectarAhora)
+        cmdInicio_Click();
+}
+
+} // namespace telvimar

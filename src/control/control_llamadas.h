@@ -1,0 +1,88 @@
+#pragma once
+
+#include "control/ganchos.h"
+#include "control/superficie_principal.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace telvimar {
+
+struct Contexto;
+struct Conexion;
+class MonitorRAS;
+class Portadora;
+class Sonido;
+
+// Modes of call detection.
+inline constexpr std::uint8_t ModoManual = 0;
+inline constexpr std::uint8_t ModoATR = 1;   // dial-up networking
+inline constexpr std::uint8_t ModoBBS = 2;   // the modem's carrier
+
+// The call controller and the one-second tick: it starts and stops the metering of calls,
+// watches the line in the current mode, and keeps the main window in step. All its state
+// lives in the context; this object only ties the context to the window and the outside world.
+//
+// The main window makes one at load and drives it: Tick() from its one-second timer while call
+// detection is on, cmdInicio_Click() from the start button, CambiaCaptioncmdInicio() when a row
+// is chosen, Modo() from the mode buttons and menus.
+class ControlLlamadas {
+public:
+    ControlLlamadas(Contexto &ctx, SuperficiePrincipal &superficie, MonitorRAS &monitor, Portadora &portadora,
+                    Sonido &sonido, GanchosControl ganchos = {});
+
+    // Starts metering a call: the dial-up connection just detected in dial-up mode, otherwise
+    // ConexionActual.
+    void IniciaControlLlamada();
+    // Stops metering: the call is discarded when too short, or written to the call files.
+    // True when it was kept.
+    bool DetenControlLlamada();
+    // The start button: stops the call in progress (in dial-up mode by hanging up), or starts
+    // or dials the selected connection.
+    void cmdInicio_Click();
+    // Starts a connection by its kind: dials a dial-up entry, meters a BBS or fax call at once,
+    // opens the voice dialer for a voice connection.
+    void Conectar(const Conexion &conexion);
+    // One tick of the timer HiTimer1.
+    void Tick();
+
+    std::uint8_t Modo() const;
+    void Modo(std::uint8_t modo);
+    // Sets the mode from the current connection's kind.
+    void CambiaModo();
+    // The caption the start button takes while no call is metered.
+    std::string CaptionInicio() const;
+    // Prepares the start button for a row chosen in the list (or none).
+    void CambiaCaptioncmdInicio(const std::optional<FilaLista> &fila);
+    void HabilitaMenusConfiguracion(bool habilitados);
+    void Semaforo(int estado);
+    bool HabilitarControlLlamadas() const;
+    void HabilitarControlLlamadas(bool habilitar);
+    bool RelojEnMarcha() const;
+    // The time of a call is charged from when the modem started dialing.
+    bool AplicaNegociacion() const;
+    // A carrier is present on the modem's line.
+    bool HayPortadora();
+    // Rebuilds the connection list from the stored records.
+    void ActualizaListaConexiones();
+
+    // Where the features around the controller plug in.
+    GanchosControl &Ganchos() { return ganchos_; }
+
+private:
+    void IniciaPorATR();
+    void IniciaLlamada(bool porATR, bool conNegociacion);
+    void MuestraLlamadaEnLista();
+    void Cuelga(std::uint32_t handle);
+    void MensajeError(const std::string &texto);
+
+    Contexto &ctx_;
+    SuperficiePrincipal &superficie_;
+    MonitorRAS &monitor_;
+    Portadora &portadora_;
+    Sonido &sonido_;
+    GanchosControl ganchos_;
+};
+
+} // namespace telvimar

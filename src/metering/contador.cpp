@@ -1,0 +1,241 @@
+#include "metering/contador.h"
+
+#include "control/contexto.h"
+#include "control/informacion.h"
+#include "control/superficie_principal.h"
+#include "metering/telefono.h"
+#include "metering/tramos.h"
+#include "records/archivo_llamadas.h"
+#include "util/formato.h"
+
+#include <algorithm>
+
+namespace telvimar {
+
+namespace {
+
+constexpr std::int32_t kFaseOrdinariaMs = 960000;  // 16 minutes of band cycles...
+constexpr std::int32_t kFaseEspecialMs = 840000;   // ...then 14 minutes without steps
+constexpr std::int32_t kCiclosBandaTelecomMs = 720001;
+constexpr std::int32_t kCicloTelecomReducidoMs = 310000;
+constexpr std::int32_t kCicloTelecomNormalMs = 240000;
+constexpr int kPasosPorRespiro = 100;
+
+// `a` comes before `b` on the wrapping tick.
+bool Antes(std::uint32_t a, std::uint32_t b)
+{
+    return MsEntre(b, a) < 0;
+}
+
+std::array<Conexion *, 3> Acumulados(Contexto &ctx)
+{
+    return {&ctx.ConexionActual, &ctx.ConexionPeriodo, &ctx.ConexionHoy};
+}
+
+void SumaGasto(Contexto &ctx, float importe)
+{
+    for (Conexion *c : Acumulados(ctx))
+        c->Gasto += importe;
+}
+
+// Panels 2 and 3 and their floating-bar copies.
+void MuestraPasos(Contexto &ctx, SuperficiePrincipal &superficie)
+{
+    const Configuracion &cfg = ctx.Configuracion;
+    const std::string pasos = " " + std::to_string(ctx.PasosLlamada);
+    const std::string coste = TextoDinero(ctx, ImporteDePasos(ctx, ctx.PasosLlamada));
+    superficie.PonPanel(SuperficiePrincipal::Pasos, pasos);
+    superficie.PonPanel(SuperficiePrincipal::Coste, coste);
+    if (superficie.BarraFlotanteVisible()) {
+        if (cfg.MuestraPasos)
+            superficie.PonPanelBarra("Pasos", pasos);
+        if (cfg.MuestraCoste)
+            superficie.PonPanelBarra("Coste", coste);
+    }
+}
+
+void MuestraCuentaAtras(Contexto &ctx, SuperficiePrincipal &superficie)
+{
+    EstadoContador &m = ctx.Contador;
+    const std::string texto = TextoCuentaAtras(m.MsHastaPaso);
+    // Tenths change every tick; minutes and seconds are written only when they change.
+    if (m.MsHastaPaso > 999 && texto == m.TextoSigPaso)
+        return;
+    m.TextoSigPaso = texto;
+    superficie.PonPanel(SuperficiePrincipal::SiguientePaso, texto);
+    if (superficie.BarraFlotanteVisible() && ctx.Configuracion.MuestraSigPaso)
+        superficie.PonPanelBarra("SigPaso", texto);
+}
+
+// "TELEFONICA 0610": 16 minutes after the clock's zero the pending step is dropped and the next
+// one falls 14 minutes later; after it, band cycles for 16 minutes; and so on.
+void AplicaFaseEspecial(Contexto &ctx)
+{
+    EstadoContador &m = ctx.Contador;
+    if (Antes(m.TickCambioFase, m.TickActual) && !m.FaseEspecial) {
+        m.FaseEspecial = true;
+        m.TickCambioFase += kFaseEspecialMs;
+        m.TickSiguientePaso = m.TickCambioFase;
+        m.CicloActual = kFaseEspecialMs;
+    }
+    if (Antes(m.TickCambioFase, m.TickActual) && m.FaseEspecial) {
+        m.FaseEspecial = false;
+        m.TickCambioFase += kFaseOrdinariaMs;
+        m.CicloActual = DuracionCicloActual(ctx, false);
+    }
+}
+
+} // namespace
+
+float ImporteDePasos(const Contexto &ctx, std::int32_t pasos)
+{
+    return static_cast<float>(pasos) * ctx.Configuracion.PrecioPaso * ctx.Configuracion.FactorIVA;
+}
+
+std::string TextoCuentaAtras(std::int32_t ms)
+{
+    if (ms > 999)
+        return FormatoMMSS(ms);
+    return FormatoHHMMSSmmm(ms).substr(7, 3);
+}
+
+void PonRelojEnMarcha(Contexto &ctx, bool enMarcha)
+{
+    ctx.RelojEnMarcha = enMarcha;
+    if (!enMarcha)
+        return;
+    ctx.DuracionLlamadaMs = 0;
+    ctx.PasosLlamada = 0;
+    const auto acumulados = Acumulados(ctx);
+    for (std::size_t i = 0; i < acumulados.size(); ++i)
+        ctx.Contador.TiempoInicial[i] = acumulados[i]->TiempoAcumulado;
+}
+
+void CargaPasosIniciales(Contexto &ctx)
+{
+    ctx.PasosLlamada = std::max<std::int16_t>(ctx.TramoActual.PasosIniciales, 0);
+    ctx.Contador.ImportePaso = ImporteDePasos(ctx, ctx.PasosLlamada);
+    SumaGasto(ctx, ctx.Contador.ImportePaso);
+}
+
+void IniciaContador(Contexto &ctx, bool conNegociacion)
+{
+    EstadoContador &m = ctx.Contador;
+    const std::int32_t negociacion = conNegociacion ? ctx.Configuracion.TiempoNegociacion : 0;
+    ctx.RelojLlamada.Inicializar(negociacion);
+    ctx.RelojLlamada.EnMarcha(true);
+    m.TickCambioFase = ctx.RelojLlamada.HoraInicialLong() + kFaseOrdinariaMs;
+    m.FaseEspecial = false;
+    CargaPasosIniciales(ctx);
+    m.CicloActual = DuracionCicloActual(ctx, true);
+    // The negotiation time was part of the first cycle; a negative result charges at the first
+    // tick the steps that fell due while the modem negotiated.
+    if (m.CicloActual > 0)
+        m.CicloActual -= negociacion * 1000;
+    m.TickSiguientePaso = m.TickActual + static_cast<std::uint32_t>(m.CicloActual);
+    // The clock shows where the call starts at once, not at the first tick.
+    ctx.RelojLlamada.Refresh();
+}
+
+std::int32_t CicloSiguiente(Contexto &ctx)
+{
+    if (ctx.ConexionActual.ClaseTarifa == 1 && ctx.RelojLlamada.HoraActualLong() >= kCiclosBandaTelecomMs)
+        return EsHorarioReducido(ctx) ? kCicloTelecomReducidoMs : kCicloTelecomNormalMs;
+    return DuracionCicloActual(ctx, false);
+}
+
+void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std::function<void()> &trasLeerTick)
+{
+    EstadoContador &m = ctx.Contador;
+    const Configuracion &cfg = ctx.Configuracion;
+    const bool sinCiclo = m.CicloActual == 0;
+
+    m.TickActual = ctx.Reloj.Tick();
+    if (trasLeerTick)
+        trasLeerTick();
+    if (ctx.PasosLlamada != m.PasosMostrados) {
+        m.CicloActual = CicloSiguiente(ctx);
+        m.PasosMostrados = ctx.PasosLlamada;
+        MuestraPasos(ctx, superficie);
+    }
+    ctx.RelojLlamada.Refresh();
+    if (ctx.ConexionActual.ClaseTarifa == 2)
+        AplicaFaseEspecial(ctx);
+
+    // While no band covers the time of day nothing falls due; the first tick that finds a band
+    // again starts a fresh cycle from now, so the hours without a band are never charged.
+    if (sinCiclo) {
+        if (m.CicloActual == 0)
+            m.CicloActual = CicloSiguiente(ctx);
+        if (m.CicloActual != 0)
+            m.TickSiguientePaso = m.TickActual + static_cast<std::uint32_t>(m.CicloActual);
+    }
+
+    // Every step missed while ticks did not run is charged now, each with the cycle in force
+    // when it is charged.
+    int repeticiones = 0;
+    while (m.CicloActual != 0 && Antes(m.TickSiguientePaso, m.TickActual) && ctx.PasosLlamada < kPasosMaximos) {
+        ++ctx.PasosLlamada;
+        m.ImportePaso = ImporteDePasos(ctx, 1);
+        SumaGasto(ctx, m.ImportePaso);
+        GuardaAcumulados(ctx);
+        ActualizaInformacion(ctx, superficie, true);
+        if (cfg.ActLogsCadaPaso) {
+            ctx.DuracionLlamadaMs = ctx.RelojLlamada.HoraActualLong();
+            EscribirLlamada(ctx, false);
+        }
+        m.CicloActual = CicloSiguiente(ctx);
+        m.TickSiguientePaso += static_cast<std::uint32_t>(m.CicloActual);
+        if (++repeticiones % kPasosPorRespiro == 0) {
+            superficie.ProcesaMensajesPendientes();
+            // The user may have stopped the call meanwhile: nothing more is charged to it.
+            if (!ctx.RelojEnMarcha)
+                return;
+        }
+    }
+
+    m.MsHastaPaso = MsEntre(m.TickActual, m.TickSiguientePaso);
+    if (m.CicloActual != 0 && ctx.PasosLlamada < kPasosMaximos)
+        MuestraCuentaAtras(ctx, superficie);
+
+    const std::int32_t segundos = ctx.RelojLlamada.HoraActualLong() / 1000;
+    const auto acumulados = Acumulados(ctx);
+    for (std::size_t i = 0; i < acumulados.size(); ++i)
+        acumulados[i]->TiempoAcumulado = m.TiempoInicial[i] + segundos;
+}
+
+void ColoreaReloj(Contexto &ctx, SuperficiePrincipal &superficie)
+{
+    if (!ctx.Configuracion.ColoresRelojSegunTarifa || !superficie.RelojVisible())
+        return;
+    if (CargaTramos(ctx, ctx.ConexionActual.NombreTarifa, DiaSemanaHoy(ctx), ctx.TramosHoy, false))
+        SetTramoActual(ctx);
+    ctx.RelojLlamada.BackColor(ctx.TramoActual.BackColor);
+    ctx.RelojLlamada.ForeColor(ctx.TramoActual.ForeColor);
+    ctx.RelojLlamada.Refresh();
+}
+
+bool GuardaAcumulados(Contexto &ctx)
+{
+    Transaccion transaccion(ctx.Registro);
+    for (Conexion *c : Acumulados(ctx))
+        GuardarConexion(ctx, *c);
+    return transaccion.Confirma();
+}
+
+void TerminaContador(Contexto &ctx)
+{
+    ctx.RelojLlamada.EnMarcha(false);
+    ctx.RelojLlamada.Refresh();
+    ctx.DuracionLlamadaMs = ctx.RelojLlamada.HoraActualLong();
+    ctx.FinLlamada = ctx.InicioLlamada + std::chrono::seconds(ctx.DuracionLlamadaMs / 1000);
+}
+
+void AcumulaTiempoLlamada(Contexto &ctx)
+{
+    const auto acumulados = Acumulados(ctx);
+    for (std::size_t i = 0; i < acumulados.size(); ++i)
+        acumulados[i]->TiempoAcumulado = ctx.Contador.TiempoInicial[i] + ctx.DuracionLlamadaMs / 1000;
+}
+
+} // namespace telvimar

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "apoyo/contexto_prueba.h"
+#include "config/configuracion.h"
+#include "control/control_llamadas.h"
+#include "control/superficie_memoria.h"
+#include "dialup/monitorras.h"
+#include "dialup/redsimulada.h"
+#include "metering/tarifas.h"
+#include "platform/portadora.h"
+#include "platform/sonido.h"
+#include "records/conexiones.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace telvimar::prueba {
+
+// Every file it was asked to play, in order; "" for a stop.
+class SonidoGrabado final : public Sonido {
+public:
+    void Reproduce(const std::string &archivo) override { tocados.push_back(archivo); }
+    std::vector<std::string> tocados;
+};
+
+// A modem whose carrier the test raises and drops.
+class PortadoraFalsa final : public Portadora {
+public:
+    bool Legible() override { return legible; }
+    bool HayPortadora() override { return legible && portadora; }
+    bool legible = true;
+    bool portadora = false;
+};
+
+// The recording window, which can also look at the world each time a totals cell is written.
+class SuperficieVigilada final : public SuperficieMemoria {
+public:
+    void PonCelda(Fila fila, Columna columna, const std::string &texto) override
+    {
+        SuperficieMemoria::PonCelda(fila, columna, texto);
+        if (alPonerCelda)
+            alPonerCelda(fila, columna);
+    }
+    std::function<void(Fila, Columna)> alPonerCelda;
+};
+
+// Points XDG_CONFIG_HOME somewhere for as long as it lives, so that the simulated dial-up
+// network of a test lives in its own folder.
+class XdgTemporal {
+public:
+    explicit XdgTemporal(const std::filesystem::path &carpeta)
+    {
+        if (const char *antes = std::getenv("XDG_CONFIG_HOME"))
+            antes_ = antes;
+        ::setenv("XDG_CONFIG_HOME", carpeta.c_str(), 1);
+        ::unsetenv("TELVIMAR_RAS");
+    }
+    ~XdgTemporal() { antes_ ? ::setenv("XDG_CONFIG_HOME", antes_->c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME"); }
+    XdgTemporal(const XdgTemporal &) = delete;
+    XdgTemporal &operator=(const XdgTemporal &) = delete;
+
+private:
+    std::optional<std::string> antes_;
+};
+
+// The whole engine over a fresh hive, a manual clock, scripted dialogs, a simulated dial-up
+// network in a temp dir, a fake modem, a recording sound and a recording main window, with the
+// settings loaded as at start-up and call detection on.
+class MotorPrueba {
+public:
+    // Wednesday 14 January 1998, 10:00:00, unless told otherwise.
+    explicit MotorPrueba(FechaHora inicio = std::chrono::local_days{std::chrono::year{1998} / 1 / 14} +
+                                           std::chrono::hours{10})
+        : p(inicio)
+    {
+        sup.grabando = true;
+        ctx.PuertoLegible = true;
+    }
+
+    // Loads the settings as start-up does; call after writing the hive.
+    void Arranca()
+    {
+        ASSERT_TRUE(CargarOpciones(ctx, TamanoPantalla{}));
+        ctx.RelojLlamada.Canvas(&sup);
+        monitor.CompruebaATR("");
+        monitor.CreaMotorRAS();
+        control.HabilitarControlLlamadas(true);
+        control.Modo(ctx.Configuracion.Modo);
+        control.ActualizaListaConexiones();
+    }
+
+    // A tariff with the default band on every day type, then the bands given for `dia`
+    // ("LAV", "SAB" or "DOM"), which replace that day's.
+    void Tarifa(const std::string &nombre, const std::string &dia = {}, const std::vector<std::string> &bandas = {})
+    {
+        if (!ExisteTarifa(ctx, nombre)) {
+            ASSERT_TRUE(CreaTarifa(ctx, nombre));
+        }
+        if (dia.empty())
+            return;
+        const std::string ruta = "Tarifas\\" + nombre + "\\" + dia;
+        p.BorraValor(ruta, "t1");
+        for (std::size_t i = 0; i < bandas.size(); ++i)
+            p.Escribe(ruta, "t" + std::to_string(i + 1), bandas[i]);
+        p.Escribe(ruta, "UltimoTramo", std::to_string(bandas.size()));
+    }
+
+    void NuevaConexion(const std::string &nombre, std::uint8_t tipo, const std::string &tarifa,
+                  const std::string &ficheroLog = {})
+    {
+        ASSERT_TRUE(CrearConexion(ctx, nombre, tipo));
+        p.Escribe("Conexiones\\" + nombre, "Tarifa", tarifa);
+        p.Escribe("Conexiones\\" + nombre, "FicheroLog", ficheroLog);
+    }
+
+    void Ajuste(std::string_view clave, std::string_view nombre, std::string_view valor)
+    {
+        p.Escribe(clave, nombre, valor);
+    }
+
+    // One second passes, then the timer fires.
+    void Segundo()
+    {
+        p.reloj.Avanza(std::chrono::seconds{1});
+        control.Tick();
+    }
+    void Segundos(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Segundo();
+    }
+
+    // The record as stored in the hive.
+    Conexion Guardada(const std::string &nombre)
+    {
+        Conexion c;
+        EXPECT_TRUE(LeerConexion(ctx, nombre, c)) << nombre;
+        return c;
+    }
+
+    ContextoPrueba p;
+    Contexto &ctx = p.ctx;
+    DirectorioTemporal dir;
+    XdgTemporal xdg{dir.Ruta()};
+    SuperficieVigilada sup;
+    SonidoGrabado sonido;
+    PortadoraFalsa portadora;
+    MonitorRAS monitor{p.reloj, p.dialogos};
+    ControlLlamadas control{ctx, sup, monitor, portadora, sonido};
+};
+
+} // namespace telvimar::prueba

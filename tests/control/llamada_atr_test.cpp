@@ -1,0 +1,265 @@
+#include "apoyo/motor_prueba.h"
+#include "records/archivo_lineas.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace telvimar;
+using namespace telvimar::prueba;
+using namespace std::chrono;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr local_days kMiercoles{year{1998} / 1 / 14};
+
+// The road of one dial-up call, from a dial by another program to the line dropping: the
+// simulated network, the hive and the call files are real; only the clock and the window are not.
+class LlamadaATR : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m.Tarifa("Normal");
+        m.NuevaConexion("Internet", TipoRAS, "Normal", (m.dir / "Internet.LOG").string());
+        ASSERT_TRUE(CrearConexion(m.ctx, "Telvim", TipoPeriodo));
+        ASSERT_TRUE(CrearConexion(m.ctx, "Hoy", TipoHoy));
+        m.Ajuste("Conexiones\\Telvim", "FicheroLog", (m.dir / "Telvim.LOG").string());
+        m.Arranca();
+        EntradaSimulada entrada;
+        entrada.nombre = "Internet";
+        entrada.numero = "0909";
+        ASSERT_EQ(otroPrograma.AgregaEntrada(entrada), kRasCorrecto);
+    }
+
+    HandleRAS Marca()
+    {
+        ParametrosMarcadoRAS p;
+        p.entrada = "Internet";
+        HandleRAS h = 0;
+        EXPECT_EQ(otroPrograma.Marca(p, false, h), kRasCorrecto);
+        return h;
+    }
+
+    std::vector<std::string> Lineas(const char *archivo)
+    {
+        std::vector<std::string> lineas;
+        std::error_code error;
+        EXPECT_TRUE(LeerLineas(m.dir / archivo, lineas, error)) << error.message();
+        return lineas;
+    }
+
+    MotorPrueba m;
+    // Another program dialing on the same simulated network.
+    RedSimulada otroPrograma{RedSimulada::CarpetaPorDefecto(), m.p.reloj};
+};
+
+TEST_F(LlamadaATR, SeMideDesdeLaAutenticacionHastaQueCaeLaLinea)
+{
+    // At every charged step the hive already holds the totals the list shows.
+    int comprobados = 0;
+    m.sup.alPonerCelda = [&](SuperficiePrincipal::Fila fila, SuperficiePrincipal::Columna columna) {
+        if (!m.ctx.RelojEnMarcha || m.ctx.PasosLlamada <= 2 || fila != SuperficiePrincipal::Fila::Conexion || columna != SuperficiePrincipal::Gasto)
+            return;
+        ++comprobados;
+        EXPECT_NEAR(m.Guardada("Internet").Gasto, m.ctx.ConexionActual.Gasto, 0.005);
+        EXPECT_NEAR(m.Guardada("Telvim").Gasto, m.ctx.ConexionPeriodo.Gasto, 0.005);
+        EXPECT_NEAR(m.Guardada("Hoy").Gasto, m.ctx.ConexionHoy.Gasto, 0.005);
+    };
+    m.sup.sucesos.clear();
+    const HandleRAS h = Marca();  // 10:00:00
+    m.Segundos(2);
+    EXPECT_FALSE(m.ctx.RelojEnMarcha) << "still dialing";
+    m.Segundo();                  // 10:00:03, authenticating
+    ASSERT_TRUE(m.ctx.RelojEnMarcha);
+    EXPECT_EQ(m.ctx.Control.Semaforo, 1);
+    EXPECT_EQ(m.ctx.ConexionActual.Nombre, "Internet");
+    EXPECT_EQ(m.sup.captionInicio, "Desconectar");
+    EXPECT_EQ(m.ctx.InicioLlamada, kMiercoles + 9h + 59min + 48s);
+    EXPECT_EQ(m.sup.textoReloj, "00:00:15");
+    EXPECT_EQ(m.ctx.PasosLlamada, 2);
+    EXPECT_EQ(m.sonido.tocados, std::vector<std::string>{}) << "no start sound is set";
+    m.Segundos(2);
+    EXPECT_EQ(m.ctx.Control.Semaforo, 1);
+    m.Segundo();                  // 10:00:06, connected
+    EXPECT_EQ(m.ctx.Control.Semaforo, 2);
+
+    // The first further step falls one cycle after the backdated start: 165 s after detection.
+    m.Segundos(162);
+    EXPECT_EQ(m.ctx.PasosLlamada, 2);
+    m.Segundo();
+    EXPECT_EQ(m.ctx.PasosLlamada, 3);
+    m.Segundos(180);
+    EXPECT_EQ(m.ctx.PasosLlamada, 4);
+    EXPECT_EQ(comprobados, 2);
+
+    m.Segundos(43);               // 10:06:32
+    ASSERT_EQ(otroPrograma.Corta(h), kRasCorrecto);
+    m.Segundo();                  // 10:06:33: the line is down
+    EXPECT_FALSE(m.ctx.RelojEnMarcha);
+    EXPECT_EQ(m.ctx.Control.Semaforo, 0);
+    EXPECT_EQ(m.sup.captionInicio, "Conectar");
+    EXPECT_EQ(m.ctx.DuracionLlamadaMs, 15000 + 390000);
+    EXPECT_EQ(m.sup.Sucesos("Semaforo").front(), "Semaforo 1");
+    EXPECT_EQ(m.sup.Sucesos("Semaforo").back(), "Semaforo 0");
+
+    for (const char *nombre : {"Internet", "Telvim", "Hoy"}) {
+        const Conexion c = m.Guardada(nombre);
+        EXPECT_EQ(c.NumeroLlamadas, 1) << nombre;
+        EXPECT_EQ(c.TiempoAcumulado, 405) << nombre;
+        EXPECT_NEAR(c.Gasto, 26.448, 0.005) << nombre;
+        EXPECT_EQ(c.UltimaConexion, kMiercoles + 9h + 59min + 48s) << nombre;
+    }
+    for (const char *archivo : {"Internet.LOG", "Telvim.LOG"}) {
+        const auto lineas = Lineas(archivo);
+        ASSERT_EQ(lineas.size(), 10u) << archivo;
+        EXPECT_EQ(lineas[9], "Internet    Normal        14/01/1998 09:59:48 10:06:33 00:06:45     4     26,45")
+            << archivo;
+        EXPECT_EQ(Columnas(lineas[2], 24, 11), "          4") << archivo;
+        EXPECT_EQ(Columnas(lineas[3], 26, 9), "        1") << archivo;
+        EXPECT_EQ(Columnas(lineas[4], 24, 11), "   00:06:45") << archivo;
+        EXPECT_EQ(Columnas(lineas[5], 24, 11), "      26,45") << archivo;
+    }
+    // The list shows the totals as they are now.
+    EXPECT_EQ(m.sup.filas.conexiones.at(0).celdas.gasto, "     26,45");
+}
+
+TEST_F(LlamadaATR, UnaLlamadaCortaSeDescartaYDejaCadaTotalComoEstaba)
+{
+    const HandleRAS primera = Marca();
+    m.Segundos(3);
+    m.Segundos(60);
+    otroPrograma.Corta(primera);
+    m.Segundo();
+    ASSERT_FALSE(m.ctx.RelojEnMarcha);
+    m.Segundos(5);  // the dropped line is gone
+    const Conexion antes[] = {m.Guardada("Internet"), m.Guardada("Telvim"), m.Guardada("Hoy")};
+    const auto lineasAntes = Lineas("Internet.LOG");
+
+    const HandleRAS segunda = Marca();
+    m.Segundos(3);
+    ASSERT_TRUE(m.ctx.RelojEnMarcha);
+    EXPECT_EQ(m.ctx.ConexionActual.NumeroLlamadas, 2);
+    m.Segundos(8);
+    otroPrograma.Corta(segunda);
+    m.Segundo();  // 15 + 9 = 24 seconds: below 25
+    ASSERT_FALSE(m.ctx.RelojEnMarcha);
+    EXPECT_EQ(m.ctx.DuracionLlamadaMs, 24000);
+
+    const Conexion despues[] = {m.Guardada("Internet"), m.Guardada("Telvim"), m.Guardada("Hoy")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(despues[i].NumeroLlamadas, antes[i].NumeroLlamadas) << i;
+        EXPECT_EQ(despues[i].Gasto, antes[i].Gasto) << i;
+        EXPECT_EQ(despues[i].TiempoAcumulado, antes[i].TiempoAcumulado) << i;
+        EXPECT_EQ(despues[i].UltimaConexion, antes[i].UltimaConexion) << i;
+    }
+    EXPECT_EQ(m.ctx.ConexionActual.NumeroLlamadas, 1);
+    EXPECT_EQ(Lineas("Internet.LOG"), lineasAntes);
+}
+
+TEST_F(LlamadaATR, UnaLlamadaDeVeinteSegundosSeGuardaPorqueCuentaLaNegociacion)
+{
+    const HandleRAS h = Marca();
+    m.Segundos(3);
+    m.Segundos(19);
+    otroPrograma.Corta(h);
+    m.Segundo();
+    EXPECT_EQ(m.sup.textoReloj, "00:00:35");
+    EXPECT_EQ(m.Guardada("Internet").NumeroLlamadas, 1);
+    EXPECT_EQ(Lineas("Internet.LOG").size(), 10u);
+}
+
+TEST_F(LlamadaATR, ConActualizarCadaPasoLaPrimeraLineaYaMuestraLaNegociacion)
+{
+    m.ctx.Configuracion.ActLogsCadaPaso = true;
+    const HandleRAS h = Marca();
+    m.Segundos(3);
+    auto lineas = Lineas("Internet.LOG");
+    ASSERT_EQ(lineas.size(), 10u);
+    EXPECT_EQ(Columnas(lineas[9], 56, 8), "00:00:15");
+    m.Segundos(166);  // the third step
+    lineas = Lineas("Internet.LOG");
+    EXPECT_EQ(Columnas(lineas[9], 56, 14), "00:03:01     3");
+    otroPrograma.Corta(h);
+    m.Segundo();
+    EXPECT_EQ(Lineas("Internet.LOG").size(), 10u) << "the final line replaces the interim one";
+}
+
+TEST_F(LlamadaATR, DesconectarCuelgaYLaLlamadaTerminaEnElTickSiguiente)
+{
+    Marca();
+    m.Segundos(6);
+    ASSERT_TRUE(m.ctx.RelojEnMarcha);
+    m.control.cmdInicio_Click();
+    EXPECT_TRUE(m.ctx.RelojEnMarcha) << "the meter stops on the next tick, not at once";
+    std::vector<ConexionSimulada> activas;
+    otroPrograma.LeeConexiones(activas);
+    EXPECT_TRUE(activas.empty());
+    m.Segundo();
+    EXPECT_FALSE(m.ctx.RelojEnMarcha);
+}
+
+TEST_F(LlamadaATR, LosProgramasSeLanzanEnElQuintoTickConectado)
+{
+    int lanzados = 0;
+    m.control.Ganchos().LanzaProgramasAlConectar = [&] { ++lanzados; };
+    Marca();
+    m.Segundos(6);  // connected from 10:00:06
+    m.Segundos(3);
+    EXPECT_EQ(lanzados, 0);
+    EXPECT_THAT(m.sup.Sucesos("AlConectar"), ::testing::IsEmpty());
+    m.Segundo();
+    EXPECT_EQ(lanzados, 1);
+    EXPECT_THAT(m.sup.Sucesos("AlConectar"), ::testing::SizeIs(1));
+    m.Segundos(10);
+    EXPECT_EQ(lanzados, 1);
+}
+
+TEST_F(LlamadaATR, UnaEntradaSinConexionPreguntaYSiNoSeAceptaApagaLaDeteccion)
+{
+    EntradaSimulada otra;
+    otra.nombre = "Desconocida";
+    otra.numero = "0908";
+    ASSERT_EQ(otroPrograma.AgregaEntrada(otra), kRasCorrecto);
+    m.ctx.Configuracion.SonidoAvisoLeve = "-1;/sonidos/aviso.wav";
+    ParametrosMarcadoRAS p;
+    p.entrada = "Desconocida";
+    HandleRAS h = 0;
+    ASSERT_EQ(otroPrograma.Marca(p, false, h), kRasCorrecto);
+    m.p.dialogos.Responde(Boton::No);
+    m.Segundos(3);
+    EXPECT_FALSE(m.ctx.RelojEnMarcha);
+    ASSERT_EQ(m.p.dialogos.Mostrados().size(), 1u);
+    const Mensaje &pregunta = m.p.dialogos.Mostrados()[0];
+    EXPECT_EQ(pregunta.texto, "No puede controlar automáticamente el Acceso telefónico a Redes\npara la conexión "
+                              "Desconocida\nporque no se ha configurado para Telvimar.\n\n¿Desea iniciar el "
+                              "asistente de Conexiones?");
+    EXPECT_EQ(pregunta.titulo, "Conexion no existente");
+    EXPECT_EQ(pregunta.botones, Botones::SiNoCancelar);
+    EXPECT_EQ(pregunta.icono, Icono::Error);
+    EXPECT_TRUE(pregunta.modalSistema);
+    EXPECT_EQ(m.sonido.tocados, std::vector<std::string>{"/sonidos/aviso.wav"});
+    EXPECT_FALSE(m.ctx.Control.HabilitarControlLlamadas);
+    EXPECT_FALSE(m.sup.controlHabilitado);
+    EXPECT_EQ(m.ctx.Control.Semaforo, 1) << "the light stays as it was";
+}
+
+TEST_F(LlamadaATR, SiEnElTexto5012AbreElAsistenteSobreLaEntrada)
+{
+    EntradaSimulada otra;
+    otra.nombre = "Desconocida";
+    otra.numero = "0908";
+    ASSERT_EQ(otroPrograma.AgregaEntrada(otra), kRasCorrecto);
+    std::vector<std::string> asistente;
+    m.control.Ganchos().AbreAsistente = [&](const std::string &entrada) { asistente.push_back(entrada); };
+    ParametrosMarcadoRAS p;
+    p.entrada = "Desconocida";
+    HandleRAS h = 0;
+    ASSERT_EQ(otroPrograma.Marca(p, false, h), kRasCorrecto);
+    m.p.dialogos.Responde(Boton::Si);
+    m.Segundos(3);
+    EXPECT_EQ(asistente, std::vector<std::string>{"Desconocida"});
+    EXPECT_FALSE(m.ctx.RelojEnMarcha);
+    EXPECT_TRUE(m.ctx.Control.HabilitarControlLlamadas);
+}
+
+} // namespace
