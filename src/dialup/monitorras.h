@@ -40,6 +40,8 @@ public:
 
     // Sets HayATR: the backend named exists and can be used; text 5017 when not.
     bool CompruebaATR(std::string_view valorRegistro);
+    // Works on this backend instead of the one CompruebaATR would choose.
+    void UsaBackend(std::unique_ptr<BackendATR> backend) { backend_ = std::move(backend); }
     // Creates the engine once; a failure is ignored and not retried.
     void CreaMotorRAS();
     // One poll: the handle of the first active connection when it is connected, else 0.

@@ -8,9 +8,13 @@ namespace telvimar::cli {
 
 // Each order lives in its own file; adding one is its declaration and its line in the table.
 int OrdenRegistro(Argumentos argumentos);
+int OrdenPrecio(Argumentos argumentos);
+int OrdenLlamada(Argumentos argumentos);
 
 constexpr Orden kOrdenes[] = {
     {"registro", "exporta o importa el registro como texto REGEDIT4", OrdenRegistro},
+    {"precio", "mide una llamada con una tarifa y muestra sus pasos y su importe", OrdenPrecio},
+    {"llamada", "anota una llamada hecha con el programa cerrado", OrdenLlamada},
 };
 
 void MuestraUso(std::FILE *salida)

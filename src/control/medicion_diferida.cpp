@@ -1,0 +1,337 @@
+#include "control/medicion_diferida.h"
+
+#include "config/configuracion.h"
+#include "config/claves.h"
+#include "config/valores.h"
+#include "control/contexto.h"
+#include "control/control_llamadas.h"
+#include "control/informacion.h"
+#include "control/superficie_memoria.h"
+#include "dialup/monitorras.h"
+#include "dialup/redsimulada.h"
+#include "metering/contador.h"
+#include "metering/tarifas.h"
+#include "metering/tramos.h"
+#include "platform/portadora.h"
+#include "platform/sonido.h"
+#include "util/cadenas.h"
+#include "util/formato.h"
+#include "util/textos.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <strings.h>
+
+namespace telvimar {
+
+namespace {
+
+using std::chrono::seconds;
+
+// Nobody answers: every message is kept for the user to read afterwards, and a question that
+// can be cancelled is cancelled, so that nothing is created or changed on the user's behalf.
+class DialogosDiferidos final : public Dialogos {
+public:
+    explicit DialogosDiferidos(std::vector<std::string> &mensajes) : mensajes_(mensajes) {}
+
+    Boton Muestra(const Mensaje &mensaje) override
+    {
+        mensajes_.push_back(mensaje.texto);
+        switch (mensaje.botones) {
+        case Botones::AceptarCancelar:
+        case Botones::SiNoCancelar:
+        case Botones::ReintentarCancelar: return Boton::Cancelar;
+        default: return DialogosGuionados::BotonPorDefecto(mensaje);
+        }
+    }
+    bool PideTexto(const std::string &, const std::string &, std::string &) override { return false; }
+
+private:
+    std::vector<std::string> &mensajes_;
+};
+
+// The carrier of a BBS call that is known to have lasted.
+class PortadoraPresente final : public Portadora {
+public:
+    bool Legible() override { return true; }
+    bool HayPortadora() override { return true; }
+};
+
+// A folder of its own, removed with everything in it.
+class CarpetaTemporal {
+public:
+    CarpetaTemporal()
+    {
+        std::string plantilla = (std::filesystem::temp_directory_path() / "telvimar-XXXXXX").string();
+        if (::mkdtemp(plantilla.data()))
+            ruta_ = plantilla;
+    }
+    ~CarpetaTemporal()
+    {
+        std::error_code ec;
+        if (!ruta_.empty())
+            std::filesystem::remove_all(ruta_, ec);
+    }
+    CarpetaTemporal(const CarpetaTemporal &) = delete;
+    CarpetaTemporal &operator=(const CarpetaTemporal &) = delete;
+    const std::filesystem::path &Ruta() const { return ruta_; }
+
+private:
+    std::filesystem::path ruta_;
+};
+
+// The program without windows, on a clock that only moves when told.
+struct Medidor {
+    Medidor(Registro &registro, FechaHora inicio, std::vector<std::string> &mensajes)
+        : reloj(inicio), dialogos(mensajes), ctx(registro, reloj, dialogos, Regional::DelEntorno())
+    {
+        ctx.PuertoLegible = true;
+        ctx.RelojLlamada.Canvas(&superficie);
+        // Nobody looks at a clock: the band colours need not be followed.
+        superficie.relojVisible = false;
+    }
+
+    RelojManual reloj;
+    DialogosDiferidos dialogos;
+    Contexto ctx;
+    SuperficieMemoria superficie;
+    SonidoMudo sonido;
+    PortadoraPresente portadora;
+    MonitorRAS monitor{reloj, dialogos};
+    ControlLlamadas control{ctx, superficie, monitor, portadora, sonido};
+
+    // Loads the settings as start-up does; the call's own things follow from them.
+    bool Arranca(std::string &error)
+    {
+        if (!CargarOpciones(ctx, TamanoPantalla{})) {
+            error = "no se pudo cargar la configuración del registro";
+            return false;
+        }
+        // The call has already happened: no alert cut it short, and it made no sound.
+        ctx.Configuracion.AvisarDespuesDeModo = 0;
+        control.HabilitarControlLlamadas(true);
+        return true;
+    }
+
+    // Ticks until the call's clock reads `duracionMs`, then ends the call.
+    void Recorre(std::int32_t duracionMs)
+    {
+        while (ctx.RelojEnMarcha && ctx.RelojLlamada.HoraActualLong() + 1000 <= duracionMs) {
+            reloj.Avanza(seconds{1});
+            control.Tick();
+        }
+    }
+
+    void Resultado(ResultadoMedida &resultado, bool guardada)
+    {
+        resultado.inicio = ctx.InicioLlamada;
+        resultado.fin = ctx.FinLlamada;
+        resultado.duracionMs = ctx.DuracionLlamadaMs;
+        resultado.pasos = ctx.PasosLlamada;
+        resultado.importe = QuitaEspacios(TextoDinero(ctx, ImporteDePasos(ctx, ctx.PasosLlamada)));
+        resultado.descartada = !guardada;
+    }
+};
+
+// The real spelling of a sub-key, found without regard to case; "" when there is none.
+std::string NombreExacto(Registro &registro, Clave padre, std::string_view nombre)
+{
+    for (const std::string &sub : registro.EnumerarSubclaves(padre))
+        if (sub.size() == nombre.size() && ::strncasecmp(sub.data(), nombre.data(), sub.size()) == 0)
+            return sub;
+    return {};
+}
+
+bool CopiaClave(Registro &de, Clave origen, Registro &a, Clave destino, bool conSubclaves)
+{
+    for (const auto &[nombre, texto] : de.EnumerarValores(origen)) {
+        ValorRegistro valor;
+        if (!de.LeerValorCrudo(origen, nombre, valor) || !a.EscribirValor(destino, nombre, valor))
+            return false;
+    }
+    if (!conSubclaves)
+        return true;
+    for (const std::string &sub : de.EnumerarSubclaves(origen)) {
+        Clave hijaOrigen = 0, hijaDestino = 0;
+        if (!de.AbrirClave(origen, sub, hijaOrigen))
+            return false;
+        const bool bien = a.CrearClave(destino, sub, hijaDestino) && CopiaClave(de, hijaOrigen, a, hijaDestino, true);
+        de.CerrarClave(hijaOrigen);
+        if (hijaDestino)
+            a.CerrarClave(hijaDestino);
+        if (!bien)
+            return false;
+    }
+    return true;
+}
+
+std::int32_t SegundosDeReloj(std::int32_t negociacion)
+{
+    return std::clamp(negociacion, 0, 59);
+}
+
+} // namespace
+
+bool MidePrecio(Registro &registro, const std::string &tarifa, FechaHora inicio, std::int32_t duracion,
+                std::int32_t negociacion, ResultadoMedida &resultado, std::string &error)
+{
+    if (negociacion < 0 || duracion < SegundosDeReloj(negociacion)) {
+        error = "la duración no puede ser menor que la negociación";
+        return false;
+    }
+    Clave raiz = 0, tarifas = 0;
+    if (!registro.AbrirClave(HKEY_CURRENT_USER, kRutaRaiz, raiz)) {
+        error = CargaTexto(5002);
+        return false;
+    }
+    const bool hayTarifas = registro.AbrirClave(raiz, kClaveTarifas, tarifas);
+    registro.CerrarClave(raiz);
+    const std::string nombre = hayTarifas ? NombreExacto(registro, tarifas, tarifa) : std::string();
+    if (nombre.empty() || !EsNombreDeClave(nombre)) {
+        if (hayTarifas)
+            registro.CerrarClave(tarifas);
+        error = "tarifa desconocida: " + tarifa;
+        return false;
+    }
+
+    // The call is metered in a hive of its own holding only the tariffs' values and this
+    // tariff, so that nothing of the user's changes.
+    CarpetaTemporal carpeta;
+    std::string motivo;
+    std::unique_ptr<Registro> propio = carpeta.Ruta().empty() ? nullptr : Registro::Abre(carpeta.Ruta() / "registro.sqlite", motivo);
+    Clave propiaRaiz = 0, propiasTarifas = 0, origen = 0, destino = 0;
+    bool copiada = propio && propio->AbrirClave(HKEY_CURRENT_USER, kRutaRaiz, propiaRaiz) &&
+                   propio->CrearClave(propiaRaiz, kClaveTarifas, propiasTarifas) &&
+                   CopiaClave(registro, tarifas, *propio, propiasTarifas, false) &&
+                   registro.AbrirClave(tarifas, nombre, origen) && propio->CrearClave(propiasTarifas, nombre, destino) &&
+                   CopiaClave(registro, origen, *propio, destino, true);
+    for (Clave c : {origen, tarifas})
+        if (c)
+            registro.CerrarClave(c);
+    if (copiada) {
+        Transaccion transaccion(*propio);
+        copiada = propio->EscribirValor(propiasTarifas, "TiempoNegociacion", std::to_string(negociacion)) &&
+                  transaccion.Confirma();
+    }
+    if (!copiada) {
+        error = "no se pudo preparar la medida" + (motivo.empty() ? std::string() : ": " + motivo);
+        return false;
+    }
+    propio->CerrarClave(destino);
+    propio->CerrarClave(propiasTarifas);
+
+    propio->CerrarClave(propiaRaiz);
+
+    Medidor m(*propio, inicio + seconds{negociacion}, resultado.mensajes);
+    Clave registroLlamada = 0;
+    const bool preparada = m.Arranca(error) && CrearConexion(m.ctx, "Llamada", TipoBBS) &&
+                           propio->AbrirClave(m.ctx.ClaveRaiz, "Conexiones\\Llamada", registroLlamada) &&
+                           propio->EscribirValor(registroLlamada, "Tarifa", nombre);
+    if (registroLlamada)
+        propio->CerrarClave(registroLlamada);
+    if (!preparada || !ActivaConexion(m.ctx, "Llamada")) {
+        if (error.empty())
+            error = "no se pudo preparar la medida";
+        return false;
+    }
+    // The price of a call whatever its length: nothing is discarded.
+    m.ctx.Configuracion.ConTiempoDescartar = false;
+    m.control.Modo(negociacion > 0 ? ModoBBS : ModoManual);
+    m.control.IniciaControlLlamada();
+    m.Recorre(duracion * 1000);
+    m.Resultado(resultado, m.control.DetenControlLlamada());
+    return true;
+}
+
+bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora inicio, std::int32_t duracion,
+                     std::optional<std::uint8_t> modo, FechaHora ahora, ResultadoMedida &resultado,
+                     std::string &error)
+{
+    const auto dia = [](FechaHora f) { return std::chrono::floor<std::chrono::days>(f); };
+    if (dia(inicio) != dia(ahora) || inicio + seconds{duracion} > ahora) {
+        error = "la llamada ha de haber empezado hoy y haber terminado ya";
+        return false;
+    }
+    if (modo && *modo > ModoBBS) {
+        error = "modo desconocido";
+        return false;
+    }
+
+    Medidor m(registro, inicio, resultado.mensajes);
+    Contexto &ctx = m.ctx;
+    // The record must exist before start-up touches anything.
+    if (!registro.AbrirClave(HKEY_CURRENT_USER, kRutaRaiz, ctx.ClaveRaiz)) {
+        error = CargaTexto(5002);
+        return false;
+    }
+    Conexion leida;
+    std::string tipo;
+    Clave clave = 0;
+    const bool existe = EsNombreDeClave(conexion) && ExisteConexion(ctx, conexion) &&
+                        registro.AbrirClave(ctx.ClaveRaiz, std::string(kClaveConexiones) + "\\" + conexion, clave);
+    if (existe) {
+        registro.LeerValor(clave, "TipoConexion", tipo, "");
+        registro.CerrarClave(clave);
+    }
+    registro.CerrarClave(ctx.ClaveRaiz);
+    ctx.ClaveRaiz = 0;
+    std::uint8_t tipoConexion = 0;
+    if (!existe || !LeeEntero(tipo, tipoConexion) || tipoConexion < TipoRAS || tipoConexion > TipoFax) {
+        error = "conexión desconocida: " + conexion;
+        return false;
+    }
+
+    if (!m.Arranca(error))
+        return false;
+    if (!ActivaConexion(ctx, conexion)) {
+        error = "no se pudo leer la conexión " + conexion;
+        return false;
+    }
+    const std::uint8_t elegido = modo.value_or(tipoConexion == TipoRAS   ? ModoATR
+                                                : tipoConexion == TipoBBS ? ModoBBS
+                                                                          : ModoManual);
+    m.control.Modo(elegido);
+    const std::int32_t negociacion = m.control.AplicaNegociacion() ? ctx.Configuracion.TiempoNegociacion : 0;
+    if (duracion < SegundosDeReloj(negociacion)) {
+        error = "la duración no puede ser menor que la negociación (" + std::to_string(negociacion) + " s)";
+        return false;
+    }
+
+    // A dial-up call is detected on a simulated network of its own, as the tick would detect
+    // it: authenticating at the moment the negotiation time after its start.
+    CarpetaTemporal carpeta;
+    HandleRAS handle = 0;
+    const bool porATR = elegido == ModoATR && tipoConexion != TipoVoz && tipoConexion != TipoFax;
+    if (porATR) {
+        auto propia = std::make_unique<RedSimulada>(carpeta.Ruta(), m.reloj);
+        RedSimulada *red = propia.get();
+        m.monitor.UsaBackend(std::move(propia));
+        EntradaSimulada entrada;
+        entrada.nombre = conexion;
+        entrada.numero = ctx.ConexionActual.NumeroTelefono.empty() ? "0" : ctx.ConexionActual.NumeroTelefono;
+        ParametrosMarcadoRAS marcado;
+        marcado.entrada = conexion;
+        const auto autentificacion = std::chrono::milliseconds{RedSimulada::kPasos[5].ms};
+        m.reloj.CambiaHora(inicio + seconds{negociacion} - std::chrono::duration_cast<seconds>(autentificacion));
+        if (carpeta.Ruta().empty() || !m.monitor.CompruebaATR("") || red->AgregaEntrada(entrada) != kRasCorrecto ||
+            red->Marca(marcado, false, handle) != kRasCorrecto) {
+            error = "no se pudo simular la conexión de acceso telefónico";
+            return false;
+        }
+        m.reloj.Avanza(autentificacion);
+        m.control.Tick();
+    } else {
+        m.reloj.Avanza(seconds{negociacion});
+        m.control.IniciaControlLlamada();
+    }
+    if (!ctx.RelojEnMarcha) {
+        error = "no se pudo medir la llamada";
+        return false;
+    }
+    m.Recorre(duracion * 1000);
+    const bool guardada = m.control.DetenControlLlamada();
+    m.Resultado(resultado, guardada);
+    return true;
+}
+
+} // namespace telvimar

@@ -1,0 +1,208 @@
+#include "apoyo/motor_prueba.h"
+#include "config/regedit.h"
+#include "control/medicion_diferida.h"
+#include "records/archivo_lineas.h"
+
+#include <QProcess>
+
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace telvimar;
+using namespace telvimar::prueba;
+using namespace std::chrono;
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr local_days kMiercoles{year{1998} / 1 / 14};
+
+class Diferida : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m.Tarifa("Normal");
+        m.Tarifa("TELEFONICA 0610");
+        m.NuevaConexion("Internet", TipoRAS, "Normal", (m.dir / "Internet.LOG").string());
+        m.NuevaConexion("Amiga", TipoBBS, "Normal");
+        m.Arranca();
+    }
+
+    MotorPrueba m;
+    Registro &registro = m.p.registro();
+    ResultadoMedida r;
+    std::string error;
+};
+
+TEST_F(Diferida, ElPrecioDeUnaLlamadaSaleComoLoMostrariaSinTocarElRegistro)
+{
+    const std::string antes = ExportaRegedit(registro);
+    const struct {
+        const char *tarifa;
+        FechaHora inicio;
+        int duracion, negociacion, pasos;
+        const char *importe;
+    } casos[] = {
+        {"Normal", kMiercoles + 10h, 390, 0, 4, "26,45"},
+        {"normal", kMiercoles + 10h, 390, 15, 4, "26,45"},
+        {"Normal", kMiercoles + 10h, 180, 0, 2, "13,22"},
+        {"Normal", kMiercoles + 10h, 181, 0, 3, "19,84"},
+        {"Normal", kMiercoles + 10h, 0, 0, 2, "13,22"},
+        {"TELEFONICA 0610", kMiercoles + 10h, 1799, 0, 7, "46,28"},
+    };
+    for (const auto &c : casos) {
+        ResultadoMedida r;
+        ASSERT_TRUE(MidePrecio(registro, c.tarifa, c.inicio, c.duracion, c.negociacion, r, error)) << error;
+        EXPECT_EQ(r.pasos, c.pasos) << c.tarifa << " " << c.duracion;
+        EXPECT_EQ(r.importe, c.importe) << c.tarifa << " " << c.duracion;
+        EXPECT_EQ(r.inicio, c.inicio);
+        EXPECT_EQ(r.duracionMs, c.duracion * 1000);
+        EXPECT_FALSE(r.descartada);
+    }
+    EXPECT_EQ(ExportaRegedit(registro), antes);
+}
+
+TEST_F(Diferida, UnaTarifaDesconocidaOUnaDuracionMenorQueLaNegociacionNoSeMiden)
+{
+    EXPECT_FALSE(MidePrecio(registro, "Otra", kMiercoles + 10h, 60, 0, r, error));
+    EXPECT_EQ(error, "tarifa desconocida: Otra");
+    EXPECT_FALSE(MidePrecio(registro, "Normal", kMiercoles + 10h, 10, 15, r, error));
+    EXPECT_THAT(error, HasSubstr("negociación"));
+}
+
+TEST_F(Diferida, UnaLlamadaAnotadaCambiaLosTotalesYElArchivoComoSiSeHubieraMedido)
+{
+    const FechaHora ahora = kMiercoles + 12h;
+    ASSERT_TRUE(RegistraLlamada(registro, "Internet", kMiercoles + 11h, 405, std::nullopt, ahora, r, error)) << error;
+    EXPECT_FALSE(r.descartada);
+    EXPECT_EQ(r.inicio, kMiercoles + 11h);
+    EXPECT_EQ(r.fin, kMiercoles + 11h + 405s);
+    EXPECT_EQ(r.pasos, 4);
+    for (const char *nombre : {"Internet", "Telvim", "Hoy"}) {
+        const Conexion c = m.Guardada(nombre);
+        EXPECT_EQ(c.NumeroLlamadas, 1) << nombre;
+        EXPECT_EQ(c.TiempoAcumulado, 405) << nombre;
+        EXPECT_NEAR(c.Gasto, 26.448, 0.005) << nombre;
+    }
+    std::vector<std::string> lineas;
+    std::error_code ec;
+    ASSERT_TRUE(LeerLineas(m.dir / "Internet.LOG", lineas, ec));
+    ASSERT_EQ(lineas.size(), 10u);
+    EXPECT_EQ(lineas[9], "Internet    Normal        14/01/1998 11:00:00 11:06:45 00:06:45     4     26,45");
+}
+
+TEST_F(Diferida, UnaLlamadaCortaDeAccesoTelefonicoSeDescartaComoEnVivo)
+{
+    const FechaHora ahora = kMiercoles + 12h;
+    ASSERT_TRUE(RegistraLlamada(registro, "Internet", kMiercoles + 11h, 24, ModoATR, ahora, r, error)) << error;
+    EXPECT_TRUE(r.descartada);
+    EXPECT_EQ(m.Guardada("Internet").NumeroLlamadas, 0);
+    // In manual mode nothing is discarded.
+    ASSERT_TRUE(RegistraLlamada(registro, "Internet", kMiercoles + 11h + 1min, 24, ModoManual, ahora, r, error));
+    EXPECT_FALSE(r.descartada);
+    EXPECT_EQ(m.Guardada("Internet").NumeroLlamadas, 1);
+    EXPECT_EQ(m.Guardada("Hoy").NumeroLlamadas, 1);
+}
+
+TEST_F(Diferida, UnaLlamadaBBSTomaLaNegociacion)
+{
+    ASSERT_TRUE(RegistraLlamada(registro, "Amiga", kMiercoles + 11h, 390, std::nullopt, kMiercoles + 12h, r, error))
+        << error;
+    EXPECT_EQ(r.pasos, 4);
+    EXPECT_EQ(r.inicio, kMiercoles + 11h);
+    EXPECT_EQ(m.Guardada("Amiga").TiempoAcumulado, 390);
+}
+
+TEST_F(Diferida, SoloSeAnotanLlamadasDeConexionesDelUsuarioEmpezadasHoyYTerminadas)
+{
+    const FechaHora ahora = kMiercoles + 12h;
+    const struct {
+        const char *conexion;
+        FechaHora inicio;
+        int duracion;
+        std::optional<std::uint8_t> modo;
+        const char *error;
+    } casos[] = {
+        {"Otra", kMiercoles + 11h, 60, std::nullopt, "conexión desconocida: Otra"},
+        {"Telvim", kMiercoles + 11h, 60, std::nullopt, "conexión desconocida: Telvim"},
+        {"Internet", kMiercoles - 1h, 60, std::nullopt, "la llamada ha de haber empezado hoy y haber terminado ya"},
+        {"Internet", kMiercoles + 11h + 59min, 120, std::nullopt,
+         "la llamada ha de haber empezado hoy y haber terminado ya"},
+        {"Internet", kMiercoles + 11h, 10, ModoATR, "la duración no puede ser menor que la negociación (15 s)"},
+    };
+    const std::string antes = ExportaRegedit(registro);
+    for (const auto &c : casos) {
+        EXPECT_FALSE(RegistraLlamada(registro, c.conexion, c.inicio, c.duracion, c.modo, ahora, r, error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(ExportaRegedit(registro), antes);
+}
+
+// The orders as a user types them.
+class OrdenesMedida : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kPrograma))
+            GTEST_SKIP() << kPrograma << " is not built";
+    }
+    int Ejecuta(const QStringList &argumentos)
+    {
+        QProcess proceso;
+        proceso.setProgram(QString::fromStdString(kPrograma.string()));
+        proceso.setArguments(argumentos);
+        proceso.start();
+        proceso.waitForFinished(20000);
+        salida = proceso.readAllStandardOutput().toStdString();
+        errores = proceso.readAllStandardError().toStdString();
+        return proceso.exitCode();
+    }
+
+    const std::filesystem::path kPrograma = std::filesystem::path(TELVIMAR_BIN_DIR) / "telvimar-cli";
+    DirectorioTemporal dir;
+    std::string salida, errores;
+};
+
+TEST_F(OrdenesMedida, PrecioMuestraPasosEImporteYLosErroresDicenQueFalla)
+{
+    const QString hive = QString::fromStdString((dir / "registro.sqlite").string());
+    std::ofstream(dir / "t.reg") << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Tarifas\\Normal"
+                                    "\\LAV]\n\"t1\"=\"0;86400;2;180000;0;65280\"\n";
+    ASSERT_EQ(Ejecuta({"registro", "importar", QString::fromStdString((dir / "t.reg").string()), "--registro", hive}),
+              0)
+        << errores;
+    EXPECT_EQ(Ejecuta({"precio", "--tarifa", "Normal", "--inicio", "1998-01-14 10:00:00", "--duracion", "390",
+                       "--registro", hive}),
+              0)
+        << errores;
+    EXPECT_THAT(salida, HasSubstr("Pasos:     4\nImporte:   26,45\n"));
+
+    const struct {
+        QStringList argumentos;
+        int codigo;
+        const char *error;
+    } casos[] = {
+        {{"precio", "--tarifa", "Otra", "--inicio", "1998-01-14 10:00:00", "--duracion", "1", "--registro", hive},
+         1, "tarifa desconocida: Otra"},
+        {{"precio", "--tarifa", "Normal", "--inicio", "1998-02-30 10:00:00", "--duracion", "1", "--registro", hive},
+         2, "hora de inicio no válida"},
+        {{"precio", "--tarifa", "Normal", "--inicio", "14/01/1998 10:00", "--duracion", "1", "--registro", hive},
+         2, "hora de inicio no válida"},
+        {{"precio", "--tarifa", "Normal", "--inicio", "1998-01-14 10:00:00", "--duracion", "-5"}, 2,
+         "--duracion no válida"},
+        {{"precio", "--tarifa", "Normal", "--duracion", "5"}, 2, "falta --inicio"},
+        {{"llamada", "--conexion", "Nadie", "--inicio", "1998-01-14 10:00:00", "--duracion", "5", "--modo", "fax"},
+         2, "modo desconocido: fax"},
+        {{"llamada", "--conexion", "Nadie", "--inicio", "1998-01-14 10:00:00", "--duracion", "5", "--registro",
+          hive},
+         1, "la llamada ha de haber empezado hoy"},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(Ejecuta(c.argumentos), c.codigo) << c.argumentos.join(' ').toStdString();
+        EXPECT_THAT(errores, HasSubstr(c.error)) << c.argumentos.join(' ').toStdString();
+    }
+}
+
+} // namespace
