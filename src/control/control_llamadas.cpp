@@ -41,6 +41,18 @@ void Llama(const std::function<void()> &gancho)
 
 } // namespace
 
+std::filesystem::path DispositivoModem(Contexto &ctx)
+{
+    const int puerto = ctx.Configuracion.PuertoCOM;
+    std::string asignado;
+    Clave general = 0;
+    if (ctx.ClaveRaiz && ctx.Registro.AbrirClave(ctx.ClaveRaiz, "General", general)) {
+        ctx.Registro.LeerValor(general, "DispositivoCOM" + std::to_string(puerto), asignado, "");
+        ctx.Registro.CerrarClave(general);
+    }
+    return DispositivoPuerto(puerto, asignado);
+}
+
 ControlLlamadas::ControlLlamadas(Contexto &ctx, SuperficiePrincipal &superficie, MonitorRAS &monitor,
                                  Portadora &portadora, Sonido &sonido, GanchosControl ganchos)
     : ctx_(ctx), superficie_(superficie), monitor_(monitor), portadora_(portadora), sonido_(sonido),
@@ -89,18 +101,25 @@ void ControlLlamadas::Cuelga(std::uint32_t handle)
 
 void ControlLlamadas::IniciaControlLlamada()
 {
-    EstadoControl &control = ctx_.Control;
-    control.NumeroAviso = 1;
-    control.DesconectarAhora = false;
-    ctx_.Contador.FaseEspecial = false;
-    if (Modo() == ModoATR && !EsLlamadaDeVoz(ctx_.ConexionActual))
+    if (Modo() == ModoATR && ctx_.ConexionActual.TipoConexion == TipoRAS) {
         IniciaPorATR();
-    else
-        IniciaLlamada(false, AplicaNegociacion());
+        return;
+    }
+    ReiniciaAvisos();
+    IniciaLlamada(false, AplicaNegociacion());
 }
 
+void ControlLlamadas::ReiniciaAvisos()
+{
+    ctx_.Control.NumeroAviso = 1;
+    ctx_.Control.DesconectarAhora = false;
+    ctx_.Contador.FaseEspecial = false;
+}
+
+// The dial-up connection just detected, whatever connection was chosen in the window.
 void ControlLlamadas::IniciaPorATR()
 {
+    ReiniciaAvisos();
     const std::string nombre = monitor_.NombreConexionRAS();
     if (!ExisteConexion(ctx_, nombre)) {
         TocaSonido(ctx_, sonido_, SonidoAvisoLeve);
@@ -190,6 +209,8 @@ void ControlLlamadas::MuestraLlamadaEnLista()
 
 bool ControlLlamadas::DetenControlLlamada()
 {
+    if (!ctx_.RelojEnMarcha)
+        return false;
     const Configuracion &cfg = ctx_.Configuracion;
     PonRelojEnMarcha(ctx_, false);
     superficie_.PonRelojEnMarcha(false);
@@ -434,7 +455,7 @@ void ControlLlamadas::Tick()
                 DetenControlLlamada();
         } else if (estado > 4 && estado != kRasEstadoDesconectado) {
             Semaforo(1);
-            IniciaControlLlamada();
+            IniciaPorATR();
         }
         break;
     }

@@ -4,6 +4,7 @@
 #include "control/superficie_principal.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,10 @@ inline constexpr std::uint8_t ModoManual = 0;
 inline constexpr std::uint8_t ModoATR = 1;   // dial-up networking
 inline constexpr std::uint8_t ModoBBS = 2;   // the modem's carrier
 
+// The device of the modem's serial port PuertoCOM: TELVIMAR_COMn, else the hive value
+// General\DispositivoCOMn, else /dev/ttyS(n-1).
+std::filesystem::path DispositivoModem(Contexto &ctx);
+
 // The call controller and the one-second tick: it starts and stops the metering of calls,
 // watches the line in the current mode, and keeps the main window in step. All its state
 // lives in the context; this object only ties the context to the window and the outside world.
@@ -32,8 +37,8 @@ public:
     ControlLlamadas(Contexto &ctx, SuperficiePrincipal &superficie, MonitorRAS &monitor, Portadora &portadora,
                     Sonido &sonido, GanchosControl ganchos = {});
 
-    // Starts metering a call: the dial-up connection just detected in dial-up mode, otherwise
-    // ConexionActual.
+    // Starts metering a call: in dial-up mode with a dial-up connection chosen, the dial-up
+    // connection that is being established; otherwise ConexionActual.
     void IniciaControlLlamada();
     // Stops metering: the call is discarded when too short, or written to the call files.
     // True when it was kept.
@@ -71,6 +76,7 @@ public:
     GanchosControl &Ganchos() { return ganchos_; }
 
 private:
+    void ReiniciaAvisos();
     void IniciaPorATR();
     void IniciaLlamada(bool porATR, bool conNegociacion);
     void MuestraLlamadaEnLista();

@@ -77,12 +77,22 @@ void AplicaFaseEspecial(Contexto &ctx)
         m.TickCambioFase += kFaseEspecialMs;
         m.TickSiguientePaso = m.TickCambioFase;
         m.CicloActual = kFaseEspecialMs;
+        m.SinTramo = false;
     }
     if (Antes(m.TickCambioFase, m.TickActual) && m.FaseEspecial) {
         m.FaseEspecial = false;
         m.TickCambioFase += kFaseOrdinariaMs;
         m.CicloActual = DuracionCicloActual(ctx, false);
+        m.SinTramo = m.CicloActual == 0;
     }
+}
+
+// The next cycle, noting whether a band covers the time of day.
+std::int32_t CicloDeTramo(Contexto &ctx)
+{
+    const std::int32_t ciclo = CicloSiguiente(ctx);
+    ctx.Contador.SinTramo = ciclo == 0;
+    return ciclo;
 }
 
 } // namespace
@@ -128,6 +138,7 @@ void IniciaContador(Contexto &ctx, bool conNegociacion)
     m.FaseEspecial = false;
     CargaPasosIniciales(ctx);
     m.CicloActual = DuracionCicloActual(ctx, true);
+    m.SinTramo = m.CicloActual == 0;
     // The negotiation time was part of the first cycle; a negative result charges at the first
     // tick the steps that fell due while the modem negotiated.
     if (m.CicloActual > 0)
@@ -148,13 +159,13 @@ void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
 {
     EstadoContador &m = ctx.Contador;
     const Configuracion &cfg = ctx.Configuracion;
-    const bool sinCiclo = m.CicloActual == 0;
+    const bool sinTramo = m.SinTramo;
 
     m.TickActual = ctx.Reloj.Tick();
     if (trasLeerTick)
         trasLeerTick();
     if (ctx.PasosLlamada != m.PasosMostrados) {
-        m.CicloActual = CicloSiguiente(ctx);
+        m.CicloActual = CicloDeTramo(ctx);
         m.PasosMostrados = ctx.PasosLlamada;
         MuestraPasos(ctx, superficie);
     }
@@ -164,9 +175,9 @@ void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
 
     // While no band covers the time of day nothing falls due; the first tick that finds a band
     // again starts a fresh cycle from now, so the hours without a band are never charged.
-    if (sinCiclo) {
+    if (sinTramo) {
         if (m.CicloActual == 0)
-            m.CicloActual = CicloSiguiente(ctx);
+            m.CicloActual = CicloDeTramo(ctx);
         if (m.CicloActual != 0)
             m.TickSiguientePaso = m.TickActual + static_cast<std::uint32_t>(m.CicloActual);
     }
@@ -184,7 +195,7 @@ void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
             ctx.DuracionLlamadaMs = ctx.RelojLlamada.HoraActualLong();
             EscribirLlamada(ctx, false);
         }
-        m.CicloActual = CicloSiguiente(ctx);
+        m.CicloActual = CicloDeTramo(ctx);
         m.TickSiguientePaso += static_cast<std::uint32_t>(m.CicloActual);
         if (++repeticiones % kPasosPorRespiro == 0) {
             superficie.ProcesaMensajesPendientes();

@@ -17,6 +17,8 @@ struct EstadoContador {
     std::array<std::int32_t, 3> TiempoInicial{};
     // Milliseconds of the cycle that ends with the next step; 0: no step falls due.
     std::int32_t CicloActual = 0;
+    // The last look-up found no band covering the time of day.
+    bool SinTramo = false;
     std::uint32_t TickSiguientePaso = 0;
     std::uint32_t TickActual = 0;
     std::int32_t MsHastaPaso = 0;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -134,6 +135,38 @@ public:
     {
         for (int i = 0; i < n; ++i)
             Segundo();
+    }
+
+    // Another program dials `entrada` on the simulated network, adding the entry first when
+    // the phonebook lacks it.
+    HandleRAS MarcaOtroPrograma(const std::string &entrada)
+    {
+        RedSimulada otro(RedSimulada::CarpetaPorDefecto(), p.reloj);
+        std::vector<EntradaSimulada> agenda;
+        otro.LeeAgenda(agenda);
+        if (std::none_of(agenda.begin(), agenda.end(), [&](const auto &e) { return e.nombre == entrada; })) {
+            EntradaSimulada e;
+            e.nombre = entrada;
+            e.numero = "0909";
+            EXPECT_EQ(otro.AgregaEntrada(e), kRasCorrecto);
+        }
+        ParametrosMarcadoRAS marcado;
+        marcado.entrada = entrada;
+        HandleRAS handle = 0;
+        EXPECT_EQ(otro.Marca(marcado, false, handle), kRasCorrecto);
+        return handle;
+    }
+    // The line of that connection drops.
+    void CortaLinea(HandleRAS handle)
+    {
+        EXPECT_EQ(RedSimulada(RedSimulada::CarpetaPorDefecto(), p.reloj).Corta(handle), kRasCorrecto);
+    }
+    // The connections the network lists now.
+    std::vector<ConexionSimulada> ConexionesActivas()
+    {
+        std::vector<ConexionSimulada> activas;
+        RedSimulada(RedSimulada::CarpetaPorDefecto(), p.reloj).LeeConexiones(activas);
+        return activas;
     }
 
     // The record as stored in the hive.

@@ -70,21 +70,12 @@ class Aviso : public ::testing::Test {
 protected:
     void Prepara(const char *modo, std::int16_t modoAviso, bool confirmar) { PreparaAviso(m, modo, modoAviso, confirmar); }
 
-    // A dial-up call detected now: a connection dialed by another program.
-    HandleRAS LlamadaATR()
+    // A dial-up call dialed by another program, metered from its authentication on.
+    void LlamadaATR()
     {
-        RedSimulada otro(RedSimulada::CarpetaPorDefecto(), m.p.reloj);
-        EntradaSimulada e;
-        e.nombre = "Linea";
-        e.numero = "0909";
-        EXPECT_EQ(otro.AgregaEntrada(e), kRasCorrecto);
-        ParametrosMarcadoRAS p;
-        p.entrada = "Linea";
-        HandleRAS h = 0;
-        EXPECT_EQ(otro.Marca(p, false, h), kRasCorrecto);
+        m.MarcaOtroPrograma("Linea");
         m.Segundos(3);
         EXPECT_TRUE(m.ctx.RelojEnMarcha);
-        return h;
     }
 
     const std::vector<Mensaje> &Avisos() { return m.p.dialogos.Mostrados(); }
@@ -151,9 +142,7 @@ TEST_F(Aviso, ConConfirmacionSiCuelgaAlFinalDelMismoTick)
     EXPECT_EQ(pregunta.botones, Botones::SiNoCancelar);
     EXPECT_EQ(pregunta.botonPorDefecto, 2);
     EXPECT_TRUE(m.sonido.tocados.empty());
-    std::vector<ConexionSimulada> activas;
-    RedSimulada(RedSimulada::CarpetaPorDefecto(), m.p.reloj).LeeConexiones(activas);
-    EXPECT_TRUE(activas.empty()) << "hung up in the same tick";
+    EXPECT_TRUE(m.ConexionesActivas().empty()) << "hung up in the same tick";
     m.Segundo();
     EXPECT_FALSE(m.ctx.RelojEnMarcha);
 }

@@ -197,6 +197,17 @@ TEST_F(BBS, LaPortadoraEmpiezaYTerminaLaLlamadaEnElTickSiguiente)
     EXPECT_EQ(m.Guardada("Linea").NumeroLlamadas, 1);
 }
 
+TEST_F(BBS, ElModemEstaEnElDispositivoDeSuPuertoOEnElQueElUsuarioAsigne)
+{
+    ::unsetenv("TELVIMAR_COM2");
+    EXPECT_EQ(DispositivoModem(m.ctx), "/dev/ttyS1");
+    m.Ajuste("General", "DispositivoCOM2", "/dev/ttyUSB0");
+    m.Ajuste("General", "DispositivoCOM3", "/dev/ttyACM0");
+    EXPECT_EQ(DispositivoModem(m.ctx), "/dev/ttyUSB0");
+    m.ctx.Configuracion.PuertoCOM = 1;
+    EXPECT_EQ(DispositivoModem(m.ctx), "/dev/ttyS0");
+}
+
 TEST_F(BBS, SinPuertoLegibleNuncaHayPortadora)
 {
     m.ctx.PuertoLegible = false;

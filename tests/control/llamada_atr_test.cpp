@@ -7,7 +7,6 @@
 using namespace telvimar;
 using namespace telvimar::prueba;
 using namespace std::chrono;
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -25,20 +24,9 @@ protected:
         ASSERT_TRUE(CrearConexion(m.ctx, "Hoy", TipoHoy));
         m.Ajuste("Conexiones\\Telvim", "FicheroLog", (m.dir / "Telvim.LOG").string());
         m.Arranca();
-        EntradaSimulada entrada;
-        entrada.nombre = "Internet";
-        entrada.numero = "0909";
-        ASSERT_EQ(otroPrograma.AgregaEntrada(entrada), kRasCorrecto);
     }
 
-    HandleRAS Marca()
-    {
-        ParametrosMarcadoRAS p;
-        p.entrada = "Internet";
-        HandleRAS h = 0;
-        EXPECT_EQ(otroPrograma.Marca(p, false, h), kRasCorrecto);
-        return h;
-    }
+    HandleRAS Marca() { return m.MarcaOtroPrograma("Internet"); }
 
     std::vector<std::string> Lineas(const char *archivo)
     {
@@ -49,8 +37,6 @@ protected:
     }
 
     MotorPrueba m;
-    // Another program dialing on the same simulated network.
-    RedSimulada otroPrograma{RedSimulada::CarpetaPorDefecto(), m.p.reloj};
 };
 
 TEST_F(LlamadaATR, SeMideDesdeLaAutenticacionHastaQueCaeLaLinea)
@@ -93,7 +79,7 @@ TEST_F(LlamadaATR, SeMideDesdeLaAutenticacionHastaQueCaeLaLinea)
     EXPECT_EQ(comprobados, 2);
 
     m.Segundos(43);               // 10:06:32
-    ASSERT_EQ(otroPrograma.Corta(h), kRasCorrecto);
+    m.CortaLinea(h);
     m.Segundo();                  // 10:06:33: the line is down
     EXPECT_FALSE(m.ctx.RelojEnMarcha);
     EXPECT_EQ(m.ctx.Control.Semaforo, 0);
@@ -128,7 +114,7 @@ TEST_F(LlamadaATR, UnaLlamadaCortaSeDescartaYDejaCadaTotalComoEstaba)
     const HandleRAS primera = Marca();
     m.Segundos(3);
     m.Segundos(60);
-    otroPrograma.Corta(primera);
+    m.CortaLinea(primera);
     m.Segundo();
     ASSERT_FALSE(m.ctx.RelojEnMarcha);
     m.Segundos(5);  // the dropped line is gone
@@ -140,7 +126,7 @@ TEST_F(LlamadaATR, UnaLlamadaCortaSeDescartaYDejaCadaTotalComoEstaba)
     ASSERT_TRUE(m.ctx.RelojEnMarcha);
     EXPECT_EQ(m.ctx.ConexionActual.NumeroLlamadas, 2);
     m.Segundos(8);
-    otroPrograma.Corta(segunda);
+    m.CortaLinea(segunda);
     m.Segundo();  // 15 + 9 = 24 seconds: below 25
     ASSERT_FALSE(m.ctx.RelojEnMarcha);
     EXPECT_EQ(m.ctx.DuracionLlamadaMs, 24000);
@@ -161,7 +147,7 @@ TEST_F(LlamadaATR, UnaLlamadaDeVeinteSegundosSeGuardaPorqueCuentaLaNegociacion)
     const HandleRAS h = Marca();
     m.Segundos(3);
     m.Segundos(19);
-    otroPrograma.Corta(h);
+    m.CortaLinea(h);
     m.Segundo();
     EXPECT_EQ(m.sup.textoReloj, "00:00:35");
     EXPECT_EQ(m.Guardada("Internet").NumeroLlamadas, 1);
@@ -179,7 +165,7 @@ TEST_F(LlamadaATR, ConActualizarCadaPasoLaPrimeraLineaYaMuestraLaNegociacion)
     m.Segundos(166);  // the third step
     lineas = Lineas("Internet.LOG");
     EXPECT_EQ(Columnas(lineas[9], 56, 14), "00:03:01     3");
-    otroPrograma.Corta(h);
+    m.CortaLinea(h);
     m.Segundo();
     EXPECT_EQ(Lineas("Internet.LOG").size(), 10u) << "the final line replaces the interim one";
 }
@@ -191,9 +177,7 @@ TEST_F(LlamadaATR, DesconectarCuelgaYLaLlamadaTerminaEnElTickSiguiente)
     ASSERT_TRUE(m.ctx.RelojEnMarcha);
     m.control.cmdInicio_Click();
     EXPECT_TRUE(m.ctx.RelojEnMarcha) << "the meter stops on the next tick, not at once";
-    std::vector<ConexionSimulada> activas;
-    otroPrograma.LeeConexiones(activas);
-    EXPECT_TRUE(activas.empty());
+    EXPECT_TRUE(m.ConexionesActivas().empty());
     m.Segundo();
     EXPECT_FALSE(m.ctx.RelojEnMarcha);
 }
@@ -216,15 +200,8 @@ TEST_F(LlamadaATR, LosProgramasSeLanzanEnElQuintoTickConectado)
 
 TEST_F(LlamadaATR, UnaEntradaSinConexionPreguntaYSiNoSeAceptaApagaLaDeteccion)
 {
-    EntradaSimulada otra;
-    otra.nombre = "Desconocida";
-    otra.numero = "0908";
-    ASSERT_EQ(otroPrograma.AgregaEntrada(otra), kRasCorrecto);
     m.ctx.Configuracion.SonidoAvisoLeve = "-1;/sonidos/aviso.wav";
-    ParametrosMarcadoRAS p;
-    p.entrada = "Desconocida";
-    HandleRAS h = 0;
-    ASSERT_EQ(otroPrograma.Marca(p, false, h), kRasCorrecto);
+    m.MarcaOtroPrograma("Desconocida");
     m.p.dialogos.Responde(Boton::No);
     m.Segundos(3);
     EXPECT_FALSE(m.ctx.RelojEnMarcha);
@@ -245,16 +222,9 @@ TEST_F(LlamadaATR, UnaEntradaSinConexionPreguntaYSiNoSeAceptaApagaLaDeteccion)
 
 TEST_F(LlamadaATR, SiEnElTexto5012AbreElAsistenteSobreLaEntrada)
 {
-    EntradaSimulada otra;
-    otra.nombre = "Desconocida";
-    otra.numero = "0908";
-    ASSERT_EQ(otroPrograma.AgregaEntrada(otra), kRasCorrecto);
     std::vector<std::string> asistente;
     m.control.Ganchos().AbreAsistente = [&](const std::string &entrada) { asistente.push_back(entrada); };
-    ParametrosMarcadoRAS p;
-    p.entrada = "Desconocida";
-    HandleRAS h = 0;
-    ASSERT_EQ(otroPrograma.Marca(p, false, h), kRasCorrecto);
+    m.MarcaOtroPrograma("Desconocida");
     m.p.dialogos.Responde(Boton::Si);
     m.Segundos(3);
     EXPECT_EQ(asistente, std::vector<std::string>{"Desconocida"});

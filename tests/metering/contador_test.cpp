@@ -72,6 +72,7 @@ TEST_P(Medida, CobraCadaPasoCuandoVenceSuCiclo)
 }
 
 const Bandas kCorteALasOcho = {{"LAV", {"0;28800;2;180000;0;65280", "28800;86400;2;240000;0;65280"}}};
+const Bandas kCicloDe15 = {{"LAV", {"0;86400;2;15000;0;65280"}}};
 const Bandas kSabadoDistinto = {{"SAB", {"0;86400;1;60000;255;16777215"}}};
 const Bandas kFestivoDistinto = {{"DOM", {"0;86400;1;240000;0;65280"}}};
 
@@ -84,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, 2}, {166, 3}, {346, 4}}, "00:00:16"},
         CasoMedida{"Negociacion75", kMiercoles + 10h, "Normal", {}, false, 75, 300, {},
                    {{0, 2}, {106, 3}, {286, 4}}, "00:01:00"},
+        CasoMedida{"LaNegociacionSeComeElPrimerCiclo", kMiercoles + 10h, "Normal", kCicloDe15, false, 15, 20, {},
+                   {{0, 2}, {1, 3}, {16, 4}}},
         CasoMedida{"CicloQueCruzaElCambioDeTramo", kMiercoles + 7h + 59min, "Normal", kCorteALasOcho, false, -1, 430,
                    {}, {{0, 2}, {181, 3}, {421, 4}}},
         CasoMedida{"DiezMinutosSinTicks", kMiercoles + 10h, "Normal", {}, false, -1, 910, {100, 760},
