@@ -243,17 +243,20 @@ bool CompruebaNombreTarifa(Contexto &ctx, std::string &nombre)
     nombre = QuitaEspacios(nombre);
     if (nombre.empty())
         return false;
-    int texto = 0;
+    std::string texto;
     if (EsTarifaEspecial(nombre))
-        texto = 5021;
+        texto = CargaTexto(5021);
     else if (EsNumero(nombre))
-        texto = 5018;
+        texto = CargaTexto(5018);
+    else if (!EsNombreDeClave(nombre))
+        // A backslash would name a key further down the hive, not a tariff.
+        texto = "El nombre |1 de la tarifa no es válido.\nNo puede contener el carácter \\.";
     else if (ExisteTarifa(ctx, nombre))
-        texto = 5019;
-    if (texto == 0)
+        texto = CargaTexto(5019);
+    if (texto.empty())
         return true;
     Mensaje m;
-    m.texto = TextoRecurso(texto, {{"|1", nombre}});
+    m.texto = SustituyeMarcadores(texto, {{"|1", nombre}});
     m.icono = Icono::Aviso;
     ctx.Dialogos.Muestra(m);
     return false;

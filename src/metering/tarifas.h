@@ -81,7 +81,7 @@ bool CopiaTarifa(Contexto &ctx, std::string_view origen, std::string_view destin
 
 // The rules a new, copied or renamed tariff name must pass. Trims `nombre`; false without a
 // message when it is empty; otherwise false after showing text 5021 (reserved name), 5018
-// (a number) or 5019 (already exists).
+// (a number), a message for a backslash, or 5019 (already exists).
 bool CompruebaNombreTarifa(Contexto &ctx, std::string &nombre);
 
 } // namespace telvimar

@@ -267,6 +267,8 @@ TEST_F(TarifasEnRegistro, LasReglasDelNombreSeComprobanEnOrdenConSuTexto)
         {"0610", false, "0610", "El nombre 0610 de la tarifa no es válido.\nNo puede comenzar con un número."},
         {"12,5", false, "12,5", "El nombre 12,5 de la tarifa no es válido.\nNo puede comenzar con un número."},
         {"tarifaejemplo", false, "tarifaejemplo", "Ya existe una Tarifa con el nombre tarifaejemplo."},
+        {"Noche\\Día", false, "Noche\\Día",
+         "El nombre Noche\\Día de la tarifa no es válido.\nNo puede contener el carácter \\."},
     };
     for (const auto &c : casos) {
         DialogosGuionados dialogos;
