@@ -1,10 +1,11 @@
 #pragma once
 
+#include "config/configuracion.h"
+
 namespace telvimar {
 
 // Sizes kept in twips (settings, the windows' designs) convert at 15 twips per pixel.
-constexpr int kTwipsPorPixel = 15;
-
 constexpr int Pixeles(int twips) { return twips / kTwipsPorPixel; }
+constexpr int Twips(int pixeles) { return pixeles * kTwipsPorPixel; }
 
 } // namespace telvimar
