@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSpinBox>
+
+class QLineEdit;
+
+namespace telvimar {
+
+// A read-only number box with its scroll arrows: only the arrows, the up and down keys and the
+// wheel change it. Hours and minutes show two digits.
+class CajaNumero : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit CajaNumero(int digitos = 1, QWidget *parent = nullptr);
+
+protected:
+    QString textFromValue(int valor) const override;
+
+private:
+    int digitos_;
+};
+
+// The box takes only digits and the locale's decimal separator, typed or pasted.
+void SoloCifras(QLineEdit *caja, const QString &separadorDecimal);
+// The box selects its whole text whenever it receives the focus.
+void SeleccionaAlEntrar(QLineEdit *caja);
+
+} // namespace telvimar

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QCheckBox;
+class QScrollBar;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace telvimar {
+
+struct Contexto;
+class CajaNumero;
+class DialogosComunes;
+class SuperficieCalendario;
+
+// Help shown over a window, by context number; empty while the program has no help.
+using MostradorAyuda = std::function<void(int contexto, QWidget *sobre)>;
+
+// The tariff editor: the tariffs and their bands, the price of a step, the tax and the
+// holidays. Tariffs and bands reach the hive as they change, each change in one transaction;
+// price, tax and holidays change the settings in memory. There is no cancel.
+class frmTarifas final : public QDialog {
+    Q_OBJECT
+public:
+    frmTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *parent = nullptr);
+
+    void PonAyuda(MostradorAyuda ayuda);
+    static constexpr int kAyudaTarifas = 28006;
+    static constexpr int kAyudaFestivos = 28005;
+
+    // The pop-up menus' commands, on the tree's selected node and the list's current row.
+    void NuevaTarifa();
+    void CopiarTarifa();
+    void CambiarNombreTarifa();
+    void EliminarTarifa();
+    void PropiedadesTramo();
+    void NuevoTramo();
+    void EliminarTramo();
+
+    // Enables the pop-ups' items for the present selection; false when the menu does not open.
+    bool PreparaMenuTarifa();
+    bool PreparaMenuTramo(bool filaPulsada);
+
+    // Closing goes through the price and tax checks: a box with a wrong number keeps it open.
+    void done(int resultado) override;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    QWidget *CreaPaginaTarifas();
+    QWidget *CreaPaginaFestivos();
+
+    void LlenaArbol();
+    void EligeNodo(QTreeWidgetItem *nodo);
+    void SeleccionaTarifa(const QString &nombre);
+    void LlenaTramos(QTreeWidgetItem *nodoDia);
+    QTreeWidgetItem *AgregaFila(const std::string &nombre, const std::string &tramo);
+    void RefrescaFila(QTreeWidgetItem *fila, const std::string &tramo);
+    // The day-type key of the selected node as a path below the root; "" when it is not one.
+    std::string RutaTipoDia() const;
+    void AlEditarEtiqueta(QTreeWidgetItem *nodo);
+
+    // The price or tax box: stores what it holds, or shows text 5007 and keeps the focus there.
+    bool CompruebaCaja(QLineEdit *caja);
+    void CambiaPagina(int pagina);
+    void CambiaAno(int ano);
+    void CambiaSemestre(int semestre);
+    void AlPulsarMes(int mes);
+
+    Contexto &ctx_;
+    DialogosComunes &comunes_;
+    MostradorAyuda ayuda_;
+
+    QTabWidget *tabTarifas_ = nullptr;
+    QLineEdit *txtPrecioPaso_ = nullptr;
+    QLineEdit *txtIVA_ = nullptr;
+    QCheckBox *chkAnadirIVA_ = nullptr;
+    QLabel *tituloTarifas_ = nullptr;
+    QLabel *tituloTramos_ = nullptr;
+    QSplitter *SizeBar_ = nullptr;
+    QTreeWidget *trvTarifas_ = nullptr;
+    QStackedWidget *zonaTramos_ = nullptr;
+    QTreeWidget *livTramos_ = nullptr;
+    QMenu *mnuTarifa_ = nullptr;
+    QMenu *mnuTramo_ = nullptr;
+    std::array<SuperficieCalendario *, 12> calDiasFestivos_{};
+    CajaNumero *txtAno_ = nullptr;
+    QScrollBar *vsSemestre_ = nullptr;
+
+    // The tariff node whose label is being edited, to rename it when the edit ends.
+    QTreeWidgetItem *nodoEditado_ = nullptr;
+    // The box whose last check failed, while its text stays as it was then.
+    QLineEdit *cajaErronea_ = nullptr;
+    bool comprobando_ = false;
+};
+
+// Call detection as the main window switches it round a modal window; empty while there is
+// no call controller.
+struct InterruptorControl {
+    std::function<bool()> Habilitado;
+    std::function<void(bool)> Habilitar;
+};
+
+// Opens the tariff editor modally over `dueno` with call detection off while it is shown,
+// then puts it back as it was and reloads the current connection's bands, which the editor
+// may have changed. Nothing opens when the program's root key cannot be opened again.
+void AbreEditorTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *dueno, const InterruptorControl &control = {},
+                       const MostradorAyuda &ayuda = {});
+
+} // namespace telvimar
