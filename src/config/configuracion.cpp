@@ -196,10 +196,22 @@ void LeeServiciosLinea(Contexto &ctx)
     k.Lee("ContestadorFin", c.ContestadorFin, "*10#");
 }
 
-// The new-connection wizard of a first run plugs in here; until it exists start-up goes on.
-bool CompruebaPrimeraEjecucion(Contexto &)
+// A first run, or no connection of the user's beside the two totals records: the
+// new-connection wizard. Start-up ends, saving nothing, when it leaves no connection.
+bool CompruebaPrimeraEjecucion(Contexto &ctx)
 {
-    return true;
+    Configuracion &c = ctx.Configuracion;
+    constexpr int kRegistrosTotales = 2;
+    if (!c.PrimeraVez && NumeroConexiones(ctx) > kRegistrosTotales)
+        return true;
+    c.PrimeraVez = false;
+    if (!ctx.AsistentePrimeraEjecucion)
+        return true;
+    ctx.AsistentePrimeraEjecucion();
+    if (NumeroConexiones(ctx) > kRegistrosTotales)
+        return true;
+    ctx.FinSolicitado = true;
+    return false;
 }
 
 // The check for the help file plugs in here; until help exists start-up goes on silently.

@@ -14,6 +14,7 @@
 #include "util/regional.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -77,6 +78,10 @@ struct Contexto {
     // The user chose to end the program from inside an operation (for example by cancelling
     // the sample tariff); the caller at the top ends it in an orderly way.
     bool FinSolicitado = false;
+
+    // Shows the new-connection wizard while the user has no connection yet (made by the
+    // desktop program); without it start-up goes on.
+    std::function<void()> AsistentePrimeraEjecucion;
 };
 
 } // namespace telvimar

@@ -370,4 +370,52 @@ TEST_F(Configuraciones, AlCargarSeActivaLaUltimaConexionConSuTramo)
     EXPECT_EQ(ctx.Configuracion.ConexionUltima, "Casa");
 }
 
+// A first run, or no connection of the user's: the wizard. Left without one, start-up ends
+// as the user's choice, nothing is saved, and the next start asks again.
+TEST_F(Configuraciones, SinConexionesPropiasSeAbreElAsistenteYCancelarloTerminaElPrograma)
+{
+    for (int arranque = 1; arranque <= 2; ++arranque) {
+        SCOPED_TRACE(arranque);
+        DialogosGuionados dialogos;
+        Contexto otro(p.registro(), p.reloj, dialogos);
+        int veces = 0;
+        otro.AsistentePrimeraEjecucion = [&] { ++veces; };
+        EXPECT_FALSE(CargarOpciones(otro, kPantalla));
+        EXPECT_EQ(veces, 1);
+        EXPECT_TRUE(otro.FinSolicitado);
+        EXPECT_EQ(p.Lee("General", "PrimeraVez"), "<falta>");
+    }
+}
+
+TEST_F(Configuraciones, ElAsistenteQueCreaUnaConexionDejaSeguirElArranque)
+{
+    ASSERT_TRUE(CreaTarifa(ctx, "Punta"));
+    ctx.AsistentePrimeraEjecucion = [&] {
+        ASSERT_TRUE(CrearConexion(ctx, "Casa", TipoVoz));
+        p.Escribe("Conexiones\\Casa", "Tarifa", "Punta");
+    };
+    EXPECT_TRUE(CargarOpciones(ctx, kPantalla));
+    EXPECT_FALSE(ctx.FinSolicitado);
+    EXPECT_FALSE(ctx.Configuracion.PrimeraVez);
+}
+
+// PrimeraVez shows the wizard even with connections; then start-up goes on whatever it does.
+TEST_F(Configuraciones, ConConexionesElAsistenteSoloSaleSiEsLaPrimeraVez)
+{
+    ASSERT_TRUE(CreaTarifa(ctx, "Punta"));
+    ASSERT_TRUE(CrearConexion(ctx, "Casa", TipoVoz));
+    p.Escribe("Conexiones\\Casa", "Tarifa", "Punta");
+    for (const bool primeraVez : {false, true}) {
+        SCOPED_TRACE(primeraVez);
+        p.Escribe("General", "PrimeraVez", primeraVez ? "-1" : "0");
+        DialogosGuionados dialogos;
+        Contexto otro(p.registro(), p.reloj, dialogos);
+        int veces = 0;
+        otro.AsistentePrimeraEjecucion = [&] { ++veces; };
+        EXPECT_TRUE(CargarOpciones(otro, kPantalla));
+        EXPECT_EQ(veces, primeraVez ? 1 : 0);
+        EXPECT_FALSE(otro.Configuracion.PrimeraVez);
+    }
+}
+
 } // namespace

@@ -1,0 +1,72 @@
+#include "records/alta_conexion.h"
+
+#include "config/claves.h"
+#include "control/contexto.h"
+#include "metering/tramos.h"
+#include "records/archivo_llamadas.h"
+#include "records/conexiones.h"
+#include "util/textos.h"
+
+#include <filesystem>
+
+namespace telvimar {
+
+namespace {
+
+constexpr int kTextoYaExiste = 782;
+
+void Avisa(Contexto &ctx, std::string texto, Icono icono)
+{
+    Mensaje m;
+    m.texto = std::move(texto);
+    m.icono = icono;
+    ctx.Dialogos.Muestra(m);
+}
+
+} // namespace
+
+std::string ArchivoLlamadasPropuesto(const Contexto &ctx, std::string_view nombre)
+{
+    return ctx.Configuracion.LogsDir + std::string(nombre) + ".LOG";
+}
+
+bool CompruebaNombreNuevo(Contexto &ctx, std::string_view nombre)
+{
+    // An empty name would write the record into the key Conexiones itself, and a "\" would
+    // put it further down the hive.
+    if (nombre.empty()) {
+        Avisa(ctx, "Escriba el nombre de la Conexión.", Icono::Aviso);
+        return false;
+    }
+    if (!EsNombreDeClave(nombre)) {
+        Avisa(ctx, "El nombre " + std::string(nombre) + " no es válido para una Conexión.", Icono::Aviso);
+        return false;
+    }
+    if (ExisteConexion(ctx, nombre)) {
+        Avisa(ctx, CargaTexto(kTextoYaExiste), Icono::Aviso);
+        return false;
+    }
+    return true;
+}
+
+AltaConexion CreaConexionNueva(Contexto &ctx, Conexion &conexion)
+{
+    if (!CompruebaNombreNuevo(ctx, conexion.Nombre))
+        return AltaConexion::NombreNoValido;
+    if (!conexion.FicheroLog.empty()) {
+        // The folder of call files may not exist yet on a fresh system.
+        std::error_code error;
+        const std::filesystem::path carpeta = std::filesystem::path(conexion.FicheroLog).parent_path();
+        if (!carpeta.empty())
+            std::filesystem::create_directories(carpeta, error);
+        conexion.FicheroLog = SiguienteArchivoLlamadas(ctx, conexion.FicheroLog, conexion, true);
+    }
+    if (!CrearConexion(ctx, conexion.Nombre, conexion.TipoConexion) || !GuardarConexion(ctx, conexion)) {
+        Avisa(ctx, "No se ha podido crear la nueva conexión", Icono::Ninguno);
+        return AltaConexion::NoCreada;
+    }
+    ActivaConexion(ctx, conexion.Nombre);
+    return AltaConexion::Creada;
+}
+
+} // namespace telvimar

@@ -1,0 +1,137 @@
+#include "records/alta_conexion.h"
+
+#include "apoyo/contexto_prueba.h"
+#include "metering/tarifas.h"
+#include "records/archivo_llamadas.h"
+#include "records/conexiones.h"
+#include "util/textos.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace telvimar;
+using telvimar::prueba::ContextoPrueba;
+using telvimar::prueba::DirectorioTemporal;
+
+namespace {
+
+class AltaConexiones : public ::testing::Test {
+protected:
+    AltaConexiones()
+    {
+        EXPECT_TRUE(CreaTarifa(p.ctx, "Infovía"));
+        // The folder does not exist yet, as on a fresh system.
+        p.ctx.Configuracion.LogsDir = (dir.Ruta() / "Logs").string() + "/";
+    }
+
+    Conexion Nueva(std::string nombre, std::uint8_t tipo, std::string fichero)
+    {
+        Conexion c;
+        c.Nombre = std::move(nombre);
+        c.TipoConexion = tipo;
+        c.NombreTarifa = "Infovía";
+        c.FicheroLog = std::move(fichero);
+        c.PeriodoInicio = p.reloj.Hoy();
+        c.PeriodoDuracion = PeriodoMes;
+        c.NumeroPeriodos = 2;
+        c.UltimaConexion = p.reloj.Ahora();
+        return c;
+    }
+
+    std::string Logs() const { return p.ctx.Configuracion.LogsDir; }
+
+    DirectorioTemporal dir;
+    ContextoPrueba p;
+};
+
+TEST_F(AltaConexiones, ProponeElNombrePuntoLogEnLaCarpetaDeLlamadas)
+{
+    EXPECT_EQ(ArchivoLlamadasPropuesto(p.ctx, "Internet"), Logs() + "Internet.LOG");
+}
+
+TEST_F(AltaConexiones, GuardaElRegistroConSuPrimerArchivoYLoHaceActual)
+{
+    Conexion c = Nueva("Internet", TipoRAS, ArchivoLlamadasPropuesto(p.ctx, "Internet"));
+    ASSERT_EQ(CreaConexionNueva(p.ctx, c), AltaConexion::Creada);
+
+    const std::string primero = Logs() + "Internet000.LOG";
+    EXPECT_EQ(c.FicheroLog, primero);
+    EXPECT_EQ(p.Lee("Conexiones\\Internet", "FicheroLog"), primero);
+    EXPECT_EQ(p.Lee("Conexiones\\Internet", "TipoConexion"), "4");
+    EXPECT_EQ(p.Lee("Conexiones\\Internet", "Tarifa"), "Infovía");
+    EXPECT_EQ(p.Lee("Conexiones\\Internet", "NumeroPeriodos"), "2");
+    EXPECT_EQ(p.Lee("Conexiones\\Internet", "PeriodoDuracion"), "2");
+    // The file exists with its nine header lines.
+    ASSERT_TRUE(std::filesystem::exists(primero));
+    EXPECT_EQ(std::filesystem::file_size(primero), 9u * 81u);
+    EXPECT_FALSE(std::filesystem::exists(Logs() + "Internet.LOG"));
+    EXPECT_EQ(p.ctx.ConexionActual.Nombre, "Internet");
+    EXPECT_EQ(p.ctx.ConexionActual.NombreTarifa, "Infovía");
+    EXPECT_TRUE(p.dialogos.Mostrados().empty());
+}
+
+TEST_F(AltaConexiones, UnaConexionDeVozGuardaSuNumero)
+{
+    Conexion c = Nueva("Casa", TipoVoz, "");
+    c.NumeroTelefono = "912345678";
+    ASSERT_EQ(CreaConexionNueva(p.ctx, c), AltaConexion::Creada);
+    EXPECT_EQ(p.Lee("Conexiones\\Casa", "NumeroTelefono"), "912345678");
+    EXPECT_EQ(p.Lee("Conexiones\\Casa", "TipoConexion"), "6");
+}
+
+TEST_F(AltaConexiones, SinArchivoNoSeCreaNingunArchivoDeLlamadas)
+{
+    Conexion c = Nueva("BBS Local", TipoBBS, "");
+    ASSERT_EQ(CreaConexionNueva(p.ctx, c), AltaConexion::Creada);
+    EXPECT_EQ(p.Lee("Conexiones\\BBS Local", "FicheroLog"), "");
+    EXPECT_FALSE(std::filesystem::exists(Logs()));
+}
+
+// No name, a name that would reach further down the hive, and a name in use are refused with
+// a message, and nothing is written: no key, no value in Conexiones itself, no call file.
+TEST_F(AltaConexiones, RechazaLosNombresQueNoPuedenSerUnaConexionNueva)
+{
+    Conexion existente = Nueva("Internet", TipoRAS, "");
+    ASSERT_EQ(CreaConexionNueva(p.ctx, existente), AltaConexion::Creada);
+    const int antes = NumeroConexiones(p.ctx);
+
+    struct Caso {
+        std::string nombre;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {"", "Escriba el nombre de la Conexión."},
+        {"Mala\\Red", "El nombre Mala\\Red no es válido para una Conexión."},
+        {"Internet", CargaTexto(782)},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Conexion c = Nueva(caso.nombre, TipoFax, Logs() + "x.LOG");
+        const std::size_t mostrados = p.dialogos.Mostrados().size();
+        EXPECT_EQ(CreaConexionNueva(p.ctx, c), AltaConexion::NombreNoValido);
+        ASSERT_EQ(p.dialogos.Mostrados().size(), mostrados + 1);
+        EXPECT_EQ(p.dialogos.Mostrados().back().texto, caso.mensaje);
+        EXPECT_EQ(p.dialogos.Mostrados().back().icono, Icono::Aviso);
+        EXPECT_EQ(NumeroConexiones(p.ctx), antes);
+        EXPECT_EQ(p.Lee("Conexiones", "TipoConexion"), "<falta>");
+        EXPECT_EQ(p.Lee("Conexiones", "FicheroLog"), "<falta>");
+        EXPECT_FALSE(std::filesystem::exists(Logs() + "x000.LOG"));
+    }
+    EXPECT_EQ(p.Lee("Conexiones\\Internet", "TipoConexion"), "4");
+}
+
+TEST_F(AltaConexiones, SinLaClaveConexionesNoSeCreaNada)
+{
+    p.Borra("", "Conexiones");
+    Conexion c = Nueva("Internet", TipoRAS, ArchivoLlamadasPropuesto(p.ctx, "Internet"));
+    EXPECT_EQ(CreaConexionNueva(p.ctx, c), AltaConexion::NoCreada);
+    ASSERT_FALSE(p.dialogos.Mostrados().empty());
+    EXPECT_EQ(p.dialogos.Mostrados().back().texto, "No se ha podido crear la nueva conexión");
+    EXPECT_FALSE(p.ExisteClave("Conexiones"));
+    // The call file is made first and stays.
+    EXPECT_TRUE(std::filesystem::exists(Logs() + "Internet000.LOG"));
+}
+
+} // namespace
