@@ -193,6 +193,9 @@ TEST_F(Configuraciones, TodoElRegistroDeOpcionesVuelveIgualTrasGuardarYCargar)
     ASSERT_TRUE(GuardarOpciones(ctx));
     EXPECT_EQ(p.Lee("Tarifas", "IVA"), "16,5");
     EXPECT_EQ(p.Lee("Tarifas", "PrecioPaso"), "5,755");
+    EXPECT_EQ(p.Lee("General", "PrimeraVez"), "-1");
+    // Read back as stored, then the first run is over once the settings are loaded.
+    c.PrimeraVez = false;
     EXPECT_EQ(Carga(), c);
 }
 

@@ -33,6 +33,7 @@ protected:
         ctx.Configuracion.LogsDir = (dir.Ruta() / "Logs").string() + "/";
         ctx.PuertoLegible = true;
         EXPECT_TRUE(monitor.CompruebaATR(""));
+        monitor.CreaMotorRAS();
     }
 
     template <class T>
