@@ -5,6 +5,8 @@
 #include "metering/tarifas.h"
 #include "records/alta_conexion.h"
 #include "records/conexiones.h"
+#include "ui/dialogos_comunes.h"
+#include "ui/frmCal.h"
 #include "ui/imagenes.h"
 #include "util/formato.h"
 #include "util/textos.h"
@@ -527,6 +529,18 @@ void frmAsistente::EligeArchivo()
     const std::string ruta = servicios_.ElegirArchivo(this, txtFicheroLog_->text().toStdString());
     if (!ruta.empty())
         txtFicheroLog_->setText(QString::fromStdString(ruta));
+}
+
+ServiciosAsistente ServiciosComunes(const Reloj &reloj, DialogosComunes &dialogos)
+{
+    ServiciosAsistente servicios;
+    servicios.EligeFecha = [&reloj](QWidget *dueno, Fecha inicial) -> std::optional<Fecha> {
+        return std::chrono::floor<std::chrono::days>(frmCal::PideFecha(reloj, dueno, FechaHora{inicial}));
+    };
+    servicios.ElegirArchivo = [&dialogos](QWidget *dueno, const std::string &ruta) {
+        return ElegirArchivo(dialogos, dueno, ruta);
+    };
+    return servicios;
 }
 
 bool AbreAsistente(Contexto &ctx, MonitorRAS &monitor, const ServiciosAsistente &servicios, QWidget *dueno,

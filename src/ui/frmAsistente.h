@@ -24,6 +24,7 @@ class QWidget;
 namespace telvimar {
 
 struct Contexto;
+class DialogosComunes;
 class MonitorRAS;
 
 // The windows of other parts the wizard opens. One left empty leaves its button disabled.
@@ -102,6 +103,10 @@ private:
     QPushButton *cmdSiguiente_ = nullptr;
     QPushButton *cmdCancelar_ = nullptr;
 };
+
+// The calendar and the "..." of the call file on the program's own date picker and file
+// dialog. "Nuevo..." is left to whoever has the dial-up network's new-entry dialog.
+ServiciosAsistente ServiciosComunes(const Reloj &reloj, DialogosComunes &dialogos);
 
 // Opens the wizard modally over `dueno` (centred on the screen without one), on the dial-up
 // entry `entrada` when not empty. True when it created a connection.

@@ -6,6 +6,7 @@
 #include "dialup/red_prueba.h"
 #include "metering/tarifas.h"
 #include "records/conexiones.h"
+#include "ui/dialogos_comunes.h"
 #include "util/textos.h"
 
 #include <QApplication>
@@ -181,6 +182,42 @@ TEST_F(Asistente, SinAccesoTelefonicoNiPuertoSoloQuedanVozYFax)
     EXPECT_FALSE(Control<QRadioButton>(w, "optTipoConexion5")->isEnabled());
     EXPECT_TRUE(Control<QRadioButton>(w, "optTipoConexion6")->isChecked());
     EXPECT_EQ(w.TipoConexion(), TipoVoz);
+}
+
+// A file dialog that answers with a path, or cancels.
+class ArchivoElegido final : public DialogosComunes {
+public:
+    std::optional<std::string> AbreArchivo(QWidget *, const std::string &inicial,
+                                           const std::vector<FiltroArchivo> &) override
+    {
+        abiertoEn = inicial;
+        return respuesta;
+    }
+    std::optional<QColor> EligeColor(QWidget *, const QColor &, std::array<QColor, 16> &) override { return {}; }
+    std::optional<QFont> EligeFuente(QWidget *, const QFont &) override { return {}; }
+    bool ConfiguraImpresora(QWidget *, QPrinter &) override { return false; }
+    QStringList Impresoras() override { return {}; }
+
+    std::optional<std::string> respuesta;
+    std::string abiertoEn;
+};
+
+TEST_F(Asistente, ElBotonDelArchivoAbreElDialogoEnLaRutaYSoloCambiaSiSeEligeUna)
+{
+    ArchivoElegido dialogo;
+    frmAsistente w(ctx, monitor, ServiciosComunes(p.reloj, dialogo));
+    HastaDatos(w, TipoVoz);
+    Control<QLineEdit>(w, "txtNombre")->setText("Casa");
+    Siguiente(w);
+    ASSERT_EQ(w.Pagina(), 3);
+    auto *boton = Control<QPushButton>(w, "cmdFicheroLog");
+    ASSERT_TRUE(boton->isEnabled());
+    boton->click();
+    EXPECT_EQ(dialogo.abiertoEn, Logs() + "Casa.LOG");
+    EXPECT_EQ(Texto(w, "txtFicheroLog").toStdString(), Logs() + "Casa.LOG");
+    dialogo.respuesta = "/otra/carpeta/Casa.log";
+    boton->click();
+    EXPECT_EQ(Texto(w, "txtFicheroLog"), "/otra/carpeta/Casa.log");
 }
 
 // Runs `accion` on the wizard once it is shown modally.
