@@ -5,6 +5,7 @@
 #include "metering/tarifas.h"
 #include "records/alta_conexion.h"
 #include "records/conexiones.h"
+#include "ui/cursor_espera.h"
 #include "ui/dialogos_comunes.h"
 #include "ui/frmCal.h"
 #include "ui/imagenes.h"
@@ -41,14 +42,6 @@ const QString kTarifaPropuesta = QStringLiteral("Infovía");
 QString Texto(int numero) { return QString::fromStdString(CargaTexto(numero)); }
 
 int Pixeles(int twips) { return twips / kTwipsPorPixel; }
-
-class CursorEspera {
-public:
-    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-};
 
 // The row of exactly that text, capital letters aside; -1 when none.
 int BuscaTextoExacto(const QComboBox *combo, const QString &texto)
@@ -546,9 +539,9 @@ ServiciosAsistente ServiciosComunes(const Reloj &reloj, DialogosComunes &dialogo
 bool AbreAsistente(Contexto &ctx, MonitorRAS &monitor, const ServiciosAsistente &servicios, QWidget *dueno,
                    const std::string &entrada)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<CursorEspera> espera(std::in_place);
     frmAsistente asistente(ctx, monitor, servicios, entrada, dueno);
-    QGuiApplication::restoreOverrideCursor();
+    espera.reset();
     return asistente.exec() == QDialog::Accepted;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/frmPrincipal.h"
 
 #include "ui/etiquetareloj.h"
+#include "ui/cursor_espera.h"
 #include "ui/imagenes.h"
 #include "ui/twips.h"
 #include "ui/vistaconexiones.h"
@@ -54,14 +55,6 @@ constexpr int kBotonAyuda = 14;
 constexpr int kModoBBS = 2;
 constexpr std::array kBotonDeModo{kBotonModoManual, kBotonModoATR, kBotonModoBBS};
 constexpr std::array kItemDeModo{"mnuOpcionesModoManual", "mnuOpcionesModoATR", "mnuOpcionesModoBBS"};
-
-class CursorEspera {
-public:
-    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-};
 
 QStringList Textos(const CeldasConexion &celdas)
 {
