@@ -183,6 +183,8 @@ QWidget *frmAsistente::CreaTipos()
     auto *marco = new QGroupBox(Texto(727), this);
     marco->setObjectName("fraTipoConexion");
     auto *rejilla = new QGridLayout(marco);
+    rejilla->setVerticalSpacing(0);
+    rejilla->setColumnStretch(1, 1);
     constexpr std::array kCaptions{731, 732, 733, 734};
     for (std::uint8_t tipo = TipoRAS; tipo <= TipoFax; ++tipo) {
         auto *imagen = new QToolButton(marco);
@@ -193,10 +195,10 @@ QWidget *frmAsistente::CreaTipos()
         imagen->setFocusPolicy(Qt::NoFocus);
         auto *opcion = new QRadioButton(Texto(kCaptions[tipo - TipoRAS]), marco);
         opcion->setObjectName(QStringLiteral("optTipoConexion%1").arg(tipo));
-        const int fila = (tipo - TipoRAS) / 2;
-        const int columna = (tipo - TipoRAS) % 2 * 2;
-        rejilla->addWidget(imagen, fila, columna);
-        rejilla->addWidget(opcion, fila, columna + 1);
+        // One kind a row: the longest caption does not fit half the page.
+        const int fila = tipo - TipoRAS;
+        rejilla->addWidget(imagen, fila, 0);
+        rejilla->addWidget(opcion, fila, 1);
         connect(opcion, &QRadioButton::toggled, this, [this, tipo](bool marcada) {
             if (marcada)
                 EligeTipo(tipo);
