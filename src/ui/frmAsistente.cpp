@@ -9,6 +9,7 @@
 #include "ui/dialogos_comunes.h"
 #include "ui/frmCal.h"
 #include "ui/imagenes.h"
+#include "ui/twips.h"
 #include "util/formato.h"
 #include "util/textos.h"
 
@@ -40,8 +41,6 @@ constexpr int kTextoPeriodo = 5100;
 const QString kTarifaPropuesta = QStringLiteral("Infovía");
 
 QString Texto(int numero) { return QString::fromStdString(CargaTexto(numero)); }
-
-int Pixeles(int twips) { return twips / kTwipsPorPixel; }
 
 // The row of exactly that text, capital letters aside; -1 when none.
 int BuscaTextoExacto(const QComboBox *combo, const QString &texto)

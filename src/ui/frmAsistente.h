@@ -11,7 +11,6 @@
 #include <string>
 
 class QComboBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
