@@ -1,5 +1,6 @@
 #include "apoyo/contexto_prueba.h"
 #include "config/configuracion.h"
+#include "metering/contador.h"
 #include "ui/cajas.h"
 #include "ui/dialogos_comunes.h"
 #include "ui/frmTarifas.h"
@@ -498,7 +499,8 @@ TEST_F(EditorTarifas, PrecioEImpuestosConSusFormatosYLosSiguientesPasosConElNuev
     const Configuracion &c = p.ctx.Configuracion;
     EXPECT_FLOAT_EQ(c.IVA, 7);
     EXPECT_FLOAT_EQ(c.FactorIVA, 1.07f);
-    EXPECT_FLOAT_EQ(c.PrecioPaso * c.FactorIVA, 5.7f * 1.07f);
+    EXPECT_FLOAT_EQ(ImporteDePasos(p.ctx, 1), 5.7f * 1.07f);  // what the meter charges for a step
+    EXPECT_FLOAT_EQ(ImporteDePasos(p.ctx, 3), 3 * 5.7f * 1.07f);
 
     Editor().findChild<QCheckBox *>(QStringLiteral("chkAñadirIVA"))->click();
     EXPECT_FALSE(c.AñadirIVA);
