@@ -123,6 +123,18 @@ public:
 
 void Pita() { QApplication::beep(); }
 
+// Sí or No, with No as the default.
+bool ConfirmaEliminar(Contexto &ctx, std::string texto, std::string titulo)
+{
+    Mensaje m;
+    m.texto = std::move(texto);
+    m.titulo = std::move(titulo);
+    m.icono = Icono::Aviso;
+    m.botones = Botones::SiNo;
+    m.botonPorDefecto = 2;
+    return ctx.Dialogos.Muestra(m) == Boton::Si;
+}
+
 } // namespace
 
 frmTarifas::frmTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
@@ -577,17 +589,8 @@ bool frmTarifas::eventFilter(QObject *objeto, QEvent *evento)
 
 void frmTarifas::NuevaTarifa()
 {
-    std::string nombre;
-    if (!ctx_.Dialogos.PideTexto("Escriba el nombre de la Tarifa", "Nueva Tarifa", nombre))
-        return;
-    if (!CompruebaNombreTarifa(ctx_, nombre))
-        return;
-    if (!CreaTarifa(ctx_, nombre)) {
-        Pita();
-        return;
-    }
-    LlenaArbol();
-    SeleccionaTarifa(Qs(nombre));
+    CreaConNombre("Escriba el nombre de la Tarifa", "Nueva Tarifa",
+                  [this](const std::string &nombre) { return CreaTarifa(ctx_, nombre); });
 }
 
 void frmTarifas::CopiarTarifa()
@@ -595,12 +598,18 @@ void frmTarifas::CopiarTarifa()
     QTreeWidgetItem *nodo = trvTarifas_->currentItem();
     if (!nodo || nodo->data(0, RolTipo).toInt() != NodoTarifa)
         return;
+    const std::string origen = Ss(nodo->data(0, RolTarifa).toString());
+    CreaConNombre("Escriba el nombre de la nueva Tarifa ", "Copiar Tarifa",
+                  [&](const std::string &nombre) { return CopiaTarifa(ctx_, origen, nombre); });
+}
+
+void frmTarifas::CreaConNombre(const std::string &pregunta, const std::string &titulo,
+                               const std::function<bool(const std::string &)> &crea)
+{
     std::string nombre;
-    if (!ctx_.Dialogos.PideTexto("Escriba el nombre de la nueva Tarifa ", "Copiar Tarifa", nombre))
+    if (!ctx_.Dialogos.PideTexto(pregunta, titulo, nombre) || !CompruebaNombreTarifa(ctx_, nombre))
         return;
-    if (!CompruebaNombreTarifa(ctx_, nombre))
-        return;
-    if (!CopiaTarifa(ctx_, Ss(nodo->data(0, RolTarifa).toString()), nombre)) {
+    if (!crea(nombre)) {
         Pita();
         return;
     }
@@ -664,15 +673,8 @@ void frmTarifas::EliminarTarifa()
     if (!nodo || nodo->data(0, RolTipo).toInt() != NodoTarifa)
         return;
     const std::string nombre = Ss(nodo->data(0, RolTarifa).toString());
-    Mensaje m;
-    m.texto = "¿ Desea realmente eliminar la Tarifa " + nombre + " ?";
-    m.titulo = "Eliminar Tarifa";
-    m.icono = Icono::Aviso;
-    m.botones = Botones::SiNo;
-    m.botonPorDefecto = 2;
-    if (ctx_.Dialogos.Muestra(m) != Boton::Si)
-        return;
-    if (EliminaTarifa(ctx_, nombre))
+    if (ConfirmaEliminar(ctx_, "¿ Desea realmente eliminar la Tarifa " + nombre + " ?", "Eliminar Tarifa") &&
+        EliminaTarifa(ctx_, nombre))
         delete nodo;
 }
 
@@ -822,13 +824,7 @@ void frmTarifas::EliminarTramo()
     const std::string ruta = RutaTipoDia();
     if (!fila || ruta.empty() || livTramos_->topLevelItemCount() < 2)
         return;
-    Mensaje m;
-    m.texto = "¿ Desea realmente eliminar el Tramo ?";
-    m.titulo = "Eliminar Tramo";
-    m.icono = Icono::Aviso;
-    m.botones = Botones::SiNo;
-    m.botonPorDefecto = 2;
-    if (ctx_.Dialogos.Muestra(m) != Boton::Si)
+    if (!ConfirmaEliminar(ctx_, "¿ Desea realmente eliminar el Tramo ?", "Eliminar Tramo"))
         return;
     const ClaveAbierta clave(ctx_.Registro, ctx_.ClaveRaiz, ruta);
     if (clave && ctx_.Registro.BorrarValor(clave.clave(), Ss(fila->text(0))))

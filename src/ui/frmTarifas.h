@@ -71,6 +71,9 @@ private:
     // The day-type key of the selected node as a path below the root; "" when it is not one.
     std::string RutaTipoDia() const;
     void AlEditarEtiqueta(QTreeWidgetItem *nodo);
+    // Asks for a name, applies the name rules, makes the tariff with `crea` and shows it.
+    void CreaConNombre(const std::string &pregunta, const std::string &titulo,
+                       const std::function<bool(const std::string &)> &crea);
 
     // The price or tax box: stores what it holds, or shows text 5007 and keeps the focus there.
     bool CompruebaCaja(QLineEdit *caja);
