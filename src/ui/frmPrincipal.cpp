@@ -1,7 +1,10 @@
 #include "ui/frmPrincipal.h"
 
+#include "desktop/barra_flotante.h"
+#include "ui/areanotificacion.h"
 #include "ui/etiquetareloj.h"
 #include "ui/cursor_espera.h"
+#include "ui/frmBarraFlotante.h"
 #include "ui/imagenes.h"
 #include "ui/twips.h"
 #include "ui/vistaconexiones.h"
@@ -9,7 +12,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,6 +60,11 @@ constexpr int kBotonAyuda = 14;
 constexpr int kModoBBS = 2;
 constexpr std::array kBotonDeModo{kBotonModoManual, kBotonModoATR, kBotonModoBBS};
 constexpr std::array kItemDeModo{"mnuOpcionesModoManual", "mnuOpcionesModoATR", "mnuOpcionesModoBBS"};
+constexpr std::array kItemIconoDeModo{"mnuMiniIconoModoManual", "mnuMiniIconoModoATR", "mnuMiniIconoModoBBS"};
+const std::array<QString, 3> kTextosModo{"&Manual", "&Acceso telefónico a redes", "&BBS"};
+
+// The picture of the status bar's light, and of the floating bar's "Bola".
+QPixmap Bola(int estado) { return imagenes::Bola(estado).pixmap(16, 16); }
 
 QStringList Textos(const CeldasConexion &celdas)
 {
@@ -89,7 +99,12 @@ QLabel *NuevoPanel(const char *nombre, const QString &consejo)
 } // namespace
 
 frmPrincipal::frmPrincipal(QWidget *parent)
-    : QMainWindow(parent)
+    : frmPrincipal(std::make_unique<AreaNotificacionQt>(), parent)
+{
+}
+
+frmPrincipal::frmPrincipal(std::unique_ptr<AreaNotificacion> area, QWidget *parent)
+    : QMainWindow(parent), area_(std::move(area)), taskBar_(*area_)
 {
     setObjectName("frmPrincipal");
     setWindowTitle(kTitulo);
@@ -99,6 +114,9 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     CreaBarra();
     CreaControles();
     CreaBarraEstado();
+    CreaMenuMiniIcono();
+    CreaMenuBarraFlotante();
+    area_->AlRaton = [this](RatonIcono raton) { AlRatonIcono(raton); };
 
     // The tick; off until call detection is switched on.
     HiTimer1_ = new QTimer(this);
@@ -110,6 +128,21 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     resize(minimumSize());
     alturaVentana_ = height();
     anchoVentana_ = width();
+}
+
+frmPrincipal::~frmPrincipal()
+{
+    area_->AlRaton = nullptr;
+    PonConMiniIcono(false);
+}
+
+void frmPrincipal::UsaConfiguracion(Configuracion &configuracion) { configuracion_ = &configuracion; }
+
+void frmPrincipal::UsaModalesAbiertos(std::int16_t &modalesAbiertos) { modalesAbiertos_ = &modalesAbiertos; }
+
+bool frmPrincipal::HayModalesAbiertos() const
+{
+    return *modalesAbiertos_ > 0 || QApplication::activeModalWidget() != nullptr;
 }
 
 bool frmPrincipal::Pendiente(Orden orden)
@@ -180,8 +213,13 @@ void frmPrincipal::CreaMenus()
     });
     QAction *flotante = NuevoItem(ver, "mnuVerBarraFlotante", "Barra &Flotante al miminizar");
     flotante->setCheckable(true);
-    connect(flotante, &QAction::triggered, this,
-            [this](bool marcado) { emit AjusteCambiado(Ajuste::BarraFlotanteAlMinimizar, marcado); });
+    connect(flotante, &QAction::triggered, this, [this](bool marcado) {
+        configuracion_->BarraFlotanteAlMinimizar = marcado;
+        emit AjusteCambiado(Ajuste::BarraFlotanteAlMinimizar, marcado);
+    });
+    // The options dialog changes it too.
+    connect(ver, &QMenu::aboutToShow, this,
+            [this, flotante] { flotante->setChecked(configuracion_->BarraFlotanteAlMinimizar); });
     QMenu *empezar = NuevoMenu(ver, "mnuVerEmpezar", "Em&pezar");
     QAction *minimizado = NuevoItem(empezar, "mnuVerEmpezarMinimizado", "&Minimizado");
     QAction *miniIcono = NuevoItem(empezar, "mnuVerEmpezarMiniIcono", "Mini&Icono");
@@ -203,9 +241,8 @@ void frmPrincipal::CreaMenus()
     opciones->addSeparator();
     mnuOpcionesModo_ = NuevoMenu(opciones, "mnuOpcionesModo", "&Modo");
     auto *modos = new QActionGroup(this);
-    const std::array<QString, 3> textosModo{"&Manual", "&Acceso telefónico a redes", "&BBS"};
     for (int modo : {1, 2, 0}) {
-        QAction *item = NuevoItem(mnuOpcionesModo_, kItemDeModo[modo], textosModo[modo]);
+        QAction *item = NuevoItem(mnuOpcionesModo_, kItemDeModo[modo], kTextosModo[modo]);
         item->setCheckable(true);
         modos->addAction(item);
         connect(item, &QAction::triggered, this, [this, modo] { EligeModo(modo); });
@@ -722,9 +759,13 @@ void frmPrincipal::PonSiempreVisible(bool siempre)
         show();  // changing the flag hides the window
 }
 
-bool frmPrincipal::BarraFlotanteAlMinimizar() const { return Item("mnuVerBarraFlotante")->isChecked(); }
+bool frmPrincipal::BarraFlotanteAlMinimizar() const { return configuracion_->BarraFlotanteAlMinimizar; }
 
-void frmPrincipal::PonBarraFlotanteAlMinimizar(bool barra) { Item("mnuVerBarraFlotante")->setChecked(barra); }
+void frmPrincipal::PonBarraFlotanteAlMinimizar(bool barra)
+{
+    configuracion_->BarraFlotanteAlMinimizar = barra;
+    Item("mnuVerBarraFlotante")->setChecked(barra);
+}
 
 void frmPrincipal::PonWinEstadoInicial(int estado)
 {
@@ -793,8 +834,24 @@ void frmPrincipal::changeEvent(QEvent *evento)
             setWindowTitle(kTitulo);
         else if (!tituloMinimizado_.isEmpty())
             setWindowTitle(tituloMinimizado_);
+        // The floating bar takes the place of the minimised window, and the window cannot come
+        // back beside it. Done once the state change is over.
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible())
+                return;
+            if (isMinimized() && BarraFlotanteAlMinimizar())
+                PonBarraFlotante(true);
+            else if (!isMinimized() && barra_)
+                PonBarraFlotante(true);
+        });
     }
     QMainWindow::changeEvent(evento);
+}
+
+void frmPrincipal::closeEvent(QCloseEvent *evento)
+{
+    if (!OcultaEnVezDeCerrar(evento))
+        QMainWindow::closeEvent(evento);
 }
 
 void frmPrincipal::keyPressEvent(QKeyEvent *evento)
@@ -806,6 +863,230 @@ void frmPrincipal::keyPressEvent(QKeyEvent *evento)
     }
     QMainWindow::keyPressEvent(evento);
 }
+
+// ---- The notification icon ------------------------------------------------------------------
+
+void frmPrincipal::CreaMenuMiniIcono()
+{
+    mnuMiniIcono_ = new QMenu(this);
+    mnuMiniIcono_->setObjectName("mnuMiniIcono");
+    QAction *abrir = NuevoItem(mnuMiniIcono_, "mnuMiniIconoAbrir", "Abrir Telvimar");
+    connect(abrir, &QAction::triggered, this, &frmPrincipal::Abre);
+    mnuMiniIcono_->setDefaultAction(abrir);
+    mnuMiniIcono_->addSeparator();
+    connect(NuevoItem(mnuMiniIcono_, "mnuMiniIconoConectar", "Conectar"), &QAction::triggered, this,
+            [this] { ConectarDesdeMenu(true); });
+    mnuMiniIcono_->addSeparator();
+    mnuMiniIconoModo_ = NuevoMenu(mnuMiniIcono_, "mnuMiniIconoModo", "Modo");
+    auto *modos = new QActionGroup(this);
+    for (int modo : {1, 2, 0}) {
+        QAction *item = NuevoItem(mnuMiniIconoModo_, kItemIconoDeModo[modo], kTextosModo[modo]);
+        item->setCheckable(true);
+        modos->addAction(item);
+        connect(item, &QAction::triggered, this, [this, modo] { EligeModo(modo); });
+    }
+    connect(NuevoItem(mnuMiniIcono_, "mnuMiniIconoDeshabilitar", "Deshabilitar"), &QAction::triggered, this,
+            [this] { emit ControlLlamadasPedido(!controlHabilitado_); });
+    mnuMiniIcono_->addSeparator();
+    NuevoItem(mnuMiniIcono_, "mnuMiniIconoAcerca", "Acerca de Telvimar", Orden::AcercaDe);
+    connect(NuevoItem(mnuMiniIcono_, "mnuMiniIconoCerrar", "Cerrar"), &QAction::triggered, this, &QWidget::close);
+}
+
+void frmPrincipal::PreparaMenuMiniIcono()
+{
+    QAction *conectar = Item("mnuMiniIconoConectar");
+    conectar->setText(QString::fromStdString(
+        CaptionConectarMenu(cmdInicio_->text().toStdString(), NombreConexionActual().toStdString())));
+    conectar->setEnabled(cmdInicio_->isEnabled());
+    Item(kItemIconoDeModo[kModoBBS])->setEnabled(BotonBarra(kBotonModoBBS)->isEnabled());
+    Item("mnuMiniIconoDeshabilitar")->setEnabled(!relojEnMarcha_);
+}
+
+void frmPrincipal::AlRatonIcono(RatonIcono raton)
+{
+    switch (AccionRaton(raton, HayModalesAbiertos())) {
+    case AccionIcono::Abrir:
+        Abre();
+        break;
+    case AccionIcono::Menu:
+        // In front first, so that the menu goes away when the user clicks elsewhere.
+        activateWindow();
+        PreparaMenuMiniIcono();
+        mnuMiniIcono_->popup(QCursor::pos());
+        break;
+    case AccionIcono::Ninguna:
+        break;
+    }
+}
+
+void frmPrincipal::PonConMiniIcono(bool con)
+{
+    if (con == conMiniIcono_)
+        return;
+    if (con) {
+        if (!taskBar_.Disponible() || !taskBar_.TieneTaskBar())
+            return;
+        conMiniIcono_ = true;
+        taskBar_.AddIcon(kTitulo.toStdString(), ImagenIcono::Semaforo0);
+        paneles_[4]->setPixmap(Bola(0));
+    } else {
+        conMiniIcono_ = false;
+        taskBar_.DeleteIcon();
+    }
+}
+
+bool frmPrincipal::OcultaEnVezDeCerrar(QCloseEvent *evento)
+{
+    // The program's own closes (Salir, the icon's Cerrar, the end of the session) go on.
+    if (!conMiniIcono_ || !evento->spontaneous())
+        return false;
+    evento->ignore();
+    hide();
+    return true;
+}
+
+// The connection the start button acts on, while it is one of the user's.
+QString frmPrincipal::NombreConexionActual() const
+{
+    return EsConexion(VistaConexiones::Clave(itemConexion_)) ? itemConexion_.data().toString() : QString();
+}
+
+// "Conectar" of the icon's or the floating bar's menu: the current connection selected and the
+// command run on it.
+void frmPrincipal::ConectarDesdeMenu(bool desdeIcono)
+{
+    struct Modal {
+        std::int16_t *contador;
+        explicit Modal(std::int16_t *c) : contador(c)
+        {
+            if (contador)
+                ++*contador;
+        }
+        ~Modal()
+        {
+            if (contador)
+                --*contador;
+        }
+    } modal(desdeIcono ? modalesAbiertos_ : nullptr);
+    if (desdeIcono && isMinimized())
+        showNormal();
+    HabilitaBotonBarra(kBotonPropiedades, true);
+    SeleccionaItem(NombreConexionActual().toStdString());
+    OrdenConectar();
+}
+
+// ---- The floating bar -------------------------------------------------------------------------
+
+void frmPrincipal::CreaMenuBarraFlotante()
+{
+    mnuPUBarraFlotante_ = new QMenu(this);
+    mnuPUBarraFlotante_->setObjectName("mnuPUBarraFlotante");
+    connect(NuevoItem(mnuPUBarraFlotante_, "mnuBarraFlotanteConectar", "Conectar"), &QAction::triggered, this,
+            [this] { ConectarDesdeMenu(false); });
+    mnuPUBarraFlotante_->addSeparator();
+    QAction *restaurar = NuevoItem(mnuPUBarraFlotante_, "mnuBarraFlotanteRestaurar", "Restaurar");
+    connect(restaurar, &QAction::triggered, this, &frmPrincipal::RestaurarNormal);
+    mnuPUBarraFlotante_->setDefaultAction(restaurar);
+    connect(NuevoItem(mnuPUBarraFlotante_, "mnuBarraFlotanteCerrar", "Cerrar Barra Flotante"), &QAction::triggered,
+            this, &frmPrincipal::CerrarBarraFlotante);
+    mnuPUBarraFlotante_->addSeparator();
+    QAction *siempre = NuevoItem(mnuPUBarraFlotante_, "mnuBarraFlotanteSiempreVisible", "Siempre Visible");
+    siempre->setCheckable(true);
+    connect(siempre, &QAction::triggered, this, &frmPrincipal::PonSiempreVisibleBarra);
+    connect(mnuPUBarraFlotante_, &QMenu::aboutToShow, this, [this] {
+        Item("mnuBarraFlotanteConectar")
+            ->setText(QString::fromStdString(
+                CaptionConectarMenu(cmdInicio_->text().toStdString(), NombreConexionActual().toStdString())));
+    });
+}
+
+void frmPrincipal::PonBarraFlotante(bool pon, bool restauraNormal)
+{
+    const Configuracion &c = *configuracion_;
+    if (pon) {
+        if (!barra_) {
+            barra_ = std::make_unique<frmBarraFlotante>(PanelesBarra(c), PosicionEnPixeles(c.PosicionBarra));
+            barra_->Reloj()->PonColores(lblReloj_->Fondo(), lblReloj_->Digitos());
+            barra_->PonPanel("Tarifa", QString::fromStdString(
+                                           TextoInicialPanel(CeldaTarifa(itemConexion_).toStdString())));
+            barra_->PonPanel("Conexion", QString::fromStdString(
+                                             TextoInicialPanel(NombreConexionActual().toStdString())));
+            barra_->ActualizaSize();
+            connect(barra_.get(), &frmBarraFlotante::MenuPedido, this,
+                    [this](const QPoint &donde) { mnuPUBarraFlotante_->popup(donde); });
+            connect(barra_.get(), &frmBarraFlotante::RestaurarPedido, this, &frmPrincipal::RestaurarNormal);
+            connect(barra_.get(), &frmBarraFlotante::AyudaPedida, this, &frmPrincipal::AyudaPedida);
+            connect(barra_.get(), &frmBarraFlotante::Movida, this, [this](const QPoint &donde) {
+                GuardaPosicion(configuracion_->PosicionBarra, {donde.x(), donde.y()});
+            });
+        }
+        barra_->Reloj()->setText(lblReloj_->text());
+        barra_->show();
+        struct Copia {
+            bool muestra;
+            const char *clave;
+            Panel panel;
+        };
+        const Copia copias[] = {{c.MuestraPasos, "Pasos", Pasos},
+                                {c.MuestraCoste, "Coste", Coste},
+                                {c.MuestraSigPaso, "SigPaso", SiguientePaso}};
+        for (const Copia &copia : copias)
+            if (copia.muestra)
+                barra_->PonPanel(copia.clave, paneles_[copia.panel - 1]->text());
+        barra_->PonBola(Bola(semaforo_));
+        PonSiempreVisibleBarra(c.SiempreVisibleBarraFlotante);
+        hide();
+        return;
+    }
+    if (barra_) {
+        GuardaPosicion(configuracion_->PosicionBarra, {barra_->x(), barra_->y()});
+        barra_->disconnect(this);
+        barra_->hide();
+        // It may be the bar itself asking (a double click on its clock).
+        barra_.release()->deleteLater();
+    }
+    if (RestauraVentanaAlCerrarBarra(conMiniIcono_, restauraNormal)) {
+        showNormal();
+        raise();
+        activateWindow();
+    }
+}
+
+void frmPrincipal::RestaurarNormal() { PonBarraFlotante(false, true); }
+
+void frmPrincipal::CerrarBarraFlotante()
+{
+    if (!conMiniIcono_) {
+        RestaurarNormal();
+        return;
+    }
+    // Only the icon remains.
+    PonBarraFlotante(false, false);
+    hide();
+}
+
+void frmPrincipal::PonSiempreVisibleBarra(bool siempre)
+{
+    configuracion_->SiempreVisibleBarraFlotante = siempre;
+    Item("mnuBarraFlotanteSiempreVisible")->setChecked(siempre);
+    if (barra_)
+        barra_->PonSiempreVisible(siempre);
+}
+
+void frmPrincipal::PonPanelBarra(std::string_view clave, const std::string &texto)
+{
+    if (barra_)
+        barra_->PonPanel(clave, QString::fromStdString(texto));
+}
+
+void frmPrincipal::AjustaBarraFlotante()
+{
+    if (barra_)
+        barra_->ActualizaSize();
+}
+
+// The end of a call closes the bar; with the icon shown the program goes back to the icon alone.
+void frmPrincipal::CierraBarraFlotante() { PonBarraFlotante(false, false); }
 
 // ---- What the engine drives ----------------------------------------------------------------
 
@@ -848,24 +1129,38 @@ std::string frmPrincipal::TextoPanel(Panel panel) const
 
 void frmPrincipal::PonSemaforo(int estado)
 {
-    if (estado >= 0 && estado <= 2)
-        paneles_[4]->setPixmap(imagenes::Bola(estado).pixmap(16, 16));
+    if (estado < 0 || estado > 2)
+        return;
+    semaforo_ = estado;
+    if (conMiniIcono_)
+        taskBar_.ChangeIcon(ImagenSemaforo(estado));
+    paneles_[4]->setPixmap(Bola(estado));
+    if (barra_)
+        barra_->PonBola(Bola(estado));
 }
 
-void frmPrincipal::PonTextoReloj(const std::string &texto) { lblReloj_->setText(QString::fromStdString(texto)); }
+// The clock's text and colours go to the floating bar's clock as well while the bar is in use.
+void frmPrincipal::PonTextoReloj(const std::string &texto)
+{
+    lblReloj_->setText(QString::fromStdString(texto));
+    if (barra_)
+        barra_->Reloj()->setText(lblReloj_->text());
+}
 
 std::string frmPrincipal::TextoReloj() const { return lblReloj_->text().toStdString(); }
 
 void frmPrincipal::PonColoresReloj(std::uint32_t fondo, std::uint32_t digitos)
 {
     lblReloj_->PonColores(Color(fondo), Color(digitos));
+    if (barra_)
+        barra_->Reloj()->PonColores(Color(fondo), Color(digitos));
 }
 
 std::uint32_t frmPrincipal::ColorFondoReloj() const { return Valor(lblReloj_->Fondo()); }
 
 std::uint32_t frmPrincipal::ColorDigitosReloj() const { return Valor(lblReloj_->Digitos()); }
 
-bool frmPrincipal::RelojVisible() const { return isVisible() && !isMinimized(); }
+bool frmPrincipal::RelojVisible() const { return BarraFlotante() || (isVisible() && !isMinimized()); }
 
 void frmPrincipal::PonRelojEnMarcha(bool enMarcha)
 {
@@ -882,7 +1177,11 @@ void frmPrincipal::PonControlHabilitado(bool habilitado)
     else
         HiTimer1_->stop();
     setWindowIcon(habilitado ? imagenes::Programa() : imagenes::Prohibido());
-    Item("mnuOpcionesDeshabilitar")->setText(habilitado ? QStringLiteral("Deshabilitar") : QStringLiteral("Habilitar"));
+    if (!habilitado && conMiniIcono_)
+        taskBar_.ChangeIcon(ImagenIcono::Prohibido);
+    const QString texto = habilitado ? QStringLiteral("Deshabilitar") : QStringLiteral("Habilitar");
+    Item("mnuOpcionesDeshabilitar")->setText(texto);
+    Item("mnuMiniIconoDeshabilitar")->setText(texto);
 }
 
 void frmPrincipal::HabilitaMenusConfiguracion(bool habilitados)
@@ -890,6 +1189,8 @@ void frmPrincipal::HabilitaMenusConfiguracion(bool habilitados)
     Habilita(Item("mnuOpcionesConfiguracion"), habilitados);
     Habilita(Item("mnuOpcionesTarifas"), habilitados);
     mnuOpcionesModo_->menuAction()->setEnabled(habilitados);
+    mnuMiniIconoModo_->menuAction()->setEnabled(habilitados);
+    Item("mnuMiniIconoDeshabilitar")->setEnabled(habilitados);
     // The BBS button is left to HabilitaModo: it stays off where the port cannot be read.
     for (int p : {kBotonOpciones, kBotonModoATR, kBotonModoManual, kBotonPropiedades})
         HabilitaBotonBarra(p, habilitados);
@@ -902,6 +1203,7 @@ void frmPrincipal::PulsaModo(int modo)
         return;
     BotonBarra(kBotonDeModo[modo])->setChecked(true);
     Item(kItemDeModo[modo])->setChecked(true);
+    Item(kItemIconoDeModo[modo])->setChecked(true);
 }
 
 void frmPrincipal::HabilitaModo(int modo, bool habilitado)
@@ -910,6 +1212,7 @@ void frmPrincipal::HabilitaModo(int modo, bool habilitado)
         return;
     HabilitaBotonBarra(kBotonDeModo[modo], habilitado);
     Item(kItemDeModo[modo])->setEnabled(habilitado);
+    Item(kItemIconoDeModo[modo])->setEnabled(habilitado);
 }
 
 void frmPrincipal::HabilitaConexiones(bool habilitado) { cboConexiones_->setEnabled(habilitado); }
@@ -931,6 +1234,8 @@ void frmPrincipal::CambiaWinEstadoAlConectar()
 {
     if (alConectar_ != 0 && alConectar_ != 1)
         return;
+    if (alConectar_ == 0 && barra_)
+        RestaurarNormal();
     if (!isVisible())
         Abre();
     // Never under a dialog the user is answering.
@@ -940,6 +1245,13 @@ void frmPrincipal::CambiaWinEstadoAlConectar()
 
 void frmPrincipal::Abre()
 {
+    if (barra_) {
+        barra_->show();
+        barra_->raise();
+        barra_->activateWindow();
+        barra_->setFocus();
+        return;
+    }
     showNormal();
     raise();
     activateWindow();
@@ -952,6 +1264,10 @@ void frmPrincipal::PonTituloMinimizado(const std::string &titulo)
     tituloMinimizado_ = QString::fromStdString(titulo);
     if (isMinimized() && !tituloMinimizado_.isEmpty())
         setWindowTitle(tituloMinimizado_);
+    if (conMiniIcono_) {
+        tituloEnMiniIcono_ = titulo;
+        taskBar_.ChangeMessage(titulo);
+    }
 }
 
 } // namespace telvimar

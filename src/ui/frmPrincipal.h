@@ -1,13 +1,18 @@
 #pragma once
 
+#include "config/configuracion.h"
 #include "control/superficie_principal.h"
+#include "desktop/mini_icono.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -19,6 +24,7 @@ namespace telvimar {
 
 class EtiquetaReloj;
 class VistaConexiones;
+class frmBarraFlotante;
 
 // The program's main window: the call clock, the start button, the connection list, the toolbar,
 // the status bar and every menu. It keeps no metering logic: the engine drives it through
@@ -70,7 +76,19 @@ public:
 
     static constexpr int kPosicionesBarra = 14;
 
+    // With the desktop's notification area.
     explicit frmPrincipal(QWidget *parent = nullptr);
+    // With that notification area (a test's).
+    explicit frmPrincipal(std::unique_ptr<AreaNotificacion> area, QWidget *parent = nullptr);
+    ~frmPrincipal() override;
+
+    // The program's settings from now on: the floating bar reads them and keeps its place and
+    // always-on-top state in them. Until then the window has defaults of its own.
+    void UsaConfiguracion(Configuracion &configuracion);
+    // The program's count of open modal windows (ModalesAbiertos) from now on. The icon ignores
+    // the mouse while it is above 0, or while Qt knows of a modal window.
+    void UsaModalesAbiertos(std::int16_t &modalesAbiertos);
+    bool HayModalesAbiertos() const;
 
     // The command's window is not part of the program yet: its items stay disabled.
     static bool Pendiente(Orden orden);
@@ -97,8 +115,27 @@ public:
 
     // The setting AlConectar: what CambiaWinEstadoAlConectar does with the window.
     void PonAlConectar(int alConectar) { alConectar_ = alConectar; }
-    // "Abrir Telvimar": the window restored, shown and in front, the list focused.
+    // "Abrir Telvimar": the floating bar shown and focused while it is in use; otherwise the
+    // window restored, shown and in front, the list focused.
     void Abre();
+    // "Restaurar": the floating bar closed and the window restored.
+    void RestaurarNormal();
+
+    // The icon in the notification area. Switching it on without a notification area leaves
+    // it off.
+    bool ConMiniIcono() const { return conMiniIcono_; }
+    void PonConMiniIcono(bool con);
+    // The last title handed to the icon's tooltip.
+    const std::string &TituloEnMiniIcono() const { return tituloEnMiniIcono_; }
+    // A close from the window's own close box while the icon is shown only hides the window:
+    // true when it did so and the close is to be cancelled.
+    bool OcultaEnVezDeCerrar(QCloseEvent *evento);
+
+    // The floating bar in place of the window. Closing it restores the window unless the icon
+    // is shown and `restauraNormal` is false.
+    bool BarraFlotante() const { return barra_ != nullptr; }
+    void PonBarraFlotante(bool pon, bool restauraNormal = true);
+    frmBarraFlotante *Barra() const { return barra_.get(); }
 
     // Place and size in twips, as the settings keep them. The width is the widest the window
     // may then be while the list is hidden.
@@ -147,6 +184,10 @@ public:
     void PonCursorEspera(bool espera) override;
     void ProcesaMensajesPendientes() override;
     void CambiaWinEstadoAlConectar() override;
+    bool BarraFlotanteVisible() const override { return BarraFlotante(); }
+    void PonPanelBarra(std::string_view clave, const std::string &texto) override;
+    void AjustaBarraFlotante() override;
+    void CierraBarraFlotante() override;
 
 signals:
     void OrdenPedida(frmPrincipal::Orden orden);
@@ -157,9 +198,14 @@ signals:
     void Tic();
     // The user chose a connection's row, in the list or in the combo: it becomes the current one.
     void ConexionElegida(const QString &nombre);
+    // The notification icon's "Habilitar" or "Deshabilitar": call detection on or off.
+    void ControlLlamadasPedido(bool habilitar);
+    // A help topic by its context number (the floating bar's F1).
+    void AyudaPedida(int contexto);
 
 protected:
     void changeEvent(QEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
@@ -167,6 +213,8 @@ private:
     void CreaBarra();
     void CreaControles();
     void CreaBarraEstado();
+    void CreaMenuMiniIcono();
+    void CreaMenuBarraFlotante();
     QAction *NuevoItem(QMenu *menu, const char *nombre, const QString &texto);
     QAction *NuevoItem(QMenu *menu, const char *nombre, const QString &texto, Orden orden);
     QMenu *NuevoMenu(QMenu *padre, const char *nombre, const QString &texto);
@@ -188,6 +236,12 @@ private:
     void OrdenConectar();
     void OrdenEliminar();
     void OrdenPropiedades();
+    void AlRatonIcono(RatonIcono raton);
+    void PreparaMenuMiniIcono();
+    void ConectarDesdeMenu(bool desdeIcono);
+    void CerrarBarraFlotante();
+    void PonSiempreVisibleBarra(bool siempre);
+    QString NombreConexionActual() const;
 
     void MarcaItem(const QModelIndex &fila);
     QString ClaveItemSeleccionado() const;
@@ -203,6 +257,9 @@ private:
     std::array<QLabel *, 5> paneles_{};
     QMenu *mnuOpcionesModo_ = nullptr;
     QMenu *mnupuConexion_ = nullptr;
+    QMenu *mnuMiniIcono_ = nullptr;
+    QMenu *mnuMiniIconoModo_ = nullptr;
+    QMenu *mnuPUBarraFlotante_ = nullptr;
     QTimer *HiTimer1_ = nullptr;
 
     QPersistentModelIndex itemPulsado_;
@@ -217,6 +274,18 @@ private:
     // Shared by every column of the list: each click on a header flips it.
     bool ordenAscendente_ = false;
     QString tituloMinimizado_;
+    int semaforo_ = 0;
+
+    Configuracion configuracionPropia_;
+    Configuracion *configuracion_ = &configuracionPropia_;
+    std::int16_t modalesPropios_ = 0;
+    std::int16_t *modalesAbiertos_ = &modalesPropios_;
+
+    std::unique_ptr<AreaNotificacion> area_;
+    CTaskBar taskBar_;
+    bool conMiniIcono_ = false;
+    std::string tituloEnMiniIcono_;
+    std::unique_ptr<frmBarraFlotante> barra_;
 };
 
 } // namespace telvimar

@@ -1,0 +1,73 @@
+#include "ui/areanotificacion.h"
+
+#include "ui/imagenes.h"
+
+namespace telvimar {
+
+namespace {
+
+QIcon Imagen(ImagenIcono imagen)
+{
+    switch (imagen) {
+    case ImagenIcono::Semaforo1:
+        return imagenes::Semaforo(1);
+    case ImagenIcono::Semaforo2:
+        return imagenes::Semaforo(2);
+    case ImagenIcono::Prohibido:
+        return imagenes::Prohibido();
+    default:
+        return imagenes::Semaforo(0);
+    }
+}
+
+} // namespace
+
+AreaNotificacionQt::AreaNotificacionQt(QObject *parent)
+    : QObject(parent), icono_(new QSystemTrayIcon(this))
+{
+    connect(icono_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason razon) {
+        if (!AlRaton)
+            return;
+        switch (razon) {
+        case QSystemTrayIcon::DoubleClick:
+            AlRaton(RatonIcono::DobleClicIzquierdo);
+            break;
+        case QSystemTrayIcon::Context:
+            AlRaton(RatonIcono::BotonDerechoSoltado);
+            break;
+        default:
+            AlRaton(RatonIcono::Otro);
+            break;
+        }
+    });
+}
+
+bool AreaNotificacionQt::HayArea() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool AreaNotificacionQt::Anade(ImagenIcono imagen, const std::string &consejo)
+{
+    icono_->setIcon(Imagen(imagen));
+    icono_->setToolTip(QString::fromStdString(consejo));
+    icono_->show();
+    return icono_->isVisible();
+}
+
+bool AreaNotificacionQt::CambiaImagen(ImagenIcono imagen)
+{
+    icono_->setIcon(Imagen(imagen));
+    return icono_->isVisible();
+}
+
+bool AreaNotificacionQt::CambiaConsejo(const std::string &consejo)
+{
+    icono_->setToolTip(QString::fromStdString(consejo));
+    return icono_->isVisible();
+}
+
+bool AreaNotificacionQt::Quita()
+{
+    icono_->hide();
+    return true;
+}
+
+} // namespace telvimar

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "desktop/mini_icono.h"
+
+#include <QSystemTrayIcon>
+
+namespace telvimar {
+
+// The notification area of the desktop through Qt's tray icon: the StatusNotifierItem host of
+// the session, or an XEmbed tray on X11.
+class AreaNotificacionQt final : public QObject, public AreaNotificacion {
+    Q_OBJECT
+public:
+    explicit AreaNotificacionQt(QObject *parent = nullptr);
+
+    bool HayArea() const override;
+    bool Anade(ImagenIcono imagen, const std::string &consejo) override;
+    bool CambiaImagen(ImagenIcono imagen) override;
+    bool CambiaConsejo(const std::string &consejo) override;
+    bool Quita() override;
+
+private:
+    QSystemTrayIcon *icono_;
+};
+
+} // namespace telvimar
