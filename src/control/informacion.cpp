@@ -1,6 +1,7 @@
 #include "control/informacion.h"
 
 #include "control/contexto.h"
+#include "desktop/titulo_minimizado.h"
 #include "metering/telefono.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
@@ -70,21 +71,11 @@ FilasConexiones FilasDeConexiones(Contexto &ctx, bool hayATR, const std::vector<
 
 std::string TituloMinimizado(const Contexto &ctx, const SuperficiePrincipal &superficie)
 {
-    const Configuracion &cfg = ctx.Configuracion;
-    std::string titulo;
-    const auto agrega = [&](bool si, const std::string &parte) {
-        if (si)
-            titulo += parte + " ";
-    };
-    agrega(cfg.MuestraTiempo, "[" + ctx.RelojLlamada.Texto().substr(0, 8) + "]");
-    agrega(cfg.MuestraSigPaso, "[" + superficie.TextoPanel(SuperficiePrincipal::SiguientePaso).substr(0, 5) + "]");
-    agrega(cfg.MuestraPasos, superficie.TextoPanel(SuperficiePrincipal::Pasos));
-    agrega(cfg.MuestraCoste, QuitaEspacios(superficie.TextoPanel(SuperficiePrincipal::Coste)));
-    agrega(cfg.MuestraTarifa, ctx.ConexionActual.NombreTarifa);
-    agrega(cfg.MuestraConexion, ctx.ConexionActual.Nombre);
-    if (!titulo.empty())
-        titulo.pop_back();
-    return titulo;
+    return TituloMinimizado(ctx.Configuracion,
+                            {ctx.RelojLlamada.Texto(), superficie.TextoPanel(SuperficiePrincipal::SiguientePaso),
+                             superficie.TextoPanel(SuperficiePrincipal::Pasos),
+                             superficie.TextoPanel(SuperficiePrincipal::Coste), ctx.ConexionActual.NombreTarifa,
+                             ctx.ConexionActual.Nombre});
 }
 
 void ResetActualizaInformacion(Contexto &ctx)

@@ -76,9 +76,11 @@ private:
 class MotorPrueba {
 public:
     // Wednesday 14 January 1998, 10:00:00, unless told otherwise.
+    // With `ventana` as the main window (the program's, in a window test), or the recording one.
     explicit MotorPrueba(FechaHora inicio = std::chrono::local_days{std::chrono::year{1998} / 1 / 14} +
-                                           std::chrono::hours{10})
-        : p(inicio)
+                                           std::chrono::hours{10},
+                         SuperficiePrincipal *ventana = nullptr)
+        : p(inicio), superficie(ventana ? *ventana : sup)
     {
         sup.grabando = true;
         ctx.PuertoLegible = true;
@@ -88,7 +90,7 @@ public:
     void Arranca()
     {
         ASSERT_TRUE(CargarOpciones(ctx, TamanoPantalla{}));
-        ctx.RelojLlamada.Canvas(&sup);
+        ctx.RelojLlamada.Canvas(&superficie);
         monitor.CompruebaATR("");
         monitor.CreaMotorRAS();
         control.HabilitarControlLlamadas(true);
@@ -182,10 +184,11 @@ public:
     DirectorioTemporal dir;
     XdgTemporal xdg{dir.Ruta()};
     SuperficieVigilada sup;
+    SuperficiePrincipal &superficie;
     SonidoGrabado sonido;
     PortadoraFalsa portadora;
     MonitorRAS monitor{p.reloj, p.dialogos};
-    ControlLlamadas control{ctx, sup, monitor, portadora, sonido};
+    ControlLlamadas control{ctx, superficie, monitor, portadora, sonido};
 };
 
 } // namespace telvimar::prueba

@@ -4,6 +4,7 @@
 #include "config/configuracion.h"
 #include "ui/frmBarraFlotante.h"
 #include "ui/frmPrincipal.h"
+#include "ui/imprime_qt.h"
 
 #include <QApplication>
 #include <QLabel>

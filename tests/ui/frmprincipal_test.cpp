@@ -1,4 +1,5 @@
 #include "ui/frmPrincipal.h"
+#include "ui/imprime_qt.h"
 #include "ui/imagenes.h"
 #include "ui/vistaconexiones.h"
 
@@ -20,7 +21,6 @@
 
 #include <optional>
 
-inline void PrintTo(const QString &texto, std::ostream *salida) { *salida << '"' << texto.toStdString() << '"'; }
 
 namespace telvimar {
 namespace {
