@@ -44,26 +44,11 @@ protected:
         for (const auto &[nombre, valor] : pantalla)
             m.Ajuste("Pantalla", nombre, valor);
         m.Arranca();
-        EntradaSimulada entrada;
-        entrada.nombre = "Linea";
-        entrada.numero = "0909";
-        ASSERT_EQ(otroPrograma.AgregaEntrada(entrada), kRasCorrecto);
         ventana.PonAlConectar(m.ctx.Configuracion.AlConectar);
         ventana.SeleccionaItem("Linea");
         ventana.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     }
-
-    // Another program dials the connection.
-    HandleRAS Marca()
-    {
-        ParametrosMarcadoRAS p;
-        p.entrada = "Linea";
-        HandleRAS h = 0;
-        EXPECT_EQ(otroPrograma.Marca(p, false, h), kRasCorrecto);
-        return h;
-    }
-    void Cuelga(HandleRAS h) { EXPECT_EQ(otroPrograma.Corta(h), kRasCorrecto); }
 
     void Minimiza()
     {
@@ -82,7 +67,6 @@ protected:
     AreaGrabadora *area;  // owned by the window
     frmPrincipal ventana;
     MotorPrueba m;
-    RedSimulada otroPrograma{RedSimulada::CarpetaPorDefecto(), m.p.reloj};
 };
 
 TEST_F(LlamadaEnEscritorio, LaBarraSigueALaLlamada)
@@ -93,7 +77,7 @@ TEST_F(LlamadaEnEscritorio, LaBarraSigueALaLlamada)
     ASSERT_NE(ventana.Barra(), nullptr);
     const frmBarraFlotante &barra = *ventana.Barra();
 
-    const HandleRAS linea = Marca();  // 10:00:00
+    const HandleRAS linea = m.MarcaOtroPrograma("Linea");  // 10:00:00
     m.Segundos(3);  // authenticating: the call is metered, backdated by the negotiation time
     ASSERT_TRUE(m.ctx.RelojEnMarcha);
     EXPECT_EQ(PanelBarra("Conexion"), "Linea");
@@ -114,7 +98,7 @@ TEST_F(LlamadaEnEscritorio, LaBarraSigueALaLlamada)
     EXPECT_NE(PanelBarra("Coste").trimmed(), "");
     EXPECT_FALSE(ventana.isVisible());
 
-    Cuelga(linea);
+    m.CortaLinea(linea);
     m.Segundo();
     EXPECT_FALSE(m.ctx.RelojEnMarcha);
     ASSERT_NE(ventana.Barra(), nullptr) << "BarraCerrarAlDesconectar is off";
@@ -136,10 +120,10 @@ TEST_F(LlamadaEnEscritorio, AlColgarLaBarraSeCierraSiLoPideElAjuste)
         ventana.show();
         Minimiza();
         ASSERT_NE(ventana.Barra(), nullptr) << caso.descripcion;
-        const HandleRAS linea = Marca();
+        const HandleRAS linea = m.MarcaOtroPrograma("Linea");
         m.Segundos(10);
         ASSERT_TRUE(m.ctx.RelojEnMarcha) << caso.descripcion;
-        Cuelga(linea);
+        m.CortaLinea(linea);
         m.Segundo();
         EXPECT_EQ(ventana.Barra(), nullptr) << caso.descripcion;
         EXPECT_EQ(ventana.isVisible(), caso.ventanaVisible) << caso.descripcion;
@@ -152,7 +136,7 @@ TEST_F(LlamadaEnEscritorio, ConsejoDelIconoParaCadaCombinacionDeAjustes)
 {
     Arranca({});
     ventana.PonConMiniIcono(true);
-    Marca();
+    m.MarcaOtroPrograma("Linea");
     m.Segundos(6);  // 10:00:06, three seconds into the metered call
     ASSERT_TRUE(m.ctx.RelojEnMarcha);
     EXPECT_EQ(area->consejo, "Telvimar") << "nothing chosen: the tooltip keeps its text";
