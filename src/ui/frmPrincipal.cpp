@@ -837,11 +837,7 @@ void frmPrincipal::changeEvent(QEvent *evento)
         // The floating bar takes the place of the minimised window, and the window cannot come
         // back beside it. Done once the state change is over.
         QTimer::singleShot(0, this, [this] {
-            if (!isVisible())
-                return;
-            if (isMinimized() && BarraFlotanteAlMinimizar())
-                PonBarraFlotante(true);
-            else if (!isMinimized() && barra_)
+            if (isVisible() && (isMinimized() ? BarraFlotanteAlMinimizar() : barra_ != nullptr))
                 PonBarraFlotante(true);
         });
     }

@@ -18,6 +18,14 @@
 
 namespace telvimar::prueba {
 
+// The window minimised by the user, and what follows from it.
+inline void Minimiza(QWidget &ventana)
+{
+    ventana.showMinimized();
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
 // The main window over a recording notification area and settings of the test's own, with one
 // dial-up connection, "Casa", selected.
 class Escritorio : public ::testing::Test {
@@ -39,13 +47,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     }
 
-    // The window minimised by the user, and what follows from it.
-    void Minimiza()
-    {
-        ventana.showMinimized();
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
+    void Minimiza() { prueba::Minimiza(ventana); }
 
     // The menu as the user sees it: "-" for a separator.
     static QStringList Textos(const QMenu *menu)

@@ -1,18 +1,9 @@
-#include "apoyo/area_grabadora.h"
 #include "apoyo/motor_prueba.h"
 #include "control/informacion.h"
+#include "ui/escritorio.h"
 #include "ui/etiquetareloj.h"
-#include "ui/frmBarraFlotante.h"
-#include "ui/frmPrincipal.h"
 #include "ui/imagenes.h"
-#include "ui/imprime_qt.h"
 #include "util/cadenas.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <initializer_list>
@@ -50,12 +41,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     }
 
-    void Minimiza()
-    {
-        ventana.showMinimized();
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
+    void Minimiza() { prueba::Minimiza(ventana); }
 
     QString PanelBarra(const char *clave) const
     {
