@@ -29,7 +29,7 @@ std::string TextoEstadoConexion(std::uint32_t estado, const std::string &disposi
     const auto numero = static_cast<long long>(kTextosEstados) + estado;
     if (numero > 19999 || !ExisteTexto(static_cast<int>(numero)))
         return "Estado de conexion desconocido. Error =  " + std::to_string(estado) +
-               "\r\nNo existe el texto " + std::to_string(numero);
+               "\nNo existe el texto " + std::to_string(numero);
     if (estado == 2 || estado == 3)
         return TextoRecurso(static_cast<int>(numero), {{"|1", dispositivo}, {"|2", tipo}});
     return CargaTexto(static_cast<int>(numero));

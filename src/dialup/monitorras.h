@@ -59,6 +59,10 @@ public:
     std::string TextoEstadoRAS(std::uint32_t estado);
 
     bool HayATR() const { return hayATR_; }
+    // The connection's speed as the system tells it once a connection is established; empty
+    // while unknown.
+    const std::string &VelocidadConexion() const { return velocidadConexion_; }
+    void VelocidadConexion(std::string velocidad) { velocidadConexion_ = std::move(velocidad); }
     HandleRAS ConexionMarcada() const override { return conexionMarcada_; }
     void ConexionMarcada(HandleRAS handle) { conexionMarcada_ = handle; }
     // Null until CompruebaATR found a backend, or when it found none.
@@ -83,6 +87,7 @@ private:
     HandleRAS conexionMarcada_ = 0;
     std::uint32_t estadoRAS_ = 0;
     std::string nombreConexionRAS_;
+    std::string velocidadConexion_;
     std::function<void(HandleRAS)> seguimiento_;
     std::unique_ptr<BackendATR> backend_;
     bool motorCreado_ = false;

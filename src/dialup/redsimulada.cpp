@@ -267,6 +267,20 @@ bool Terminada(const ConexionSimulada &c, std::int64_t ahora)
     return MomentoFin(c) <= ahora;
 }
 
+// What is wrong with an entry's own fields; empty when nothing is.
+std::string ProblemaCampos(const EntradaSimulada &e)
+{
+    if (e.nombre.empty() || e.nombre.size() > kMaxNombre)
+        return "El nombre de la entrada debe tener de 1 a " + std::to_string(kMaxNombre) + " caracteres";
+    if (e.numero.empty() || e.numero.size() > kMaxNumero)
+        return "El número de teléfono debe tener de 1 a " + std::to_string(kMaxNumero) + " caracteres";
+    if (e.usuario.size() > kMaxUsuario)
+        return "El nombre de usuario no puede pasar de " + std::to_string(kMaxUsuario) + " caracteres";
+    if (e.falla != 0 && !RedSimulada::BuscaFalla(e.falla))
+        return "La red simulada no sabe fallar con el código " + std::to_string(e.falla);
+    return {};
+}
+
 } // namespace
 
 struct RedSimulada::Datos {
@@ -653,15 +667,32 @@ std::uint32_t RedSimulada::GuardaParametrosMarcado(const ParametrosMarcadoRAS &p
     });
 }
 
-// The service's own entry dialogs do not exist yet.
-std::uint32_t RedSimulada::CreaEntrada(void *)
+// Cancelling a dialog is no failure: the dialog was run, and nothing changed.
+std::uint32_t RedSimulada::CreaEntrada(void *propietaria)
 {
-    return kRasNoSoportado;
+    if (!editor_)
+        return kRasNoSoportado;
+    EntradaSimulada e;
+    if (!editor_->Edita(propietaria, *this, e, true))
+        return kRasCorrecto;
+    return AgregaEntrada(e);
 }
 
-std::uint32_t RedSimulada::EditaEntrada(void *, const std::string &)
+std::uint32_t RedSimulada::EditaEntrada(void *propietaria, const std::string &nombre)
 {
-    return kRasNoSoportado;
+    if (!editor_)
+        return kRasNoSoportado;
+    Datos d;
+    if (const std::uint32_t r = Carga(d); r != kRasCorrecto)
+        return r;
+    const EntradaSimulada *vieja = d.Entrada(nombre);
+    if (!vieja)
+        return kRasEntradaNoEncontrada;
+    EntradaSimulada e = *vieja;
+    if (!editor_->Edita(propietaria, *this, e, false))
+        return kRasCorrecto;
+    e.nombre = nombre;
+    return CambiaEntrada(e);
 }
 
 std::uint32_t RedSimulada::TextoError(std::uint32_t codigo, std::string &texto)
@@ -685,18 +716,10 @@ std::uint32_t RedSimulada::LeeAgenda(std::vector<EntradaSimulada> &entradas)
 
 std::uint32_t RedSimulada::AgregaEntrada(const EntradaSimulada &e)
 {
-    const auto mal = [&](std::string problema) {
+    if (std::string problema = ProblemaCampos(e); !problema.empty()) {
         detalle_ = std::move(problema);
         return kRasParametroIncorrecto;
-    };
-    if (e.nombre.empty() || e.nombre.size() > kMaxNombre)
-        return mal("El nombre de la entrada debe tener de 1 a " + std::to_string(kMaxNombre) + " caracteres");
-    if (e.numero.empty() || e.numero.size() > kMaxNumero)
-        return mal("El número de teléfono debe tener de 1 a " + std::to_string(kMaxNumero) + " caracteres");
-    if (e.usuario.size() > kMaxUsuario)
-        return mal("El nombre de usuario no puede pasar de " + std::to_string(kMaxUsuario) + " caracteres");
-    if (e.falla != 0 && !BuscaFalla(e.falla))
-        return mal("La red simulada no sabe fallar con el código " + std::to_string(e.falla));
+    }
     return Modifica([&](Datos &d, std::int64_t) -> std::uint32_t {
         if (d.Entrada(e.nombre)) {
             detalle_ = "Ya existe la entrada " + e.nombre;
@@ -707,6 +730,40 @@ std::uint32_t RedSimulada::AgregaEntrada(const EntradaSimulada &e)
         d.entradas.push_back(std::move(nueva));
         return kRasCorrecto;
     });
+}
+
+std::uint32_t RedSimulada::CambiaEntrada(const EntradaSimulada &e)
+{
+    if (std::string problema = ProblemaCampos(e); !problema.empty()) {
+        detalle_ = std::move(problema);
+        return kRasParametroIncorrecto;
+    }
+    return Modifica([&](Datos &d, std::int64_t) -> std::uint32_t {
+        EntradaSimulada *vieja = d.Entrada(e.nombre);
+        if (!vieja) {
+            detalle_ = "No existe la entrada " + e.nombre;
+            return kRasEntradaNoEncontrada;
+        }
+        const bool conContrasena = vieja->conContrasena;
+        *vieja = e;
+        vieja->conContrasena = conContrasena;
+        return kRasCorrecto;
+    });
+}
+
+std::string RedSimulada::ProblemaEntrada(const EntradaSimulada &e, bool nueva)
+{
+    if (std::string problema = ProblemaCampos(e); !problema.empty())
+        return problema;
+    Datos d;
+    if (Carga(d) != kRasCorrecto)
+        return detalle_;
+    const bool existe = d.Entrada(e.nombre) != nullptr;
+    if (nueva && existe)
+        return "Ya existe la entrada " + e.nombre;
+    if (!nueva && !existe)
+        return "No existe la entrada " + e.nombre;
+    return {};
 }
 
 std::uint32_t RedSimulada::BorraEntrada(std::string_view nombre)

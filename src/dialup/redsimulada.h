@@ -44,6 +44,19 @@ struct FallaSimulada {
     int ms;                // when it fails, counted from the dial
 };
 
+class RedSimulada;
+
+// The dialog in which the user writes an entry of the simulated network; the program's windows
+// supply it.
+class EditorEntradaSimulada {
+public:
+    virtual ~EditorEntradaSimulada() = default;
+    // Lets the user change `entrada` of `red` (a new one when `nueva`; otherwise its name stays)
+    // in a dialog over the window `propietaria`, until the network finds nothing wrong with it
+    // (ProblemaEntrada) or the user cancels. True when the user accepted.
+    virtual bool Edita(void *propietaria, RedSimulada &red, EntradaSimulada &entrada, bool nueva) = 0;
+};
+
 // A dial-up network simulated in files under one folder, shared by every process of the user:
 // the phonebook, the stored passwords (mode 0600) and the active connections. Each change is
 // made under an exclusive lock and lands by renaming a complete new file, so processes acting
@@ -86,6 +99,7 @@ public:
     std::uint32_t Cuelga(HandleRAS handle) override;
     std::uint32_t LeeParametrosMarcado(ParametrosMarcadoRAS &parametros, bool &contrasenaDevuelta) override;
     std::uint32_t GuardaParametrosMarcado(const ParametrosMarcadoRAS &parametros, bool quitaContrasena) override;
+    // Without an editor the service has no entry dialogs: 120.
     std::uint32_t CreaEntrada(void *propietaria) override;
     std::uint32_t EditaEntrada(void *propietaria, const std::string &entrada) override;
     std::uint32_t TextoError(std::uint32_t codigo, std::string &texto) override;
@@ -94,7 +108,14 @@ public:
     // code, with Detalle() saying what was wrong.
     std::uint32_t LeeAgenda(std::vector<EntradaSimulada> &entradas);
     std::uint32_t AgregaEntrada(const EntradaSimulada &entrada);
+    // Replaces what the entry of that name holds; its stored password stays.
+    std::uint32_t CambiaEntrada(const EntradaSimulada &entrada);
     std::uint32_t BorraEntrada(std::string_view nombre);
+    // What is wrong with an entry before it is added (`nueva`) or changed; empty when nothing.
+    std::string ProblemaEntrada(const EntradaSimulada &entrada, bool nueva);
+
+    // The dialog of the entry dialogs; null leaves the service without them.
+    void FijaEditor(EditorEntradaSimulada *editor) { editor_ = editor; }
     std::uint32_t LeeConexiones(std::vector<ConexionSimulada> &conexiones);
     // The line drops: the connection shows as disconnected for a moment and is then gone.
     std::uint32_t Corta(HandleRAS handle);
@@ -117,6 +138,7 @@ private:
     std::filesystem::path carpeta_;
     const Reloj &reloj_;
     std::string detalle_;
+    EditorEntradaSimulada *editor_ = nullptr;
 };
 
 } // namespace telvimar

@@ -53,6 +53,15 @@ QIcon Bola(int estado)
 
 QIcon Prohibido() { return Recurso("semaforo_prohibido"); }
 
+QIcon Numerada(int numero)
+{
+    if (numero == 83)
+        return Recurso("logon");
+    static constexpr std::array<const char *, 5> nombres{"marcando_1", "marcando_2", "marcando_3", "marcando_4",
+                                                         "conectado"};
+    return DeTabla(nombres, numero, 51);
+}
+
 QIcon Programa() { return Recurso("telvimar"); }
 
 } // namespace telvimar::imagenes

@@ -17,6 +17,9 @@ QIcon Semaforo(int estado);
 QIcon Bola(int estado);
 // Call detection switched off.
 QIcon Prohibido();
+// The dial-up pictures by their resource numbers: 51 to 54 the frames of a dial in progress,
+// 55 connected, 83 the logon dialog's. Any other number: no picture.
+QIcon Numerada(int numero);
 QIcon Programa();
 
 } // namespace telvimar::imagenes

@@ -169,7 +169,7 @@ TEST_F(MonitorRASPrueba, ElTextoDeCadaEstado)
         monitor.ConexionMarcada(c.marcada);
         EXPECT_EQ(monitor.TextoEstadoRAS(c.estado), c.texto) << c.estado;
     }
-    EXPECT_THAT(monitor.TextoEstadoRAS(22), StartsWith("Estado de conexion desconocido. Error =  22\r\n"));
+    EXPECT_THAT(monitor.TextoEstadoRAS(22), StartsWith("Estado de conexion desconocido. Error =  22\n"));
     EXPECT_THAT(monitor.TextoEstadoRAS(0xFFFFFFFFu), StartsWith("Estado de conexion desconocido. Error =  4294967295"));
 }
 

@@ -322,7 +322,7 @@ TEST_F(ObjetosRAS, ElTextoDelErrorSegunSuNumero)
     EXPECT_EQ(error.Description(), "");
 }
 
-TEST_F(ObjetosRAS, LosDialogosDeEntradaNoEstanSoportadosTodavia)
+TEST_F(ObjetosRAS, SinEditorNoHayDialogosDeEntrada)
 {
     Nueva("Infovia");
     auto motor = Motor();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -288,6 +289,99 @@ TEST_F(RedSimuladaPrueba, LasEntradasNuevasSeValidan)
     EXPECT_EQ(entradas[0].numero, "1");
     EXPECT_EQ(red.BorraEntrada("tab\tuladora"), kRasEntradaNoEncontrada);
     EXPECT_EQ(red.BorraEntrada("Tab\tuladora"), kRasCorrecto);
+}
+
+// Stands for the entry dialog: each call applies the next of the user's answers (null: the user
+// cancels), pressing Aceptar again while the network finds something wrong, as the dialog does.
+class EditorGuionado final : public EditorEntradaSimulada {
+public:
+    using Respuesta = std::function<void(EntradaSimulada &)>;
+    std::vector<Respuesta> respuestas;
+    std::vector<std::string> problemas;
+    std::vector<std::pair<void *, bool>> llamadas;
+
+    bool Edita(void *propietaria, RedSimulada &red, EntradaSimulada &entrada, bool nueva) override
+    {
+        llamadas.emplace_back(propietaria, nueva);
+        EntradaSimulada escrita = entrada;
+        for (const Respuesta &r : respuestas) {
+            if (!r)
+                return false;
+            r(escrita);
+            std::string problema = red.ProblemaEntrada(escrita, nueva);
+            if (problema.empty()) {
+                entrada = escrita;
+                return true;
+            }
+            problemas.push_back(std::move(problema));
+        }
+        return false;
+    }
+};
+
+TEST_F(RedSimuladaPrueba, ElDialogoDeEntradaNuevaLaAnadeCuandoEsValida)
+{
+    Nueva("Infovia");
+    EditorGuionado editor;
+    red.FijaEditor(&editor);
+    int duena = 0;
+    editor.respuestas = {
+        [](EntradaSimulada &e) { e.nombre = "Infovia"; e.numero = "055"; },
+        [](EntradaSimulada &e) { e.nombre = "Casa"; e.numero = ""; },
+        [](EntradaSimulada &e) { e.numero = "917654321"; e.usuario = "ana"; e.falla = 691; },
+    };
+    ASSERT_EQ(red.CreaEntrada(&duena), kRasCorrecto);
+    EXPECT_THAT(editor.problemas, ::testing::ElementsAre("Ya existe la entrada Infovia",
+                                                         "El número de teléfono debe tener de 1 a 128 caracteres"));
+    ASSERT_EQ(editor.llamadas.size(), 1u);
+    EXPECT_EQ(editor.llamadas[0], std::make_pair(static_cast<void *>(&duena), true));
+    std::vector<EntradaSimulada> entradas;
+    ASSERT_EQ(red.LeeAgenda(entradas), kRasCorrecto);
+    ASSERT_EQ(entradas.size(), 2u);
+    EXPECT_EQ(entradas[1].nombre, "Casa");
+    EXPECT_EQ(entradas[1].numero, "917654321");
+    EXPECT_EQ(entradas[1].usuario, "ana");
+    EXPECT_EQ(entradas[1].falla, 691u);
+
+    // Cancelling runs the dialog all the same: no failure, and nothing added.
+    editor.respuestas = {nullptr};
+    EXPECT_EQ(red.CreaEntrada(nullptr), kRasCorrecto);
+    ASSERT_EQ(red.LeeAgenda(entradas), kRasCorrecto);
+    EXPECT_EQ(entradas.size(), 2u);
+}
+
+TEST_F(RedSimuladaPrueba, ElDialogoDeEdicionCambiaLaEntradaSinTocarSuContrasena)
+{
+    Nueva("Infovia", "055", 0, "pepe");
+    ASSERT_EQ(red.GuardaParametrosMarcado({"Infovia", "", "", "pepe", "secreta", ""}, false), kRasCorrecto);
+    EditorGuionado editor;
+    red.FijaEditor(&editor);
+    editor.respuestas = {[](EntradaSimulada &e) {
+        e.numero = "0909";
+        e.dispositivo = "Módem externo";
+        e.falla = 630;
+    }};
+    ASSERT_EQ(red.EditaEntrada(nullptr, "Infovia"), kRasCorrecto);
+    EXPECT_FALSE(editor.llamadas.at(0).second);
+    std::vector<EntradaSimulada> entradas;
+    ASSERT_EQ(red.LeeAgenda(entradas), kRasCorrecto);
+    ASSERT_EQ(entradas.size(), 1u);
+    EXPECT_EQ(entradas[0].nombre, "Infovia");
+    EXPECT_EQ(entradas[0].numero, "0909");
+    EXPECT_EQ(entradas[0].dispositivo, "Módem externo");
+    EXPECT_EQ(entradas[0].falla, 630u);
+    ParametrosMarcadoRAS p;
+    p.entrada = "Infovia";
+    bool devuelta = false;
+    ASSERT_EQ(red.LeeParametrosMarcado(p, devuelta), kRasCorrecto);
+    EXPECT_TRUE(devuelta);
+    EXPECT_EQ(p.contrasena, "secreta");
+    EXPECT_EQ(p.usuario, "pepe");
+
+    EXPECT_EQ(red.EditaEntrada(nullptr, "infovia"), kRasEntradaNoEncontrada);
+    red.FijaEditor(nullptr);
+    EXPECT_EQ(red.EditaEntrada(nullptr, "Infovia"), kRasNoSoportado);
+    EXPECT_EQ(red.CreaEntrada(nullptr), kRasNoSoportado);
 }
 
 } // namespace

@@ -1,0 +1,572 @@
+#include "apoyo/contexto_prueba.h"
+#include "config/configuracion.h"
+#include "config/regedit.h"
+#include "dialup/monitorras.h"
+#include "dialup/red_prueba.h"
+#include "ui/frmConectando.h"
+#include "ui/frmEntradaSimulada.h"
+#include "ui/frmInfoConexion.h"
+#include "ui/frmLogon.h"
+#include "ui/ventanasatr.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace telvimar {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using namespace std::chrono_literals;
+
+const std::string kTratando = "Tratando de conectarse al dispositivo: Módem estándar, Tipo: modem ...";
+const std::string kConectadoDispositivo = "Conectado al dispositivo: Módem estándar, Tipo: modem";
+const std::string kVerificando = "Verificando el nombre de usuario y la contraseña...";
+
+// What the progress window showed while it was open.
+struct Seguimiento {
+    std::vector<std::string> lineas;
+    std::string estado;
+    std::vector<int> iconos;
+    bool timerActivo = true;
+    int ticks = 0;
+};
+
+// Dials from the logon dialog over a simulated network in a fresh folder, with a manual clock
+// and scripted message boxes. The modal windows run here: the test answers the logon dialog,
+// and drives the progress window's 500 ms timer and the main window's one-second tick, as the
+// program's timers fire inside the modal loop.
+class Marcado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(monitor.CompruebaATR(""));
+        monitor.CreaMotorRAS();
+        ASSERT_NE(monitor.Motor(), nullptr);
+        red = dynamic_cast<RedSimulada *>(monitor.Backend());
+        ASSERT_NE(red, nullptr);
+        GanchosMarcado ganchos;
+        ganchos.Semaforo = [this](int e) { eventos.push_back("semaforo " + std::to_string(e)); };
+        ganchos.DetenControlLlamada = [this] { DetenControlLlamada(); };
+        ganchos.MarcaCodigosInicio = [this] { eventos.push_back("codigos inicio"); };
+        ganchos.MarcaCodigosFin = [this] { eventos.push_back("codigos fin"); };
+        ventanas = std::make_unique<VentanasATR>(ctx, monitor, std::move(ganchos),
+                                                 [this](QDialog &d, QWidget *) { return Ejecuta(d); });
+    }
+
+    void Nueva(const std::string &nombre, std::uint32_t falla = 0, const std::string &usuario = "pepe")
+    {
+        EntradaSimulada e;
+        e.nombre = nombre;
+        e.numero = "0909";
+        e.falla = falla;
+        e.usuario = usuario;
+        ASSERT_EQ(red->AgregaEntrada(e), kRasCorrecto) << red->Detalle();
+    }
+
+    // Conectar on the connection of that entry's name.
+    void Conecta(const std::string &nombre)
+    {
+        ctx.ConexionActual.Nombre = nombre;
+        const int indice = monitor.IndiceEntradaRAS(nombre);
+        ASSERT_GE(indice, 0);
+        ventanas->MuestraLogon(indice, nullptr);
+    }
+
+    int Ejecuta(QDialog &dialogo)
+    {
+        if (auto *logon = qobject_cast<frmLogon *>(&dialogo)) {
+            logon->show();
+            alLogon(*logon);
+            return logon->result();
+        }
+        if (auto *conectando = qobject_cast<frmConectando *>(&dialogo))
+            return Sigue(*conectando);
+        if (otroDialogo) {
+            dialogo.show();
+            return otroDialogo(dialogo);
+        }
+        ADD_FAILURE() << "unexpected dialog " << dialogo.objectName().toStdString();
+        return QDialog::Rejected;
+    }
+
+    int Sigue(frmConectando &c)
+    {
+        c.show();
+        handleMarcado = monitor.ConexionMarcada();
+        seguido.emplace();
+        while (c.isVisible() && seguido->ticks < 60) {
+            base.reloj.Avanza(std::chrono::milliseconds(frmConectando::kIntervaloMs));
+            ++seguido->ticks;
+            if (seguido->ticks % 2 == 0)
+                TickPrincipal();
+            if (duranteMarcado)
+                duranteMarcado(c, seguido->ticks);
+            if (!c.isVisible())
+                break;
+            c.Timer1_Timer();
+            seguido->iconos.push_back(c.IconoActual());
+        }
+        for (int i = 0; i < c.lstEstado()->count(); ++i)
+            seguido->lineas.push_back(c.lstEstado()->item(i)->text().toStdString());
+        seguido->estado = c.lblEstado()->text().toStdString();
+        seguido->timerActivo = c.Timer1Activo();
+        return c.result();
+    }
+
+    // What the main window's tick does with a dial-up call: metering starts from authentication
+    // on and stops when the connection is gone.
+    void TickPrincipal()
+    {
+        monitor.SondeaRAS();
+        const std::uint32_t estado = monitor.EstadoRAS();
+        if (!ctx.RelojEnMarcha && estado > 4 && estado != kRasEstadoDesconectado) {
+            ctx.RelojEnMarcha = true;
+            eventos.push_back("inicia");
+        } else if (ctx.RelojEnMarcha && (estado == 0 || estado == kRasEstadoDesconectado)) {
+            DetenControlLlamada();
+        }
+    }
+
+    void DetenControlLlamada()
+    {
+        eventos.push_back("deten");
+        ctx.RelojEnMarcha = false;
+        if (const HandleRAS h = monitor.ConexionMarcada())
+            red->Cuelga(h);
+        monitor.ConexionMarcada(0);
+        monitor.SondeaRAS();
+    }
+
+    std::vector<ConexionSimulada> Activas()
+    {
+        std::vector<ConexionSimulada> c;
+        EXPECT_EQ(red->LeeConexiones(c), kRasCorrecto);
+        return c;
+    }
+
+    ParametrosMarcadoRAS Guardados(const std::string &entrada)
+    {
+        ParametrosMarcadoRAS p;
+        p.entrada = entrada;
+        bool devuelta = false;
+        EXPECT_EQ(red->LeeParametrosMarcado(p, devuelta), kRasCorrecto);
+        return p;
+    }
+
+    prueba::DirectorioTemporal dir;
+    prueba::VariableEntorno xdg{"XDG_CONFIG_HOME", dir.Ruta().c_str()};
+    prueba::VariableEntorno backend{"TELVIMAR_RAS", nullptr};
+    prueba::ContextoPrueba base;
+    Contexto &ctx = base.ctx;
+    DialogosGuionados &dialogos = base.dialogos;
+    MonitorRAS monitor{base.reloj, base.dialogos};
+    RedSimulada *red = nullptr;
+    std::unique_ptr<VentanasATR> ventanas;
+
+    std::function<void(frmLogon &)> alLogon = [](frmLogon &l) { l.cmdAceptar()->click(); };
+    std::function<void(frmConectando &, int tick)> duranteMarcado;
+    std::function<int(QDialog &)> otroDialogo;
+    std::vector<std::string> eventos;
+    std::optional<Seguimiento> seguido;
+    HandleRAS handleMarcado = 0;
+};
+
+TEST_F(Marcado, ElDialogoDeConexionMuestraLaEntrada)
+{
+    Nueva("Infovia");
+    ASSERT_EQ(red->GuardaParametrosMarcado({"Infovia", "", "", "pepe", "secreta", ""}, false), kRasCorrecto);
+    ctx.Configuracion.GuardarContraseñas = true;
+    alLogon = [](frmLogon &l) {
+        EXPECT_EQ(l.windowTitle(), QStringLiteral("Conectar a Infovia"));
+        EXPECT_EQ(l.NombreConexionRAS(), "Infovia");
+        EXPECT_EQ(l.txtNombre()->text(), QStringLiteral("pepe"));
+        EXPECT_EQ(l.txtContrasena()->text(), QStringLiteral("secreta"));
+        EXPECT_EQ(l.txtContrasena()->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(l.chkGuardarContrasena()->isChecked());
+        EXPECT_EQ(l.chkGuardarContrasena()->text(), QStringLiteral("&Guardar contraseña"));
+        EXPECT_EQ(l.cmdAceptar()->text(), QStringLiteral("Aceptar"));
+        EXPECT_TRUE(l.cmdAceptar()->isDefault());
+        EXPECT_EQ(l.cmdCancelar()->text(), QStringLiteral("Cancelar"));
+        EXPECT_EQ(l.cmdEditarConexion()->text(), QStringLiteral("&Editar la Conexión..."));
+        // No connection properties dialog to open yet.
+        EXPECT_FALSE(l.cmdEditarConexion()->isEnabled());
+        l.cmdCancelar()->click();
+    };
+    Conecta("Infovia");
+    EXPECT_FALSE(seguido) << "cancelling the logon dials nothing";
+    EXPECT_TRUE(Activas().empty());
+    EXPECT_TRUE(eventos.empty());
+    EXPECT_TRUE(dialogos.Mostrados().empty());
+}
+
+TEST_F(Marcado, ElBotonEditarAbreLasPropiedadesSobreElDialogo)
+{
+    Nueva("Infovia");
+    std::vector<void *> duenos;
+    ventanas->Ganchos().PropiedadesConexion = [&](void *d) { duenos.push_back(d); };
+    frmLogon *visto = nullptr;
+    alLogon = [&](frmLogon &l) {
+        visto = &l;
+        ASSERT_TRUE(l.cmdEditarConexion()->isEnabled());
+        l.cmdEditarConexion()->click();
+        QTest::keyClick(&l, Qt::Key_Escape);
+        EXPECT_FALSE(l.isVisible());
+    };
+    Conecta("Infovia");
+    EXPECT_THAT(duenos, ElementsAre(static_cast<QWidget *>(visto)));
+    EXPECT_FALSE(seguido);
+}
+
+// The states follow each other as the dial progresses; at "Conectado" the window closes by
+// itself with the connected picture, and the call, metered since authentication, goes on.
+TEST_F(Marcado, UnaLlamadaQueConectaCierraLaVentanaAlConectar)
+{
+    Nueva("Infovia");
+    bool detallesProbados = false;
+    duranteMarcado = [&](frmConectando &c, int tick) {
+        if (tick != 1)
+            return;
+        EXPECT_EQ(c.windowTitle(), QStringLiteral("Conectando con Infovia"));
+        EXPECT_EQ(c.cmdDetalles()->text(), QStringLiteral("&Detalles >>"));
+        EXPECT_FALSE(c.ConDetalles());
+        EXPECT_FALSE(c.lstEstado()->isVisibleTo(&c));
+        const int alto = c.height();
+        c.cmdDetalles()->click();
+        EXPECT_TRUE(c.ConDetalles());
+        EXPECT_TRUE(c.lstEstado()->isVisibleTo(&c));
+        EXPECT_EQ(c.cmdDetalles()->text(), QStringLiteral("<< &Detalles"));
+        EXPECT_GE(c.height(), alto + c.lstEstado()->height());
+        c.ConDetalles(true);
+        EXPECT_TRUE(c.ConDetalles());
+        detallesProbados = true;
+    };
+    Conecta("Infovia");
+    ASSERT_TRUE(seguido);
+    EXPECT_TRUE(detallesProbados);
+    EXPECT_THAT(seguido->lineas, ElementsAre(kTratando, kConectadoDispositivo, kVerificando,
+                                             "Verificado el nombre de usuario y la contraseña",
+                                             "Red completamente configurada", "Conectado"));
+    EXPECT_EQ(seguido->estado, "Estado: Conectado");
+    EXPECT_EQ(seguido->ticks, 12) << "connected 6 s after the dial";
+    EXPECT_THAT(seguido->iconos, ElementsAre(51, 52, 53, 54, 53, 52, 51, 51, 52, 53, 54, 55));
+    EXPECT_FALSE(seguido->timerActivo);
+
+    EXPECT_THAT(eventos, ElementsAre("codigos inicio", "semaforo 1", "inicia"));
+    EXPECT_TRUE(ctx.RelojEnMarcha);
+    EXPECT_NE(handleMarcado, 0u);
+    EXPECT_EQ(monitor.ConexionMarcada(), handleMarcado);
+    ASSERT_EQ(Activas().size(), 1u);
+    EXPECT_EQ(monitor.SondeaRAS(), handleMarcado);
+    EXPECT_TRUE(dialogos.Mostrados().empty());
+}
+
+// However a dial fails, the line is hung up, the light goes out, a call metered meanwhile is
+// stopped, the user is told why, and the line-service codes for the end are dialed.
+TEST_F(Marcado, UnaLlamadaQueFallaSeCuelgaYSeExplica)
+{
+    struct Caso {
+        const char *nombre;
+        std::uint32_t falla;
+        bool cuelgaOtro;  // another program hangs the line up halfway
+        std::string ultimaLinea;
+        std::string mensaje;
+        bool detenida;
+    };
+    const std::string noEsPosible =
+        "No es posible establecer la conexión de Acceso telefónico a redes.\nCompruebe la configuración.\n\nError ";
+    const Caso casos[] = {
+        {"Sin módem", 630, false, "El módem no responde.",
+         "El equipo no está recibiendo respuesta desde el módem.\nCerciórese de que el módem esté enchufado y, si "
+         "fuera necesario, apáguelo y vuelva encenderlo.",
+         false},
+        {"Clave mala", 691, false, "El nombre de usuario o la contraseña no son válidos en el servidor remoto.",
+         noEsPosible + "691: El nombre de usuario o la contraseña no son válidos en el servidor remoto.", true},
+        {"Colgada", 0, true, "Tratando de conectarse al dispositivo: No Disponible, Tipo: No Disponible ...",
+         noEsPosible + "6: Error No esperado (6). Compurebe el estado de modem.", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Nueva(c.nombre, c.falla);
+        eventos.clear();
+        seguido.reset();
+        DialogosGuionados mensajes;
+        duranteMarcado = [&](frmConectando &, int tick) {
+            if (c.cuelgaOtro && tick == 3)
+                red->Cuelga(monitor.ConexionMarcada());
+        };
+        const std::size_t antes = dialogos.Mostrados().size();
+        Conecta(c.nombre);
+        ASSERT_TRUE(seguido);
+        ASSERT_FALSE(seguido->lineas.empty());
+        EXPECT_EQ(seguido->lineas.back(), c.ultimaLinea);
+        EXPECT_EQ(seguido->estado, "Estado: " + c.ultimaLinea);
+        EXPECT_FALSE(seguido->timerActivo);
+        ASSERT_EQ(dialogos.Mostrados().size(), antes + 1);
+        const Mensaje &m = dialogos.Mostrados().back();
+        EXPECT_EQ(m.texto, c.mensaje);
+        EXPECT_EQ(m.titulo, "Acceso telefónico a redes");
+        EXPECT_EQ(m.icono, Icono::Aviso);
+
+        EXPECT_TRUE(Activas().empty()) << "the line is hung up";
+        EXPECT_FALSE(ctx.RelojEnMarcha);
+        EXPECT_EQ(monitor.ConexionMarcada(), 0u);
+        std::vector<std::string> esperados = {"codigos inicio", "semaforo 1"};
+        if (c.detenida)
+            esperados.insert(esperados.end(), {"inicia", "semaforo 0", "deten"});
+        else
+            esperados.push_back("semaforo 0");
+        esperados.push_back("codigos fin");
+        EXPECT_THAT(eventos, ElementsAreArray(esperados));
+    }
+}
+
+// Dialing an entry that is already dialing fails at once: no progress window, and the service's
+// own text under its code.
+TEST_F(Marcado, UnMarcadoQueFallaAlEmpezarSeMuestraConSuCodigo)
+{
+    Nueva("Infovia");
+    ParametrosMarcadoRAS p;
+    p.entrada = "Infovia";
+    HandleRAS otro = 0;
+    ASSERT_EQ(red->Marca(p, false, otro), kRasCorrecto);
+    Conecta("Infovia");
+    EXPECT_FALSE(seguido);
+    ASSERT_EQ(dialogos.Mostrados().size(), 1u);
+    EXPECT_EQ(dialogos.Mostrados()[0].texto, "El puerto ya está abierto.");
+    EXPECT_EQ(dialogos.Mostrados()[0].titulo, "Error: 602");
+    EXPECT_EQ(dialogos.Mostrados()[0].icono, Icono::Error);
+    EXPECT_FALSE(monitor.Motor()->ErrorPendiente());
+    EXPECT_EQ(monitor.Motor()->RASError().ErrorNumber(), 0u);
+    EXPECT_THAT(eventos, ElementsAre("codigos inicio", "codigos fin"));
+    ASSERT_EQ(Activas().size(), 1u) << "the other dial goes on";
+    EXPECT_EQ(Activas()[0].handle, otro);
+}
+
+// Cancelar, the close box and Esc all hang up at once and say so; the window closes at the next
+// tick with the light out, and nothing is reported. A line already gone is told with the
+// service's code 6, and the dial is cancelled all the same.
+TEST_F(Marcado, UnaLlamadaCanceladaSeCuelgaYLaVentanaSeCierraAlSiguienteTic)
+{
+    enum class Via { Boton, Cierre, Escape, YaColgada };
+    const std::pair<Via, const char *> vias[] = {
+        {Via::Boton, "Cancelar"}, {Via::Cierre, "cierre"}, {Via::Escape, "Esc"}, {Via::YaColgada, "ya colgada"}};
+    for (const auto &[via, nombre] : vias) {
+        SCOPED_TRACE(nombre);
+        const std::string entrada = std::string("Entrada ") + nombre;
+        Nueva(entrada);
+        eventos.clear();
+        seguido.reset();
+        bool siguioAbierta = false;
+        const std::size_t antes = dialogos.Mostrados().size();
+        duranteMarcado = [&](frmConectando &c, int tick) {
+            if (tick == 3) {
+                switch (via) {
+                case Via::Boton: c.cmdCancelar()->click(); break;
+                case Via::Cierre: c.close(); break;
+                case Via::Escape: QTest::keyClick(&c, Qt::Key_Escape); break;
+                case Via::YaColgada:
+                    red->Cuelga(monitor.ConexionMarcada());
+                    c.cmdCancelar()->click();
+                    break;
+                }
+                siguioAbierta = c.isVisible();
+                EXPECT_EQ(c.lblEstado()->text(), QStringLiteral("Estado: Desconectando..."));
+                EXPECT_EQ(c.lstEstado()->item(c.lstEstado()->count() - 1)->text(), QStringLiteral("Desconectando..."));
+                EXPECT_TRUE(Activas().empty()) << "hung up at once";
+            }
+        };
+        Conecta(entrada);
+        ASSERT_TRUE(seguido);
+        EXPECT_TRUE(siguioAbierta);
+        EXPECT_EQ(seguido->ticks, 3) << "the cancel came just before tick 3, which closes the window";
+        EXPECT_FALSE(seguido->timerActivo);
+        EXPECT_EQ(seguido->lineas.back(), "Desconectando...");
+        EXPECT_THAT(eventos, ElementsAre("codigos inicio", "semaforo 1", "semaforo 0", "codigos fin"));
+        EXPECT_EQ(monitor.ConexionMarcada(), 0u);
+        if (via != Via::YaColgada) {
+            EXPECT_EQ(dialogos.Mostrados().size(), antes);
+            continue;
+        }
+        ASSERT_EQ(dialogos.Mostrados().size(), antes + 1);
+        EXPECT_EQ(dialogos.Mostrados().back().titulo, "Error: 6");
+        EXPECT_THAT(dialogos.Mostrados().back().texto, HasSubstr("\nActualice las Conexiones"));
+    }
+}
+
+// The password goes to the dial-up service only when the user asks, and never to the program's
+// settings. A password the service did not hand over is never written back from here: the
+// entry keeps an empty one.
+TEST_F(Marcado, GuardarContrasenaLaDejaEnElServicioYNuncaEnElRegistro)
+{
+    const std::string clave = "Zq7-secreta";
+    struct Caso {
+        const char *entrada;
+        bool guardar;
+        bool conContrasena;  // the service holds a password for the entry
+        std::string usuario;
+        std::string contrasena;
+    };
+    const Caso casos[] = {
+        {"No guarda", false, true, "pepe", "vieja"},
+        {"Guarda", true, true, "juan", clave},
+        {"Guarda sin clave previa", true, false, "juan", ""},
+    };
+    Clave conexiones = 0;
+    ASSERT_TRUE(base.registro().CrearClave(ctx.ClaveRaiz, "Conexiones", conexiones));
+    base.registro().CerrarClave(conexiones);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.entrada);
+        Nueva(c.entrada);
+        if (c.conContrasena)
+            ASSERT_EQ(red->GuardaParametrosMarcado({c.entrada, "", "", "pepe", "vieja", ""}, false), kRasCorrecto);
+        ctx.Configuracion.GuardarContraseñas = !c.guardar;
+        alLogon = [&](frmLogon &l) {
+            EXPECT_EQ(l.txtContrasena()->text().toStdString(), c.conContrasena ? "vieja" : "");
+            l.txtNombre()->setText(QStringLiteral("juan"));
+            l.txtContrasena()->setText(QString::fromStdString(clave));
+            l.chkGuardarContrasena()->setChecked(c.guardar);
+            l.cmdAceptar()->click();
+        };
+        Conecta(c.entrada);
+        ASSERT_TRUE(seguido);
+        EXPECT_EQ(ctx.Configuracion.GuardarContraseñas, c.guardar);
+        const ParametrosMarcadoRAS p = Guardados(c.entrada);
+        EXPECT_EQ(p.usuario, c.usuario);
+        EXPECT_EQ(p.contrasena, c.contrasena);
+        EXPECT_TRUE(dialogos.Mostrados().empty());
+
+        GuardarOpciones(ctx);
+        EXPECT_EQ(base.Lee("Conexiones", "GuardarContraseñas"), c.guardar ? "-1" : "0");
+        EXPECT_THAT(ExportaRegedit(base.registro()), Not(HasSubstr(clave)));
+        DetenControlLlamada();
+    }
+}
+
+// A click on the clock shows the first active connection, with the speed's row only when the
+// speed is known; with no connection it shows nothing.
+TEST_F(Marcado, LaInformacionDeLaConexionEsLaDeLaPrimeraActiva)
+{
+    int abiertas = 0;
+    std::map<frmInfoConexion::Caja, std::string> vistos;
+    bool conVelocidad = false;
+    std::string titulo;
+    otroDialogo = [&](QDialog &d) {
+        auto *info = qobject_cast<frmInfoConexion *>(&d);
+        EXPECT_NE(info, nullptr);
+        if (!info)
+            return 0;
+        ++abiertas;
+        titulo = info->windowTitle().toStdString();
+        for (int i = frmInfoConexion::Dispositivo; i <= frmInfoConexion::VelocidadTransmision; ++i) {
+            const auto caja = static_cast<frmInfoConexion::Caja>(i);
+            EXPECT_TRUE(info->Texto(caja)->isReadOnly());
+            vistos[caja] = info->Texto(caja)->text().toStdString();
+        }
+        conVelocidad = info->MuestraVelocidad();
+        return 0;
+    };
+    ventanas->MuestraInfoConexion(nullptr);
+    EXPECT_EQ(abiertas, 0);
+
+    Nueva("Infovia");
+    Conecta("Infovia");
+    ventanas->MuestraInfoConexion(nullptr);
+    ASSERT_EQ(abiertas, 1);
+    EXPECT_EQ(titulo, "Información de la Conexión Infovia");
+    using C = frmInfoConexion;
+    const std::map<C::Caja, std::string> esperados = {
+        {C::Dispositivo, "Módem estándar"}, {C::TipoDispositivo, "modem"},   {C::EstadoConexion, "Conectado"},
+        {C::EstacionTrabajo, "No Disponible"}, {C::DireccionIP, "10.64.0.2"}, {C::DireccionIPX, "No Disponible"},
+        {C::LANA, " 0"},                      {C::VelocidadTransmision, ""},
+    };
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_FALSE(conVelocidad);
+
+    monitor.VelocidadConexion("28800");
+    ventanas->MuestraInfoConexion(nullptr);
+    EXPECT_TRUE(conVelocidad);
+    EXPECT_EQ(vistos[C::VelocidadTransmision], "28800");
+}
+
+// The simulated network's entry dialogs: a new entry is added once it is valid, the dialog
+// saying what is wrong meanwhile; editing keeps the name; cancelling changes nothing.
+TEST_F(Marcado, LosDialogosDeEntradaCreanYCambianEntradasDeLaRedSimulada)
+{
+    Nueva("Infovia");
+    std::vector<std::string> problemas;
+    std::function<void(frmEntradaSimulada &)> rellena;
+    otroDialogo = [&](QDialog &d) {
+        auto *e = qobject_cast<frmEntradaSimulada *>(&d);
+        EXPECT_NE(e, nullptr);
+        if (!e)
+            return 0;
+        rellena(*e);
+        if (e->isVisible())
+            problemas.push_back(e->lblProblema()->text().toStdString());
+        return e->result();
+    };
+    QWidget dueno;
+    rellena = [&](frmEntradaSimulada &e) {
+        EXPECT_TRUE(e.txtNombre()->isEnabled());
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Nueva entrada de la red simulada"));
+        EXPECT_EQ(e.parentWidget(), &dueno);
+        e.txtNombre()->setText(QStringLiteral("Infovia"));
+        e.txtNumero()->setText(QStringLiteral("055"));
+        e.cmdAceptar()->click();
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.lblProblema()->text(), QStringLiteral("Ya existe la entrada Infovia"));
+        e.txtNombre()->setText(QStringLiteral("Casa"));
+        e.txtUsuario()->setText(QStringLiteral("ana"));
+        e.cboFalla()->setCurrentIndex(e.cboFalla()->findData(630u));
+        EXPECT_EQ(e.cboFalla()->currentText(), QStringLiteral("630: El módem no responde."));
+        e.cmdAceptar()->click();
+    };
+    PhoneEntries &entradas = monitor.Motor()->PhoneEntries();
+    entradas.AddEntry(static_cast<QWidget *>(&dueno));
+    EXPECT_TRUE(problemas.empty());
+    ASSERT_EQ(entradas.Count(), 2);
+    EXPECT_EQ(entradas.Item(1).EntryName(), "Casa");
+    EXPECT_EQ(entradas.Item(1).PhoneNumber(), "055");
+    EXPECT_EQ(entradas.Item(1).UserName(), "ana");
+
+    rellena = [&](frmEntradaSimulada &e) {
+        EXPECT_FALSE(e.txtNombre()->isEnabled());
+        EXPECT_EQ(e.txtNumero()->text(), QStringLiteral("055"));
+        EXPECT_EQ(e.cboFalla()->currentData().toUInt(), 630u);
+        e.txtNumero()->setText(QStringLiteral("917000000"));
+        e.cboFalla()->setCurrentIndex(0);
+        e.cmdAceptar()->click();
+    };
+    entradas.Item(1).EditEntry(nullptr);
+    ASSERT_EQ(entradas.Count(), 2);
+    EXPECT_EQ(entradas.Item(1).PhoneNumber(), "917000000");
+    std::vector<EntradaSimulada> agenda;
+    ASSERT_EQ(red->LeeAgenda(agenda), kRasCorrecto);
+    EXPECT_EQ(agenda.at(1).falla, 0u);
+
+    rellena = [](frmEntradaSimulada &e) {
+        e.txtNombre()->setText(QStringLiteral("Otra"));
+        e.txtNumero()->setText(QStringLiteral("1"));
+        e.reject();
+    };
+    entradas.AddEntry(nullptr);
+    EXPECT_EQ(entradas.Count(), 2);
+    EXPECT_EQ(monitor.Motor()->RASError().ErrorNumber(), 0u);
+}
+
+} // namespace
+} // namespace telvimar
