@@ -1,6 +1,7 @@
 #include "ui/ventanasatr.h"
 
 #include "control/contexto.h"
+#include "control/control_llamadas.h"
 #include "dialup/monitorras.h"
 #include "ui/frmConectando.h"
 #include "ui/frmEntradaSimulada.h"
@@ -40,6 +41,18 @@ VentanasATR::~VentanasATR()
     monitor_.FijaSeguimientoMarcado({});
     if (RedSimulada *red = Red())
         red->FijaEditor(nullptr);
+}
+
+void VentanasATR::Une(ControlLlamadas &control, QWidget *principal)
+{
+    ganchos_.Semaforo = [&control](int estado) { control.Semaforo(estado); };
+    ganchos_.DetenControlLlamada = [&control] { control.DetenControlLlamada(); };
+    // The codes are the controller's, whoever sets them.
+    ganchos_.MarcaCodigosFin = [&control] {
+        if (control.Ganchos().MarcaCodigosFin)
+            control.Ganchos().MarcaCodigosFin();
+    };
+    control.Ganchos().MuestraLogon = [this, principal](int indice) { MuestraLogon(indice, principal); };
 }
 
 RedSimulada *VentanasATR::Red() { return dynamic_cast<RedSimulada *>(monitor_.Backend()); }

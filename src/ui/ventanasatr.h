@@ -11,6 +11,7 @@ class QWidget;
 namespace telvimar {
 
 struct Contexto;
+class ControlLlamadas;
 class MonitorRAS;
 
 // The windows of dial-up networking, opened where the rest of the program asks for them: the
@@ -26,6 +27,10 @@ public:
     ~VentanasATR() override;
     VentanasATR(const VentanasATR &) = delete;
     VentanasATR &operator=(const VentanasATR &) = delete;
+
+    // Dials through the call controller: its traffic light, its stop and its line-service codes
+    // for the end; and the controller's Conectar opens the logon dialog here, over `principal`.
+    void Une(ControlLlamadas &control, QWidget *principal);
 
     // The logon dialog for the phonebook entry at that index, which dials it on Aceptar.
     void MuestraLogon(int indiceEntrada, QWidget *dueno);

@@ -1,8 +1,7 @@
-#include "apoyo/contexto_prueba.h"
+#include "apoyo/motor_prueba.h"
 #include "config/configuracion.h"
 #include "config/regedit.h"
 #include "dialup/monitorras.h"
-#include "dialup/red_prueba.h"
 #include "ui/frmConectando.h"
 #include "ui/frmEntradaSimulada.h"
 #include "ui/frmInfoConexion.h"
@@ -45,28 +44,32 @@ struct Seguimiento {
     int ticks = 0;
 };
 
-// Dials from the logon dialog over a simulated network in a fresh folder, with a manual clock
-// and scripted message boxes. The modal windows run here: the test answers the logon dialog,
-// and drives the progress window's 500 ms timer and the main window's one-second tick, as the
-// program's timers fire inside the modal loop.
+// Dials through the call controller's Conectar over a simulated network in a fresh folder, with
+// the whole engine on a real hive, a manual clock and scripted message boxes. The modal windows
+// run here: the test answers the logon dialog, and drives the progress window's 500 ms timer
+// and the main window's one-second tick, as the program's timers fire inside the modal loop.
 class Marcado : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(monitor.CompruebaATR(""));
-        monitor.CreaMotorRAS();
+        m.Tarifa("Normal");
+        ASSERT_TRUE(CrearConexion(ctx, "Telvim", TipoPeriodo));
+        ASSERT_TRUE(CrearConexion(ctx, "Hoy", TipoHoy));
+        m.Ajuste("Conexiones\\Telvim", "FicheroLog", (m.dir / "Telvim.LOG").string());
+        m.Arranca();
         ASSERT_NE(monitor.Motor(), nullptr);
         red = dynamic_cast<RedSimulada *>(monitor.Backend());
         ASSERT_NE(red, nullptr);
         GanchosMarcado ganchos;
-        ganchos.Semaforo = [this](int e) { eventos.push_back("semaforo " + std::to_string(e)); };
-        ganchos.DetenControlLlamada = [this] { DetenControlLlamada(); };
         ganchos.MarcaCodigosInicio = [this] { eventos.push_back("codigos inicio"); };
-        ganchos.MarcaCodigosFin = [this] { eventos.push_back("codigos fin"); };
         ventanas = std::make_unique<VentanasATR>(ctx, monitor, std::move(ganchos),
                                                  [this](QDialog &d, QWidget *) { return Ejecuta(d); });
+        ventanas->Une(m.control, nullptr);
+        m.control.Ganchos().MarcaCodigosFin = [this] { eventos.push_back("codigos fin"); };
+        m.sup.sucesos.clear();
     }
 
+    // A phonebook entry and the dial-up connection of the same name.
     void Nueva(const std::string &nombre, std::uint32_t falla = 0, const std::string &usuario = "pepe")
     {
         EntradaSimulada e;
@@ -75,15 +78,22 @@ protected:
         e.falla = falla;
         e.usuario = usuario;
         ASSERT_EQ(red->AgregaEntrada(e), kRasCorrecto) << red->Detalle();
+        m.NuevaConexion(nombre, TipoRAS, "Normal", (m.dir / (nombre + ".LOG")).string());
     }
 
-    // Conectar on the connection of that entry's name.
+    // Conectar on that connection, as the main window's button does.
     void Conecta(const std::string &nombre)
     {
-        ctx.ConexionActual.Nombre = nombre;
-        const int indice = monitor.IndiceEntradaRAS(nombre);
-        ASSERT_GE(indice, 0);
-        ventanas->MuestraLogon(indice, nullptr);
+        ASSERT_TRUE(ActivaConexion(ctx, nombre));
+        m.control.Conectar(ctx.ConexionActual);
+    }
+
+    // The start button hangs up the call, and the next tick stops it.
+    void Cuelga()
+    {
+        m.control.cmdInicio_Click();
+        m.Segundo();
+        ASSERT_FALSE(ctx.RelojEnMarcha);
     }
 
     int Ejecuta(QDialog &dialogo)
@@ -109,10 +119,10 @@ protected:
         handleMarcado = monitor.ConexionMarcada();
         seguido.emplace();
         while (c.isVisible() && seguido->ticks < 60) {
-            base.reloj.Avanza(std::chrono::milliseconds(frmConectando::kIntervaloMs));
+            m.p.reloj.Avanza(std::chrono::milliseconds(frmConectando::kIntervaloMs));
             ++seguido->ticks;
             if (seguido->ticks % 2 == 0)
-                TickPrincipal();
+                m.control.Tick();
             if (duranteMarcado)
                 duranteMarcado(c, seguido->ticks);
             if (!c.isVisible())
@@ -125,30 +135,6 @@ protected:
         seguido->estado = c.lblEstado()->text().toStdString();
         seguido->timerActivo = c.Timer1Activo();
         return c.result();
-    }
-
-    // What the main window's tick does with a dial-up call: metering starts from authentication
-    // on and stops when the connection is gone.
-    void TickPrincipal()
-    {
-        monitor.SondeaRAS();
-        const std::uint32_t estado = monitor.EstadoRAS();
-        if (!ctx.RelojEnMarcha && estado > 4 && estado != kRasEstadoDesconectado) {
-            ctx.RelojEnMarcha = true;
-            eventos.push_back("inicia");
-        } else if (ctx.RelojEnMarcha && (estado == 0 || estado == kRasEstadoDesconectado)) {
-            DetenControlLlamada();
-        }
-    }
-
-    void DetenControlLlamada()
-    {
-        eventos.push_back("deten");
-        ctx.RelojEnMarcha = false;
-        if (const HandleRAS h = monitor.ConexionMarcada())
-            red->Cuelga(h);
-        monitor.ConexionMarcada(0);
-        monitor.SondeaRAS();
     }
 
     std::vector<ConexionSimulada> Activas()
@@ -167,13 +153,10 @@ protected:
         return p;
     }
 
-    prueba::DirectorioTemporal dir;
-    prueba::VariableEntorno xdg{"XDG_CONFIG_HOME", dir.Ruta().c_str()};
-    prueba::VariableEntorno backend{"TELVIMAR_RAS", nullptr};
-    prueba::ContextoPrueba base;
-    Contexto &ctx = base.ctx;
-    DialogosGuionados &dialogos = base.dialogos;
-    MonitorRAS monitor{base.reloj, base.dialogos};
+    prueba::MotorPrueba m;
+    Contexto &ctx = m.ctx;
+    DialogosGuionados &dialogos = m.p.dialogos;
+    MonitorRAS &monitor = m.monitor;
     RedSimulada *red = nullptr;
     std::unique_ptr<VentanasATR> ventanas;
 
@@ -265,13 +248,28 @@ TEST_F(Marcado, UnaLlamadaQueConectaCierraLaVentanaAlConectar)
     EXPECT_THAT(seguido->iconos, ElementsAre(51, 52, 53, 54, 53, 52, 51, 51, 52, 53, 54, 55));
     EXPECT_FALSE(seguido->timerActivo);
 
-    EXPECT_THAT(eventos, ElementsAre("codigos inicio", "semaforo 1", "inicia"));
-    EXPECT_TRUE(ctx.RelojEnMarcha);
-    EXPECT_NE(handleMarcado, 0u);
+    EXPECT_TRUE(dialogos.Mostrados().empty());
     EXPECT_EQ(monitor.ConexionMarcada(), handleMarcado);
     ASSERT_EQ(Activas().size(), 1u);
-    EXPECT_EQ(monitor.SondeaRAS(), handleMarcado);
-    EXPECT_TRUE(dialogos.Mostrados().empty());
+
+    // The tick has metered the call since authentication; the light turned green on connecting.
+    EXPECT_THAT(m.sup.Sucesos("Semaforo"), ElementsAre("Semaforo 1", "Semaforo 1", "Semaforo 2"));
+    ASSERT_TRUE(ctx.RelojEnMarcha);
+    EXPECT_EQ(ctx.ConexionActual.Nombre, "Infovia");
+    EXPECT_EQ(m.sup.captionInicio, "Desconectar");
+    m.Segundos(180);
+    EXPECT_TRUE(ctx.RelojEnMarcha);
+    EXPECT_EQ(ctx.PasosLlamada, 3) << "two initial steps and one after the first cycle";
+    // From authentication (3 s into the dial) with its 15 s of negotiation, plus 3 s and 180 s.
+    EXPECT_EQ(m.sup.textoReloj, "00:03:18");
+    EXPECT_EQ(m.sup.semaforo, 2);
+    EXPECT_THAT(eventos, ElementsAre("codigos inicio"));
+
+    Cuelga();
+    EXPECT_TRUE(Activas().empty());
+    EXPECT_EQ(monitor.ConexionMarcada(), 0u);
+    EXPECT_EQ(m.Guardada("Infovia").NumeroLlamadas, 1);
+    EXPECT_THAT(eventos, ElementsAre("codigos inicio", "codigos fin"));
 }
 
 // However a dial fails, the line is hung up, the light goes out, a call metered meanwhile is
@@ -302,8 +300,8 @@ TEST_F(Marcado, UnaLlamadaQueFallaSeCuelgaYSeExplica)
         SCOPED_TRACE(c.nombre);
         Nueva(c.nombre, c.falla);
         eventos.clear();
+        m.sup.sucesos.clear();
         seguido.reset();
-        DialogosGuionados mensajes;
         duranteMarcado = [&](frmConectando &, int tick) {
             if (c.cuelgaOtro && tick == 3)
                 red->Cuelga(monitor.ConexionMarcada());
@@ -316,20 +314,24 @@ TEST_F(Marcado, UnaLlamadaQueFallaSeCuelgaYSeExplica)
         EXPECT_EQ(seguido->estado, "Estado: " + c.ultimaLinea);
         EXPECT_FALSE(seguido->timerActivo);
         ASSERT_EQ(dialogos.Mostrados().size(), antes + 1);
-        const Mensaje &m = dialogos.Mostrados().back();
-        EXPECT_EQ(m.texto, c.mensaje);
-        EXPECT_EQ(m.titulo, "Acceso telefónico a redes");
-        EXPECT_EQ(m.icono, Icono::Aviso);
+        const Mensaje &aviso = dialogos.Mostrados().back();
+        EXPECT_EQ(aviso.texto, c.mensaje);
+        EXPECT_EQ(aviso.titulo, "Acceso telefónico a redes");
+        EXPECT_EQ(aviso.icono, Icono::Aviso);
 
         EXPECT_TRUE(Activas().empty()) << "the line is hung up";
         EXPECT_FALSE(ctx.RelojEnMarcha);
         EXPECT_EQ(monitor.ConexionMarcada(), 0u);
-        std::vector<std::string> esperados = {"codigos inicio", "semaforo 1"};
+        // The light: the progress window's, the tick's at authentication, then out.
         if (c.detenida)
-            esperados.insert(esperados.end(), {"inicia", "semaforo 0", "deten"});
+            EXPECT_THAT(m.sup.Sucesos("Semaforo"), ElementsAre("Semaforo 1", "Semaforo 1", "Semaforo 0", "Semaforo 0"));
         else
-            esperados.push_back("semaforo 0");
-        esperados.push_back("codigos fin");
+            EXPECT_THAT(m.sup.Sucesos("Semaforo"), ElementsAre("Semaforo 1", "Semaforo 0"));
+        // A call metered meanwhile is stopped, which dials the codes for the end; the logon
+        // dialog dials them again once nothing is metered.
+        std::vector<std::string> esperados = {"codigos inicio", "codigos fin"};
+        if (c.detenida)
+            esperados.push_back("codigos fin");
         EXPECT_THAT(eventos, ElementsAreArray(esperados));
     }
 }
@@ -369,6 +371,7 @@ TEST_F(Marcado, UnaLlamadaCanceladaSeCuelgaYLaVentanaSeCierraAlSiguienteTic)
         const std::string entrada = std::string("Entrada ") + nombre;
         Nueva(entrada);
         eventos.clear();
+        m.sup.sucesos.clear();
         seguido.reset();
         bool siguioAbierta = false;
         const std::size_t antes = dialogos.Mostrados().size();
@@ -395,7 +398,8 @@ TEST_F(Marcado, UnaLlamadaCanceladaSeCuelgaYLaVentanaSeCierraAlSiguienteTic)
         EXPECT_EQ(seguido->ticks, 3) << "the cancel came just before tick 3, which closes the window";
         EXPECT_FALSE(seguido->timerActivo);
         EXPECT_EQ(seguido->lineas.back(), "Desconectando...");
-        EXPECT_THAT(eventos, ElementsAre("codigos inicio", "semaforo 1", "semaforo 0", "codigos fin"));
+        EXPECT_THAT(eventos, ElementsAre("codigos inicio", "codigos fin"));
+        EXPECT_THAT(m.sup.Sucesos("Semaforo"), ElementsAre("Semaforo 1", "Semaforo 0"));
         EXPECT_EQ(monitor.ConexionMarcada(), 0u);
         if (via != Via::YaColgada) {
             EXPECT_EQ(dialogos.Mostrados().size(), antes);
@@ -425,9 +429,6 @@ TEST_F(Marcado, GuardarContrasenaLaDejaEnElServicioYNuncaEnElRegistro)
         {"Guarda", true, true, "juan", clave},
         {"Guarda sin clave previa", true, false, "juan", ""},
     };
-    Clave conexiones = 0;
-    ASSERT_TRUE(base.registro().CrearClave(ctx.ClaveRaiz, "Conexiones", conexiones));
-    base.registro().CerrarClave(conexiones);
     for (const auto &c : casos) {
         SCOPED_TRACE(c.entrada);
         Nueva(c.entrada);
@@ -450,9 +451,9 @@ TEST_F(Marcado, GuardarContrasenaLaDejaEnElServicioYNuncaEnElRegistro)
         EXPECT_TRUE(dialogos.Mostrados().empty());
 
         GuardarOpciones(ctx);
-        EXPECT_EQ(base.Lee("Conexiones", "GuardarContraseñas"), c.guardar ? "-1" : "0");
-        EXPECT_THAT(ExportaRegedit(base.registro()), Not(HasSubstr(clave)));
-        DetenControlLlamada();
+        EXPECT_EQ(m.p.Lee("Conexiones", "GuardarContraseñas"), c.guardar ? "-1" : "0");
+        EXPECT_THAT(ExportaRegedit(m.p.registro()), Not(HasSubstr(clave)));
+        Cuelga();
     }
 }
 
