@@ -137,13 +137,6 @@ protected:
         return c.result();
     }
 
-    std::vector<ConexionSimulada> Activas()
-    {
-        std::vector<ConexionSimulada> c;
-        EXPECT_EQ(red->LeeConexiones(c), kRasCorrecto);
-        return c;
-    }
-
     ParametrosMarcadoRAS Guardados(const std::string &entrada)
     {
         ParametrosMarcadoRAS p;
@@ -191,7 +184,7 @@ TEST_F(Marcado, ElDialogoDeConexionMuestraLaEntrada)
     };
     Conecta("Infovia");
     EXPECT_FALSE(seguido) << "cancelling the logon dials nothing";
-    EXPECT_TRUE(Activas().empty());
+    EXPECT_TRUE(m.ConexionesActivas().empty());
     EXPECT_TRUE(eventos.empty());
     EXPECT_TRUE(dialogos.Mostrados().empty());
 }
@@ -250,7 +243,7 @@ TEST_F(Marcado, UnaLlamadaQueConectaCierraLaVentanaAlConectar)
 
     EXPECT_TRUE(dialogos.Mostrados().empty());
     EXPECT_EQ(monitor.ConexionMarcada(), handleMarcado);
-    ASSERT_EQ(Activas().size(), 1u);
+    ASSERT_EQ(m.ConexionesActivas().size(), 1u);
 
     // The tick has metered the call since authentication; the light turned green on connecting.
     EXPECT_THAT(m.sup.Sucesos("Semaforo"), ElementsAre("Semaforo 1", "Semaforo 1", "Semaforo 2"));
@@ -266,7 +259,7 @@ TEST_F(Marcado, UnaLlamadaQueConectaCierraLaVentanaAlConectar)
     EXPECT_THAT(eventos, ElementsAre("codigos inicio"));
 
     Cuelga();
-    EXPECT_TRUE(Activas().empty());
+    EXPECT_TRUE(m.ConexionesActivas().empty());
     EXPECT_EQ(monitor.ConexionMarcada(), 0u);
     EXPECT_EQ(m.Guardada("Infovia").NumeroLlamadas, 1);
     EXPECT_THAT(eventos, ElementsAre("codigos inicio", "codigos fin"));
@@ -319,7 +312,7 @@ TEST_F(Marcado, UnaLlamadaQueFallaSeCuelgaYSeExplica)
         EXPECT_EQ(aviso.titulo, "Acceso telefónico a redes");
         EXPECT_EQ(aviso.icono, Icono::Aviso);
 
-        EXPECT_TRUE(Activas().empty()) << "the line is hung up";
+        EXPECT_TRUE(m.ConexionesActivas().empty()) << "the line is hung up";
         EXPECT_FALSE(ctx.RelojEnMarcha);
         EXPECT_EQ(monitor.ConexionMarcada(), 0u);
         // The light: the progress window's, the tick's at authentication, then out.
@@ -341,10 +334,7 @@ TEST_F(Marcado, UnaLlamadaQueFallaSeCuelgaYSeExplica)
 TEST_F(Marcado, UnMarcadoQueFallaAlEmpezarSeMuestraConSuCodigo)
 {
     Nueva("Infovia");
-    ParametrosMarcadoRAS p;
-    p.entrada = "Infovia";
-    HandleRAS otro = 0;
-    ASSERT_EQ(red->Marca(p, false, otro), kRasCorrecto);
+    const HandleRAS otro = m.MarcaOtroPrograma("Infovia");
     Conecta("Infovia");
     EXPECT_FALSE(seguido);
     ASSERT_EQ(dialogos.Mostrados().size(), 1u);
@@ -354,8 +344,8 @@ TEST_F(Marcado, UnMarcadoQueFallaAlEmpezarSeMuestraConSuCodigo)
     EXPECT_FALSE(monitor.Motor()->ErrorPendiente());
     EXPECT_EQ(monitor.Motor()->RASError().ErrorNumber(), 0u);
     EXPECT_THAT(eventos, ElementsAre("codigos inicio", "codigos fin"));
-    ASSERT_EQ(Activas().size(), 1u) << "the other dial goes on";
-    EXPECT_EQ(Activas()[0].handle, otro);
+    ASSERT_EQ(m.ConexionesActivas().size(), 1u) << "the other dial goes on";
+    EXPECT_EQ(m.ConexionesActivas()[0].handle, otro);
 }
 
 // Cancelar, the close box and Esc all hang up at once and say so; the window closes at the next
@@ -389,7 +379,7 @@ TEST_F(Marcado, UnaLlamadaCanceladaSeCuelgaYLaVentanaSeCierraAlSiguienteTic)
                 siguioAbierta = c.isVisible();
                 EXPECT_EQ(c.lblEstado()->text(), QStringLiteral("Estado: Desconectando..."));
                 EXPECT_EQ(c.lstEstado()->item(c.lstEstado()->count() - 1)->text(), QStringLiteral("Desconectando..."));
-                EXPECT_TRUE(Activas().empty()) << "hung up at once";
+                EXPECT_TRUE(m.ConexionesActivas().empty()) << "hung up at once";
             }
         };
         Conecta(entrada);
