@@ -2,17 +2,16 @@
 
 #include "control/contexto.h"
 #include "dialup/monitorras.h"
+#include "ui/cajas.h"
 #include "ui/imagenes.h"
 #include "util/textos.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace telvimar {
@@ -20,24 +19,6 @@ namespace telvimar {
 namespace {
 
 QString Texto(int numero) { return QString::fromStdString(CargaTexto(numero)); }
-
-// The box selects its whole text whenever it receives the focus.
-class SeleccionAlEntrar final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::FocusIn)
-            if (auto *caja = qobject_cast<QLineEdit *>(objeto))
-                // After the click that gave the focus has placed the cursor.
-                QTimer::singleShot(0, caja, &QLineEdit::selectAll);
-        return false;
-    }
-};
-
-void SeleccionaTodoAlEntrar(QLineEdit *caja) { caja->installEventFilter(new SeleccionAlEntrar(caja)); }
 
 } // namespace
 
@@ -59,8 +40,8 @@ frmLogon::frmLogon(Contexto &ctx, MonitorRAS &monitor, const GanchosMarcado &gan
     txtContrasena_->setObjectName(QStringLiteral("txtContrasena"));
     txtContrasena_->setEchoMode(QLineEdit::Password);
     txtContrasena_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
-    SeleccionaTodoAlEntrar(txtNombre_);
-    SeleccionaTodoAlEntrar(txtContrasena_);
+    SeleccionaAlEntrar(txtNombre_);
+    SeleccionaAlEntrar(txtContrasena_);
     auto *lblNombre = new QLabel(Texto(852), this);
     lblNombre->setBuddy(txtNombre_);
     auto *lblContrasena = new QLabel(Texto(853), this);
