@@ -75,6 +75,10 @@ struct Contexto {
     // The modem's serial port can be read for its carrier.
     bool PuertoLegible = false;
 
+    // Modal windows open now; the notification icon and the main window ignore the mouse while
+    // there is any.
+    std::int16_t ModalesAbiertos = 0;
+
     // The user chose to end the program from inside an operation (for example by cancelling
     // the sample tariff); the caller at the top ends it in an orderly way.
     bool FinSolicitado = false;

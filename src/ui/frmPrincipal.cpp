@@ -7,6 +7,7 @@
 #include "ui/frmBarraFlotante.h"
 #include "ui/imagenes.h"
 #include "ui/twips.h"
+#include "ui/ventanas.h"
 #include "ui/vistaconexiones.h"
 
 #include <QActionGroup>
@@ -523,7 +524,7 @@ void frmPrincipal::MarcaItem(const QModelIndex &fila)
     livConexiones_->Selecciona(fila);
     itemConexion_ = fila;
     itemPulsado_ = fila;
-    cboConexiones_->setCurrentIndex(cboConexiones_->findText(fila.data().toString(), Qt::MatchExactly));
+    cboConexiones_->setCurrentIndex(BuscaTextoExacto(cboConexiones_, fila.data().toString()));
     paneles_[3]->setText(CeldaTarifa(fila));
 }
 
@@ -531,7 +532,7 @@ void frmPrincipal::AlPulsarFila(const QModelIndex &fila)
 {
     itemPulsado_ = fila;
     const QString nombre = fila.data().toString();
-    cboConexiones_->setCurrentIndex(cboConexiones_->findText(nombre, Qt::MatchExactly));
+    cboConexiones_->setCurrentIndex(BuscaTextoExacto(cboConexiones_, nombre));
     const QString clave = VistaConexiones::Clave(fila);
     if (clave == kClaveNueva) {
         HabilitaInicio(false);
@@ -751,12 +752,7 @@ void frmPrincipal::PonSiempreVisible(bool siempre)
     siempreVisible_ = siempre;
     Item("mnuVerSiempreVisible")->setChecked(siempre);
     BotonBarra(kBotonSiempreVisible)->setChecked(siempre);
-    if (siempre == windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        return;
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, siempre);
-    if (visible)
-        show();  // changing the flag hides the window
+    telvimar::PonSiempreVisible(this, siempre);
 }
 
 bool frmPrincipal::BarraFlotanteAlMinimizar() const { return configuracion_->BarraFlotanteAlMinimizar; }
@@ -777,6 +773,10 @@ void frmPrincipal::PonWinEstadoInicial(int estado)
 
 void frmPrincipal::ColocaVentana(int izquierda, int arriba, int ancho, int alto)
 {
+    // The limits follow the new size first: those of a hidden list would hold the old one.
+    alturaVentana_ = Pixeles(alto);
+    anchoVentana_ = Pixeles(ancho);
+    AplicaLimites();
     move(Pixeles(izquierda), Pixeles(arriba));
     resize(Pixeles(ancho), Pixeles(alto));
     alturaVentana_ = height();

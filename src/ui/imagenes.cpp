@@ -1,5 +1,7 @@
 #include "ui/imagenes.h"
 
+#include <QImageReader>
+
 #include <array>
 
 namespace telvimar::imagenes {
@@ -63,5 +65,12 @@ QIcon Numerada(int numero)
 }
 
 QIcon Programa() { return Recurso("telvimar"); }
+
+QPixmap Presentacion(const QSize &tamano)
+{
+    QImageReader lector(QStringLiteral(":/resources/imagenes/presentacion.svg"));
+    lector.setScaledSize(tamano);
+    return QPixmap::fromImage(lector.read());
+}
 
 } // namespace telvimar::imagenes

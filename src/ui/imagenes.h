@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 
 namespace telvimar::imagenes {
 
@@ -21,5 +22,7 @@ QIcon Prohibido();
 // 55 connected, 83 the logon dialog's. Any other number: no picture.
 QIcon Numerada(int numero);
 QIcon Programa();
+// The start-up picture, drawn at that size.
+QPixmap Presentacion(const QSize &tamano);
 
 } // namespace telvimar::imagenes

@@ -1,0 +1,127 @@
+#include "ui/dialogos_qt.h"
+
+#include "ui/modales.h"
+#include "ui/ventanas.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace telvimar {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Telvimar");
+
+QString Qs(const std::string &texto) { return QString::fromStdString(texto); }
+
+QMessageBox::Icon IconoQt(Icono icono)
+{
+    switch (icono) {
+    case Icono::Ninguno: return QMessageBox::NoIcon;
+    case Icono::Informacion: return QMessageBox::Information;
+    case Icono::Aviso: return QMessageBox::Warning;
+    case Icono::Error: return QMessageBox::Critical;
+    case Icono::Pregunta: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The buttons from the left.
+std::vector<std::pair<QMessageBox::StandardButton, Boton>> BotonesQt(Botones botones)
+{
+    using B = QMessageBox;
+    switch (botones) {
+    case Botones::Aceptar: return {{B::Ok, Boton::Aceptar}};
+    case Botones::AceptarCancelar: return {{B::Ok, Boton::Aceptar}, {B::Cancel, Boton::Cancelar}};
+    case Botones::SiNo: return {{B::Yes, Boton::Si}, {B::No, Boton::No}};
+    case Botones::SiNoCancelar: return {{B::Yes, Boton::Si}, {B::No, Boton::No}, {B::Cancel, Boton::Cancelar}};
+    case Botones::AnularReintentarOmitir:
+        return {{B::Abort, Boton::Anular}, {B::Retry, Boton::Reintentar}, {B::Ignore, Boton::Omitir}};
+    case Botones::ReintentarCancelar: return {{B::Retry, Boton::Reintentar}, {B::Cancel, Boton::Cancelar}};
+    }
+    return {{B::Ok, Boton::Aceptar}};
+}
+
+QString Rotulo(Boton boton)
+{
+    switch (boton) {
+    case Boton::Aceptar: return QStringLiteral("Aceptar");
+    case Boton::Cancelar: return QStringLiteral("Cancelar");
+    case Boton::Si: return QStringLiteral("Sí");
+    case Boton::No: return QStringLiteral("No");
+    case Boton::Anular: return QStringLiteral("Anular");
+    case Boton::Reintentar: return QStringLiteral("Reintentar");
+    case Boton::Omitir: return QStringLiteral("Omitir");
+    }
+    return {};
+}
+
+// A message box only knows its final size once it is being shown: it centres itself then,
+// before it reaches the screen.
+class CajaMensaje final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *evento) override
+    {
+        QMessageBox::showEvent(evento);
+        CentraVentana(this, parentWidget());
+    }
+};
+
+} // namespace
+
+QWidget *DialogosQt::Dueno() const
+{
+    return modales_ ? modales_->Dueno() : QApplication::activeWindow();
+}
+
+int DialogosQt::Ejecuta(QDialog &dialogo, QWidget *dueno)
+{
+    return modales_ ? modales_->Ejecuta(dialogo, dueno) : dialogo.exec();
+}
+
+Boton DialogosQt::Muestra(const Mensaje &mensaje)
+{
+    QWidget *dueno = Dueno();
+    CajaMensaje caja(IconoQt(mensaje.icono), mensaje.titulo.empty() ? kTitulo : Qs(mensaje.titulo),
+                     Qs(mensaje.texto), QMessageBox::NoButton, dueno);
+    if (mensaje.modalSistema)
+        caja.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const auto botones = BotonesQt(mensaje.botones);
+    std::vector<QPushButton *> pulsables;
+    for (const auto &[estandar, boton] : botones) {
+        pulsables.push_back(caja.addButton(estandar));
+        pulsables.back()->setText(Rotulo(boton));
+    }
+    const std::size_t porDefecto = static_cast<std::size_t>(mensaje.botonPorDefecto - 1);
+    caja.setDefaultButton(pulsables[porDefecto < pulsables.size() ? porDefecto : 0]);
+    Ejecuta(caja, dueno);
+    for (std::size_t i = 0; i < pulsables.size(); ++i)
+        if (caja.clickedButton() == pulsables[i])
+            return botones[i].second;
+    // Closed without a button: the rightmost answer, the one that declines.
+    return botones.back().second;
+}
+
+bool DialogosQt::PideTexto(const std::string &pregunta, const std::string &titulo, std::string &texto)
+{
+    QWidget *dueno = Dueno();
+    QInputDialog caja(dueno);
+    caja.setWindowTitle(titulo.empty() ? kTitulo : Qs(titulo));
+    caja.setLabelText(Qs(pregunta));
+    caja.setOkButtonText(QStringLiteral("Aceptar"));
+    caja.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (Ejecuta(caja, dueno) != QDialog::Accepted)
+        return false;
+    texto = caja.textValue().toStdString();
+    return true;
+}
+
+} // namespace telvimar

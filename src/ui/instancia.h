@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+
+namespace telvimar {
+
+// One copy of the program per user. The first copy holds a lock file in the user's runtime
+// folder for as long as it runs and listens on a local socket beside it; a later copy finds
+// the lock taken and asks the first, through the socket, to come to the front.
+class InstanciaUnica final : public QObject {
+    Q_OBJECT
+public:
+    // `carpeta`: where the copies find each other; empty for the user's runtime folder.
+    explicit InstanciaUnica(QString carpeta = {}, QObject *parent = nullptr);
+    ~InstanciaUnica() override;
+
+    // True when this is the only copy running: the lock is now held and the socket listens.
+    bool Reclama();
+    // Asks the copy that holds the lock to come to the front; false when it cannot be reached.
+    bool PideActivacion();
+
+signals:
+    // Another copy was started and asks this one to come to the front.
+    void ActivacionPedida();
+
+private:
+    void AtiendeConexion();
+
+    QString carpeta_;
+    QLockFile bloqueo_;
+    std::unique_ptr<QLocalServer> servidor_;
+};
+
+} // namespace telvimar

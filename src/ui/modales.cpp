@@ -1,0 +1,55 @@
+#include "ui/modales.h"
+
+#include "control/contexto.h"
+#include "ui/frmPrincipal.h"
+#include "ui/ventanas.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+
+namespace telvimar {
+
+void Modales::Asocia(Contexto &ctx, frmPrincipal &principal)
+{
+    ctx_ = &ctx;
+    principal_ = &principal;
+}
+
+QWidget *Modales::Dueno() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (principal_)
+        return principal_;
+    return QApplication::activeWindow();
+}
+
+int Modales::Ejecuta(QDialog &dialogo, QWidget *dueno)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Kept per window, not in one shared place: a message shown from inside a dialog would
+    // otherwise save the state the dialog had already suspended, and lose it.
+    const bool siempreVisible = principal_ && principal_->SiempreVisible();
+    if (siempreVisible)
+        principal_->PonSiempreVisible(false);
+    dialogo.ensurePolished();
+    dialogo.adjustSize();
+    CentraVentana(&dialogo, dueno);
+    QGuiApplication::restoreOverrideCursor();
+
+    // The normal pointer while the user answers, whatever pointer the caller shows.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (ctx_)
+        ++ctx_->ModalesAbiertos;
+    const QPointer<frmPrincipal> principal = principal_;
+    const int resultado = dialogo.exec();
+    if (ctx_)
+        --ctx_->ModalesAbiertos;
+    QGuiApplication::restoreOverrideCursor();
+    if (siempreVisible && principal)
+        principal->PonSiempreVisible(true);
+    return resultado;
+}
+
+} // namespace telvimar

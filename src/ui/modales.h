@@ -1,0 +1,30 @@
+#pragma once
+
+class QDialog;
+class QWidget;
+
+namespace telvimar {
+
+struct Contexto;
+class frmPrincipal;
+
+// Every modal window of the program opens the same way: the hourglass while it is made ready,
+// the main window's always-on-top state suspended while it is shown (so that it never covers
+// the dialog), centred over its owner, and counted in ModalesAbiertos while it is open.
+class Modales {
+public:
+    // Until the main window exists, modal windows centre on the screen and nothing is counted.
+    void Asocia(Contexto &ctx, frmPrincipal &principal);
+
+    // The window a modal window opened now belongs to: the modal window open, else the main
+    // window, else the active window; null when there is none.
+    QWidget *Dueno() const;
+    // Shows the dialog modally, centred over `dueno` (the screen when null), and gives its result.
+    int Ejecuta(QDialog &dialogo, QWidget *dueno);
+
+private:
+    Contexto *ctx_ = nullptr;
+    frmPrincipal *principal_ = nullptr;
+};
+
+} // namespace telvimar

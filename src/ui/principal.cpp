@@ -1,0 +1,303 @@
+#include "ui/principal.h"
+
+#include "control/aplicacion.h"
+#include "platform/sonido.h"
+#include "ui/dialogos_qt.h"
+#include "ui/frmSplash.h"
+#include "ui/instancia.h"
+#include "ui/twips.h"
+#include "ui/ventanas.h"
+#include "util/textos.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <system_error>
+
+namespace telvimar {
+
+namespace {
+
+constexpr int kTextoOtraCopia = 5000;
+constexpr int kTextoError = 5011;
+constexpr std::string_view kTitulo = "Telvimar";
+constexpr std::uint8_t kEstadoMiniIcono = 3;
+
+// The hourglass for as long as start-up works.
+class CursorEspera {
+public:
+    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
+    CursorEspera(const CursorEspera &) = delete;
+    CursorEspera &operator=(const CursorEspera &) = delete;
+};
+
+TamanoPantalla Pantalla()
+{
+    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
+        return {pantalla->virtualSize().width(), pantalla->virtualSize().height()};
+    return {};
+}
+
+// The window's normal (restored) place and size in twips, its place taken at the frame's
+// corner, where the next start puts it back.
+PosicionTwips PosicionNormal(const QWidget &ventana, const PosicionTwips &anterior)
+{
+    const QRect normal = ventana.normalGeometry().isValid() ? ventana.normalGeometry() : ventana.geometry();
+    if (normal.isEmpty())
+        return anterior;
+    const QPoint marco = ventana.geometry().topLeft() - ventana.frameGeometry().topLeft();
+    return {Twips(normal.left() - marco.x()), Twips(normal.top() - marco.y()), Twips(normal.width()),
+            Twips(normal.height())};
+}
+
+} // namespace
+
+Principal::Principal(Opciones opciones) : Principal(std::move(opciones), nullptr, nullptr) {}
+
+Principal::Principal(Opciones opciones, Dialogos &dialogos, Sonido &sonido)
+    : Principal(std::move(opciones), &dialogos, &sonido)
+{
+}
+
+Principal::Principal(Opciones opciones, Dialogos *dialogos, Sonido *sonido)
+    : opciones_(std::move(opciones)), dialogos_(dialogos), sonido_(sonido)
+{
+    if (!dialogos_) {
+        dialogosPropios_ = std::make_unique<DialogosQt>(&modales_);
+        dialogos_ = dialogosPropios_.get();
+    }
+    if (!sonido_) {
+        sonidoPropio_ = std::make_unique<SonidoQt>();
+        sonido_ = sonidoPropio_.get();
+    }
+}
+
+Principal::~Principal() = default;
+
+bool Principal::Main()
+{
+    try {
+        return Arranca();
+    } catch (const std::exception &error) {
+        const std::system_error *sistema = dynamic_cast<const std::system_error *>(&error);
+        splash_.reset();
+        Avisa(TextoRecurso(kTextoError, {{"|1", sistema ? sistema->code().value() : 0}, {"|2", error.what()}}),
+              Icono::Error);
+        ventana_.reset();
+        codigoSalida_ = 1;
+        return false;
+    }
+}
+
+void Principal::Avisa(const std::string &texto, Icono icono)
+{
+    Mensaje mensaje;
+    mensaje.texto = texto;
+    mensaje.icono = icono;
+    dialogos_->Muestra(mensaje);
+}
+
+bool Principal::Arranca()
+{
+    instancia_ = std::make_unique<InstanciaUnica>(opciones_.carpetaInstancia);
+    if (!instancia_->Reclama()) {
+        Avisa(TextoRecurso(kTextoOtraCopia, {{"|1", kTitulo}}), Icono::Informacion);
+        instancia_->PideActivacion();
+        return false;
+    }
+
+    const std::filesystem::path ruta = opciones_.registro.empty() ? Registro::RutaPorDefecto() : opciones_.registro;
+    std::string error;
+    std::unique_ptr<Registro> registro = Registro::Abre(ruta, error);
+    if (!registro) {
+        std::fprintf(stderr, "telvimar: %s\n", error.c_str());
+        Avisa(error, Icono::Error);
+        codigoSalida_ = 1;
+        return false;
+    }
+
+    const CursorEspera espera;
+    const bool splash = LeeMostrarSplash(*registro);
+    if (splash)
+        MuestraPresentacion();
+    app_ = std::make_unique<Aplicacion>(std::move(registro), *dialogos_, *sonido_);
+    if (!app_->Inicia(Pantalla())) {
+        splash_.reset();
+        // A choice of the user's ends the program normally; a hive without the program's
+        // keys is a failure.
+        codigoSalida_ = app_->Ctx().FinSolicitado ? 0 : 1;
+        return false;
+    }
+    if (splash)
+        QCoreApplication::processEvents();
+    CargaVentana();
+    MuestraVentana();
+    splash_.reset();
+    // The tip of the day plugs in here (MostraTip) once the program has its tips window.
+    return true;
+}
+
+void Principal::MuestraPresentacion()
+{
+    splash_ = std::make_unique<frmSplash>();
+    splash_->show();
+    QCoreApplication::processEvents();
+}
+
+void Principal::CargaVentana()
+{
+    Contexto &ctx = app_->Ctx();
+    const Configuracion &c = ctx.Configuracion;
+    ventana_ = std::make_unique<frmPrincipal>();
+    ventana_->installEventFilter(this);
+    modales_.Asocia(ctx, *ventana_);
+
+    // The parts go first: the stored size is the window's with those parts shown or hidden,
+    // and hiding one later would take its height off again at every start.
+    ventana_->PonVerBarraHerramientas(c.VerBarraHerramientas);
+    ventana_->PonVerInformacionConexion(c.VerConexiones);
+    ventana_->PonVerBarraEstado(c.VerBarraEstado);
+    const PosicionTwips &posicion = c.PosicionVentana;
+    ventana_->ColocaVentana(posicion.Left, posicion.Top, posicion.Width, posicion.Height);
+    if (posicion.Left == 0 && posicion.Top == 0)
+        CentraVentana(ventana_.get());
+    ventana_->PonColoresReloj(static_cast<std::uint32_t>(c.BackColorReloj), static_cast<std::uint32_t>(c.ForeColorReloj));
+    ventana_->PonVista(c.ListView);
+    ventana_->PonSiempreVisible(c.SiempreVisible);
+    ventana_->PonGuardarConfiguracionAlSalir(c.GuardarConfiguracionAlSalir);
+    ventana_->PonBarraFlotanteAlMinimizar(c.BarraFlotanteAlMinimizar);
+    ventana_->PonWinEstadoInicial(c.WinEstadoInicial);
+    ventana_->PonAlConectar(c.AlConectar);
+
+    ConectaVentana();
+    app_->Une(*ventana_);
+}
+
+void Principal::MuestraVentana()
+{
+    Configuracion &c = app_->Ctx().Configuracion;
+    switch (c.WinEstadoInicial) {
+    case 1:
+        ventana_->showMinimized();
+        break;
+    case 2:
+        ventana_->showMaximized();
+        break;
+    case kEstadoMiniIcono:
+        // Until the program has its notification icon the window shows normally, and the
+        // next start (with the settings saved) is a normal one.
+        c.WinEstadoInicial = 0;
+        ventana_->PonWinEstadoInicial(0);
+        ventana_->show();
+        break;
+    default:
+        // A state the hive should not hold starts normal rather than not at all.
+        ventana_->show();
+        break;
+    }
+    app_->SeleccionaUltimaConexion();
+}
+
+void Principal::ConectaVentana()
+{
+    frmPrincipal *ventana = ventana_.get();
+    connect(ventana, &frmPrincipal::AjusteCambiado, this, &Principal::AplicaAjuste);
+    connect(ventana, &frmPrincipal::OrdenPedida, this, &Principal::AtiendeOrden);
+    connect(ventana, &frmPrincipal::ModoElegido, this, [this](int modo) { app_->EligeModo(modo); });
+    connect(ventana, &frmPrincipal::ConexionElegida, this, [this](const QString &nombre) {
+        app_->EligeConexion(nombre.toStdString());
+        // The user chose to end the program (no tariff left to meter with).
+        if (app_->Ctx().FinSolicitado)
+            QTimer::singleShot(0, ventana_.get(), &QWidget::close);
+    });
+    connect(instancia_.get(), &InstanciaUnica::ActivacionPedida, ventana, &frmPrincipal::Abre);
+    // The call controller takes the tick (Tic) and the start button (InicioPulsado) here.
+}
+
+void Principal::AplicaAjuste(frmPrincipal::Ajuste ajuste, int valor)
+{
+    using Ajuste = frmPrincipal::Ajuste;
+    Configuracion &c = app_->Ctx().Configuracion;
+    const bool marcado = valor != 0;
+    switch (ajuste) {
+    case Ajuste::VerBarraHerramientas: c.VerBarraHerramientas = marcado; break;
+    case Ajuste::VerConexiones: c.VerConexiones = marcado; break;
+    case Ajuste::VerBarraEstado: c.VerBarraEstado = marcado; break;
+    case Ajuste::SiempreVisible: c.SiempreVisible = marcado; break;
+    case Ajuste::BarraFlotanteAlMinimizar: c.BarraFlotanteAlMinimizar = marcado; break;
+    case Ajuste::WinEstadoInicial: c.WinEstadoInicial = static_cast<std::uint8_t>(valor); break;
+    case Ajuste::GuardarConfiguracionAlSalir: c.GuardarConfiguracionAlSalir = marcado; break;
+    case Ajuste::ListView: c.ListView = static_cast<std::int16_t>(valor); break;
+    }
+}
+
+void Principal::AtiendeOrden(frmPrincipal::Orden orden)
+{
+    switch (orden) {
+    case frmPrincipal::Orden::Eliminar:
+        if (!app_->EliminaConexion())
+            QApplication::beep();
+        break;
+    default:
+        // Connecting waits for the call controller; the other commands' windows are not
+        // part of the program yet and the window keeps their items disabled.
+        break;
+    }
+}
+
+bool Principal::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == ventana_.get() && evento->type() == QEvent::Close && cierre_ != Cierre::Cerrada) {
+        // A second close while the first one still asks waits for that answer.
+        if (cierre_ == Cierre::Preguntando || !Form_QueryUnload()) {
+            evento->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+bool Principal::Form_QueryUnload()
+{
+    cierre_ = Cierre::Preguntando;
+    if (!app_->PermiteCierre()) {
+        cierre_ = Cierre::Abierta;
+        return false;
+    }
+    cierre_ = Cierre::Cerrada;
+    // No more ticks while the program ends.
+    disconnect(ventana_.get(), &frmPrincipal::Tic, nullptr, nullptr);
+    Configuracion &c = app_->Ctx().Configuracion;
+    c.PosicionVentana = PosicionNormal(*ventana_, c.PosicionVentana);
+    c.ListView = static_cast<std::int16_t>(ventana_->Vista());
+    // The help viewer closes here once the program has one.
+    FinPrograma();
+    return true;
+}
+
+void Principal::FinPrograma()
+{
+    app_->FinPrograma();
+    DescargaFormularios();
+}
+
+// Every other window of the program closes; one that refuses to close ends the round.
+void Principal::DescargaFormularios()
+{
+    QList<QPointer<QWidget>> ventanas;
+    for (QWidget *ventana : QApplication::topLevelWidgets()) {
+        const Qt::WindowType tipo = ventana->windowType();
+        if (ventana != ventana_.get() && (tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Tool))
+            ventanas << ventana;
+    }
+    for (const QPointer<QWidget> &ventana : ventanas)
+        if (ventana && !ventana->close())
+            break;
+}
+
+} // namespace telvimar

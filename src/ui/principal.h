@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/dialogos.h"
+#include "ui/frmPrincipal.h"
+#include "ui/modales.h"
+
+#include <QObject>
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+
+namespace telvimar {
+
+class Aplicacion;
+class frmSplash;
+class InstanciaUnica;
+class Sonido;
+
+// The desktop program from its start to its end: one copy per user, the splash, the main
+// window over the engine, and the orderly end of the run when the main window closes.
+class Principal final : public QObject {
+    Q_OBJECT
+public:
+    struct Opciones {
+        std::filesystem::path registro;  // the hive; empty for the default one
+        QString carpetaInstancia;        // where copies of the program meet; empty for the runtime folder
+    };
+
+    // With the program's own message boxes and sound.
+    explicit Principal(Opciones opciones);
+    // With a test's.
+    Principal(Opciones opciones, Dialogos &dialogos, Sonido &sonido);
+    ~Principal() override;
+
+    // Start-up. True when the program runs on, its main window shown as the settings say;
+    // false when it ends at once, with CodigoSalida() for the process.
+    bool Main();
+    int CodigoSalida() const { return codigoSalida_; }
+
+    // Null until start-up has made them.
+    frmPrincipal *Ventana() const { return ventana_.get(); }
+    Aplicacion *App() const { return app_.get(); }
+    // How the program's modal windows are shown.
+    Modales &ConvencionModal() { return modales_; }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    Principal(Opciones opciones, Dialogos *dialogos, Sonido *sonido);
+
+    bool Arranca();
+    void MuestraPresentacion();
+    void CargaVentana();
+    void MuestraVentana();
+    void ConectaVentana();
+    void AplicaAjuste(frmPrincipal::Ajuste ajuste, int valor);
+    void AtiendeOrden(frmPrincipal::Orden orden);
+    void Avisa(const std::string &texto, Icono icono);
+    bool Form_QueryUnload();
+    void FinPrograma();
+    void DescargaFormularios();
+
+    Opciones opciones_;
+    Modales modales_;
+    std::unique_ptr<Dialogos> dialogosPropios_;
+    std::unique_ptr<Sonido> sonidoPropio_;
+    Dialogos *dialogos_;
+    Sonido *sonido_;
+    std::unique_ptr<InstanciaUnica> instancia_;
+    std::unique_ptr<Aplicacion> app_;
+    std::unique_ptr<frmSplash> splash_;
+    std::unique_ptr<frmPrincipal> ventana_;
+    enum class Cierre { Abierta, Preguntando, Cerrada } cierre_ = Cierre::Abierta;
+    int codigoSalida_ = 0;
+};
+
+} // namespace telvimar

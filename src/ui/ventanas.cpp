@@ -1,0 +1,89 @@
+#include "ui/ventanas.h"
+
+#include "desktop/pantalla.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace telvimar {
+
+namespace {
+
+Rectangulo Rect(const QRect &r) { return {r.left(), r.top(), r.width(), r.height()}; }
+
+// Selects a box's text once it has the focus, after the click that gave it has been handled
+// (a click places the cursor and would undo the selection).
+class SeleccionAlEntrar final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::FocusIn)
+            if (auto *caja = qobject_cast<QLineEdit *>(objeto))
+                QTimer::singleShot(0, caja, [caja] { SeleccionaTodo(caja); });
+        return false;
+    }
+};
+
+} // namespace
+
+void PonSiempreVisible(QWidget *ventana, bool siempre)
+{
+    Qt::WindowFlags flags = ventana->windowFlags();
+    if (flags.testFlag(Qt::WindowStaysOnTopHint) == siempre)
+        return;
+    flags.setFlag(Qt::WindowStaysOnTopHint, siempre);
+    if (QWindow *nativa = ventana->windowHandle()) {
+        // Told straight to the window system: through the widget the window would be hidden
+        // and shown again.
+        ventana->overrideWindowFlags(flags);
+        nativa->setFlags(flags);
+    } else {
+        ventana->setWindowFlags(flags);
+    }
+}
+
+void CentraVentana(QWidget *ventana, const QWidget *dueno)
+{
+    const QWidget *propia = dueno ? dueno->window() : nullptr;
+    const QScreen *pantalla = propia ? propia->screen() : ventana->screen();
+    if (!pantalla)
+        pantalla = QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    std::optional<Rectangulo> referencia;
+    if (propia && propia->isVisible() && !propia->isMinimized())
+        referencia = Rect(propia->frameGeometry());
+    const QSize tamano = ventana->frameGeometry().size();
+    const Punto punto = CentraVentana(tamano.width(), tamano.height(), referencia, Rect(pantalla->availableGeometry()));
+    ventana->move(punto.Left, punto.Top);
+}
+
+void SeleccionaTodo(QLineEdit *caja) { caja->selectAll(); }
+
+void SeleccionaTodoAlEntrar(QLineEdit *caja) { caja->installEventFilter(new SeleccionAlEntrar(caja)); }
+
+int BuscaTextoExacto(const QAbstractItemModel *modelo, const QString &texto)
+{
+    if (!modelo)
+        return -1;
+    for (int fila = 0; fila < modelo->rowCount(); ++fila)
+        if (modelo->index(fila, 0).data().toString().compare(texto, Qt::CaseInsensitive) == 0)
+            return fila;
+    return -1;
+}
+
+int BuscaTextoExacto(const QComboBox *combo, const QString &texto) { return BuscaTextoExacto(combo->model(), texto); }
+
+int BuscaTextoExacto(const QListWidget *lista, const QString &texto) { return BuscaTextoExacto(lista->model(), texto); }
+
+} // namespace telvimar

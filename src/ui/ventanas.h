@@ -1,0 +1,30 @@
+#pragma once
+
+class QAbstractItemModel;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QString;
+class QWidget;
+
+namespace telvimar {
+
+// Keeps a window above all others or not, leaving its place and size as they are. A window
+// on screen changes at once, without being hidden and shown again.
+void PonSiempreVisible(QWidget *ventana, bool siempre);
+
+// Centres a window over its owner (a window of the program), or over the screen without one or
+// while the owner is minimised or hidden, keeping it inside the screen.
+void CentraVentana(QWidget *ventana, const QWidget *dueno = nullptr);
+
+// Selects the box's whole text.
+void SeleccionaTodo(QLineEdit *caja);
+// From now on the box selects its whole text whenever it receives the focus, however it gets it.
+void SeleccionaTodoAlEntrar(QLineEdit *caja);
+
+// The row whose text equals `texto` (capital letters do not count), -1 when there is none.
+int BuscaTextoExacto(const QAbstractItemModel *modelo, const QString &texto);
+int BuscaTextoExacto(const QComboBox *combo, const QString &texto);
+int BuscaTextoExacto(const QListWidget *lista, const QString &texto);
+
+} // namespace telvimar
