@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apoyo/entorno.h"
 #include "apoyo/temporal.h"
 #include "dialup/redsimulada.h"
 #include "platform/reloj.h"
@@ -15,24 +16,6 @@ namespace telvimar::prueba {
 
 // A moment on an exact second, milliseconds since 1970.
 inline constexpr std::int64_t kInicioMs = 1'700'000'000'000;
-
-// Sets an environment variable for as long as it lives; null unsets it.
-class VariableEntorno {
-public:
-    VariableEntorno(const char *nombre, const char *valor) : nombre_(nombre)
-    {
-        if (const char *antes = std::getenv(nombre))
-            antes_ = antes;
-        valor ? ::setenv(nombre, valor, 1) : ::unsetenv(nombre);
-    }
-    ~VariableEntorno() { antes_ ? ::setenv(nombre_, antes_->c_str(), 1) : ::unsetenv(nombre_); }
-    VariableEntorno(const VariableEntorno &) = delete;
-    VariableEntorno &operator=(const VariableEntorno &) = delete;
-
-private:
-    const char *nombre_;
-    std::optional<std::string> antes_;
-};
 
 // A simulated network of its own in a fresh folder, found where the program looks for it,
 // and a manual clock at kInicioMs.

@@ -1,0 +1,291 @@
+#include "control/aplicacion.h"
+
+#include "apoyo/registro_ejemplo.h"
+#include "apoyo/temporal.h"
+#include "control/superficie_memoria.h"
+#include "dialup/redsimulada.h"
+#include "platform/sonido.h"
+#include "util/textos.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace telvimar {
+namespace {
+
+using prueba::DirectorioTemporal;
+using prueba::VariableEntorno;
+using ::testing::ElementsAre;
+
+class SonidoGrabado final : public Sonido {
+public:
+    void Reproduce(const std::string &archivo) override { reproducidos.push_back(archivo); }
+    std::vector<std::string> reproducidos;
+};
+
+// The program started over a hive of the user's in a temp dir, with a simulated network of
+// its own and a window without widgets.
+class Arranque : public ::testing::Test {
+protected:
+    void SetUp() override { prueba::PreparaRegistro(Archivo(), prueba::RegistroEjemplo()); }
+
+    std::filesystem::path Archivo() const { return dir / "registro.sqlite"; }
+
+    // Start-up as far as the main window; false when it ends.
+    bool Arranca()
+    {
+        std::string error;
+        std::unique_ptr<Registro> registro = Registro::Abre(Archivo(), error);
+        EXPECT_TRUE(registro) << error;
+        app = std::make_unique<Aplicacion>(std::move(registro), dialogos, sonido);
+        if (!app->Inicia({1024, 768}))
+            return false;
+        app->Une(superficie);
+        return true;
+    }
+
+    std::string Lee(std::string_view ruta, std::string_view nombre)
+    {
+        Registro &registro = app->Ctx().Registro;
+        const std::string completa = std::string(kRutaRaiz) + "\\" + std::string(ruta);
+        Clave clave = 0;
+        if (!registro.AbrirClave(HKEY_CURRENT_USER, completa, clave))
+            return "<falta>";
+        std::string texto;
+        registro.LeerValor(clave, nombre, texto, "<falta>");
+        registro.CerrarClave(clave);
+        return texto;
+    }
+
+    const FilaConexion &Fila(const std::string &nombre) const
+    {
+        for (const FilaConexion &fila : superficie.filas.conexiones)
+            if (fila.nombre == nombre)
+                return fila;
+        throw std::out_of_range(nombre);
+    }
+
+    std::vector<std::string> Nombres() const
+    {
+        std::vector<std::string> nombres;
+        for (const FilaConexion &fila : superficie.filas.conexiones)
+            nombres.push_back(fila.nombre);
+        return nombres;
+    }
+
+    DirectorioTemporal dir;
+    VariableEntorno xdg{"XDG_CONFIG_HOME", dir.Ruta().c_str()};
+    VariableEntorno backend{"TELVIMAR_RAS", nullptr};
+    VariableEntorno idioma{"LC_ALL", "es_ES.UTF-8"};
+    DialogosGuionados dialogos;
+    SonidoGrabado sonido;
+    SuperficieMemoria superficie;
+    std::unique_ptr<Aplicacion> app;
+};
+
+TEST_F(Arranque, LaVentanaRecibeLasFilasConSusTotales)
+{
+    ASSERT_TRUE(Arranca());
+    EXPECT_TRUE(dialogos.Mostrados().empty());
+    const FilasConexiones &filas = superficie.filas;
+    ASSERT_EQ(filas.conexiones.size(), 3u);
+    // In the hive's order.
+    EXPECT_THAT(Nombres(), ElementsAre("Casa", "Infovia", "Tablón"));
+    const FilaConexion &infovia = Fila("Infovia");
+    EXPECT_EQ(infovia.tipoConexion, TipoRAS);
+    const CeldasConexion &c = infovia.celdas;
+    EXPECT_EQ(c.gasto, "  1.234,50");
+    EXPECT_EQ(c.tiempo, "01:02:05");
+    EXPECT_EQ(c.llamadas, "12");
+    EXPECT_EQ(c.ultima, prueba::HoyTexto() + " 09:30:00");
+    EXPECT_EQ(c.tarifa, "Normal");
+    EXPECT_EQ(Fila("Tablón").tipoConexion, TipoBBS);
+    EXPECT_EQ(Fila("Casa").tipoConexion, TipoVoz);
+    EXPECT_EQ(filas.periodo.gasto, "  1.245,90");
+    EXPECT_EQ(filas.periodo.llamadas, "14");
+    EXPECT_EQ(filas.hoy.tiempo, "00:02:00");
+
+    // Call control on, the stored mode pressed, the light idle.
+    EXPECT_TRUE(superficie.controlHabilitado);
+    EXPECT_EQ(superficie.modoPulsado, 0);
+    EXPECT_EQ(superficie.semaforo, 0);
+}
+
+TEST_F(Arranque, UnaConexionDeAccesoSinEntradaEnLaAgendaSeAtenua)
+{
+    for (const bool conEntrada : {false, true}) {
+        SCOPED_TRACE(conEntrada ? "with its phonebook entry" : "without");
+        if (conEntrada) {
+            RelojSistema reloj;
+            RedSimulada red(RedSimulada::CarpetaPorDefecto(), reloj);
+            EntradaSimulada entrada;
+            entrada.nombre = "Infovia";
+            entrada.numero = "0909";
+            ASSERT_EQ(red.AgregaEntrada(entrada), kRasCorrecto);
+        }
+        ASSERT_TRUE(Arranca());
+        EXPECT_EQ(Fila("Infovia").atenuada, !conEntrada);
+        EXPECT_FALSE(Fila("Tablón").atenuada) << "only dial-up rows";
+    }
+}
+
+TEST_F(Arranque, SeleccionaLaUltimaConexionUsada)
+{
+    ASSERT_TRUE(Arranca());
+    app->SeleccionaUltimaConexion();
+    EXPECT_EQ(superficie.seleccionado, "Tablón");
+    EXPECT_EQ(app->Ctx().ConexionActual.Nombre, "Tablón");
+}
+
+TEST_F(Arranque, ElegirUnaConexionLaHaceActualYMuestraSuTarifa)
+{
+    ASSERT_TRUE(Arranca());
+    app->EligeConexion("Infovia");
+    EXPECT_EQ(app->Ctx().ConexionActual.Nombre, "Infovia");
+    EXPECT_EQ(superficie.TextoPanel(SuperficiePrincipal::TarifaSeleccionada), "Normal");
+}
+
+TEST_F(Arranque, SinLaClaveDelProgramaAvisaYTermina)
+{
+    {
+        std::string error;
+        const std::unique_ptr<Registro> registro = Registro::Abre(Archivo(), error);
+        Clave clave = 0;
+        ASSERT_TRUE(registro->AbrirClave(HKEY_CURRENT_USER, "Software\\Orvande\\Telvimar", clave));
+        ASSERT_TRUE(registro->BorrarClave(clave, "2.0"));
+        registro->CerrarClave(clave);
+    }
+    EXPECT_FALSE(Arranca());
+    ASSERT_EQ(dialogos.Mostrados().size(), 1u);
+    EXPECT_EQ(dialogos.Mostrados()[0].texto, CargaTexto(5002));
+    EXPECT_FALSE(app->Ctx().FinSolicitado) << "a failure, not the user's choice";
+}
+
+TEST_F(Arranque, EliminarPreguntaYSoloConSiBorra)
+{
+    struct Caso {
+        Boton respuesta;
+        bool borrada;
+    };
+    for (const Caso caso : {Caso{Boton::No, false}, Caso{Boton::Cancelar, false}, Caso{Boton::Si, true}}) {
+        ASSERT_TRUE(Arranca());
+        app->SeleccionaUltimaConexion();
+        dialogos.Responde(caso.respuesta);
+        EXPECT_TRUE(app->EliminaConexion());
+        const Mensaje &pregunta = dialogos.Mostrados().back();
+        EXPECT_EQ(pregunta.texto, "¿Realmente desea eliminar la Conexión Tablón de la Lista?");
+        EXPECT_EQ(pregunta.botones, Botones::SiNoCancelar);
+        EXPECT_EQ(pregunta.icono, Icono::Aviso);
+        EXPECT_EQ(pregunta.botonPorDefecto, 2);
+        EXPECT_EQ(ExisteConexion(app->Ctx(), "Tablón"), !caso.borrada);
+        if (caso.borrada) {
+            EXPECT_THAT(Nombres(), ElementsAre("Casa", "Infovia"));
+            EXPECT_EQ(app->Ctx().ConexionActual.Nombre, "") << "the list falls back on Periodo Actual";
+        }
+    }
+}
+
+TEST_F(Arranque, CerrarDuranteUnaLlamadaPreguntaAntes)
+{
+    ASSERT_TRUE(Arranca());
+    EXPECT_TRUE(app->PermiteCierre()) << "no call: no question";
+    EXPECT_TRUE(dialogos.Mostrados().empty());
+
+    app->Ctx().RelojEnMarcha = true;
+    for (const auto [respuesta, cierra] : {std::pair{Boton::No, false}, {Boton::Cancelar, false}, {Boton::Si, true}}) {
+        dialogos.Responde(respuesta);
+        EXPECT_EQ(app->PermiteCierre(), cierra);
+        const Mensaje &pregunta = dialogos.Mostrados().back();
+        EXPECT_EQ(pregunta.texto, "Actualmente se está controlando una llamada.\n\n¿Desea realmente Cerrar Telvimar?");
+        EXPECT_EQ(pregunta.botones, Botones::SiNoCancelar);
+        EXPECT_EQ(pregunta.icono, Icono::Aviso);
+        EXPECT_EQ(pregunta.botonPorDefecto, 2);
+        EXPECT_EQ(pregunta.titulo, "Telvimar");
+    }
+}
+
+TEST_F(Arranque, AlTerminarGuardaLaConfiguracionYCallaElSonido)
+{
+    ASSERT_TRUE(Arranca());
+    app->SeleccionaUltimaConexion();
+    Configuracion &c = app->Ctx().Configuracion;
+    c.VerBarraHerramientas = false;
+    c.PosicionVentana = {3000, 1500, 7000, 5000};
+    c.ListView = 0;
+    app->FinPrograma();
+    EXPECT_EQ(Lee("Pantalla", "VerBarraHerramientas"), "0");
+    EXPECT_EQ(Lee("Pantalla", "Posicion"), " 3000, 1500, 7000, 5000");
+    EXPECT_EQ(Lee("Pantalla", "ListView"), "0");
+    EXPECT_EQ(Lee("Conexiones", "ConexionUltima"), "Tablón");
+    EXPECT_THAT(sonido.reproducidos, ElementsAre(""));
+}
+
+TEST_F(Arranque, SinGuardarAlSalirSoloSeEscribeEsaPreferencia)
+{
+    ASSERT_TRUE(Arranca());
+    const std::string antes = ExportaRegedit(app->Ctx().Registro);
+    Configuracion &c = app->Ctx().Configuracion;
+    c.GuardarConfiguracionAlSalir = false;
+    c.VerBarraHerramientas = false;
+    c.PosicionVentana = {3000, 1500, 7000, 5000};
+    app->FinPrograma();
+    std::string esperado = antes;
+    const std::string linea = "\"GuardarConfiguracionAlSalir\"=\"0\"\n";
+    const std::size_t general = esperado.find("\\General]\n");
+    ASSERT_NE(general, std::string::npos);
+    esperado.insert(esperado.find("\n\n", general) + 1, linea);
+    EXPECT_EQ(ExportaRegedit(app->Ctx().Registro), esperado);
+}
+
+TEST(ArgumentosPrograma, SoloElRegistro)
+{
+    struct Caso {
+        std::vector<std::string> argumentos;
+        bool valen;
+        std::string registro;
+    };
+    const Caso casos[] = {
+        {{}, true, ""},
+        {{"--registro", "/tmp/r.sqlite"}, true, "/tmp/r.sqlite"},
+        {{"--registro=/tmp/r.sqlite"}, true, "/tmp/r.sqlite"},
+        {{"--registro"}, false, ""},
+        {{"--registro="}, false, ""},
+        {{"--registro", ""}, false, ""},
+        {{"--otra"}, false, ""},
+        {{"archivo"}, false, ""},
+    };
+    for (const Caso &caso : casos) {
+        ArgumentosPrograma leidos;
+        std::string error;
+        EXPECT_EQ(LeeArgumentos(caso.argumentos, leidos, error), caso.valen) << ::testing::PrintToString(caso.argumentos);
+        EXPECT_EQ(leidos.registro, caso.registro);
+        EXPECT_EQ(error.empty(), caso.valen);
+    }
+}
+
+TEST(MostrarSplash, SoloUnCeroGuardadoLoOculta)
+{
+    struct Caso {
+        const char *valor;  // null: no value
+        bool muestra;
+    };
+    const Caso casos[] = {{nullptr, true}, {"0", false}, {" 0 ", false}, {"-1", true},
+                          {"1", true},     {"", true},   {"no", true},   {"70000", true}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.valor ? caso.valor : "(none)");
+        DirectorioTemporal dir;
+        std::string error;
+        const std::unique_ptr<Registro> registro = Registro::Abre(dir / "r.sqlite", error);
+        ASSERT_TRUE(registro) << error;
+        if (caso.valor) {
+            Clave clave = 0;
+            ASSERT_TRUE(registro->CrearClave(HKEY_CURRENT_USER, CargaTexto(5200), clave));
+            ASSERT_TRUE(registro->EscribirTexto(clave, "MostrarSplash", caso.valor));
+            registro->CerrarClave(clave);
+        }
+        EXPECT_EQ(LeeMostrarSplash(*registro), caso.muestra);
+    }
+}
+
+} // namespace
+} // namespace telvimar

@@ -1,0 +1,286 @@
+#include "ui/principal.h"
+
+#include "apoyo/registro_ejemplo.h"
+#include "apoyo/temporal.h"
+#include "control/aplicacion.h"
+#include "platform/sonido.h"
+#include "ui/vistaconexiones.h"
+#include "util/textos.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace telvimar {
+namespace {
+
+using prueba::DirectorioTemporal;
+using prueba::VariableEntorno;
+
+// The program started as a user would, over a hive in a temp dir, with scripted answers.
+class Programa : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directory(dir / "run"); }
+
+    std::filesystem::path Archivo() const { return dir / "registro.sqlite"; }
+
+    std::unique_ptr<Principal> Nuevo()
+    {
+        return std::make_unique<Principal>(
+            Principal::Opciones{Archivo(), QString::fromStdString((dir / "run").string())}, dialogos, sonido);
+    }
+
+    // Starts the program over the sample hive, changed by `cambios` (REGEDIT4 lines).
+    frmPrincipal *Arranca(const std::string &cambios = {})
+    {
+        prueba::PreparaRegistro(Archivo(), prueba::RegistroEjemplo() + cambios);
+        programa = Nuevo();
+        EXPECT_TRUE(programa->Main());
+        frmPrincipal *ventana = programa->Ventana();
+        if (ventana && ventana->isVisible() && !ventana->isMinimized()) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana));
+        }
+        return ventana;
+    }
+
+    std::string Lee(std::string_view ruta, std::string_view nombre) const
+    {
+        std::string error;
+        const std::unique_ptr<Registro> registro = Registro::Abre(Archivo(), error);
+        const std::string completa = std::string(kRutaRaiz) + "\\" + std::string(ruta);
+        Clave clave = 0;
+        if (!registro || !registro->AbrirClave(HKEY_CURRENT_USER, completa, clave))
+            return "<falta>";
+        std::string texto;
+        registro->LeerValor(clave, nombre, texto, "<falta>");
+        registro->CerrarClave(clave);
+        return texto;
+    }
+
+    QStringList Filas(frmPrincipal *ventana) const
+    {
+        const auto *lista = ventana->findChild<VistaConexiones *>("livConexiones");
+        QStringList textos;
+        for (int f = 0; f < lista->Filas(); ++f)
+            textos << lista->Fila(f).data().toString();
+        return textos;
+    }
+
+    static QAction *Item(frmPrincipal *ventana, const char *nombre) { return ventana->findChild<QAction *>(nombre); }
+
+    DirectorioTemporal dir;
+    VariableEntorno xdg{"XDG_CONFIG_HOME", dir.Ruta().c_str()};
+    VariableEntorno backend{"TELVIMAR_RAS", nullptr};
+    VariableEntorno idioma{"LC_ALL", "es_ES.UTF-8"};
+    DialogosGuionados dialogos;
+    SonidoMudo sonido;
+    std::unique_ptr<Principal> programa;
+};
+
+TEST_F(Programa, ArrancaConLasConexionesYLaUltimaSeleccionada)
+{
+    frmPrincipal *ventana = Arranca();
+    ASSERT_TRUE(ventana);
+    EXPECT_TRUE(dialogos.Mostrados().empty());
+    EXPECT_EQ(Filas(ventana),
+              QStringList({"Casa", "Infovia", "Tablón", "Periodo Actual", "Hoy", "Nueva Conexión"}));
+    const std::optional<FilaLista> seleccionada = ventana->FilaSeleccionada();
+    ASSERT_TRUE(seleccionada);
+    EXPECT_EQ(seleccionada->texto, "Tablón");
+    EXPECT_EQ(ventana->findChild<QComboBox *>("cboConexiones")->currentText(), "Tablón");
+    EXPECT_EQ(ventana->TextoPanel(SuperficiePrincipal::TarifaSeleccionada), "Normal");
+
+    // Placed, sized and arranged as stored.
+    EXPECT_EQ(ventana->pos(), QPoint(100, 80));
+    EXPECT_EQ(ventana->size(), QSize(400, 300));
+    EXPECT_EQ(ventana->Vista(), VistaConexiones::Detalles);
+    EXPECT_TRUE(ventana->findChild<QToolBar *>("tbr")->isVisible());
+    EXPECT_TRUE(ventana->statusBar()->isVisible());
+    EXPECT_TRUE(Item(ventana, "tbrModoManual")->isChecked()) << "the stored mode";
+    EXPECT_TRUE(Item(ventana, "mnuOpcGuardarConfSalir")->isChecked());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass is gone";
+    EXPECT_EQ(programa->App()->Ctx().Configuracion.Modo, 0);
+}
+
+TEST_F(Programa, LaPresentacionSeVeMientrasArrancaYSeVaDespues)
+{
+    bool vista = false;
+    QTimer::singleShot(0, [&vista] {
+        for (QWidget *ventana : QApplication::topLevelWidgets())
+            if (ventana->objectName() == "frmSplash" && ventana->isVisible()) {
+                vista = true;
+                EXPECT_FALSE(ventana->isEnabled());
+                EXPECT_EQ(ventana->size(), QSize(503, 300));
+            }
+    });
+    ASSERT_TRUE(Arranca("[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Inicio]\n\"MostrarSplash\"=\"-1\"\n"));
+    EXPECT_TRUE(vista);
+    for (QWidget *ventana : QApplication::topLevelWidgets())
+        EXPECT_NE(ventana->objectName(), "frmSplash");
+}
+
+TEST_F(Programa, SeMuestraEnElEstadoInicialGuardado)
+{
+    struct Caso {
+        const char *estado;
+        Qt::WindowState ventana;
+        std::uint8_t queda;  // WinEstadoInicial afterwards
+    };
+    const Caso casos[] = {
+        {"0", Qt::WindowNoState, 0},
+        {"1", Qt::WindowMinimized, 1},
+        {"2", Qt::WindowMaximized, 2},
+        // No notification icon to live in: shown normally, and the next start is normal.
+        {"3", Qt::WindowNoState, 0},
+        {"9", Qt::WindowNoState, 9},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.estado);
+        frmPrincipal *ventana = Arranca(std::string("[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Inicio]\n"
+                                                    "\"WinEstadoInicial\"=\"") + caso.estado + "\"\n");
+        ASSERT_TRUE(ventana);
+        EXPECT_TRUE(ventana->isVisible());
+        EXPECT_EQ(ventana->windowState(), caso.ventana);
+        EXPECT_EQ(programa->App()->Ctx().Configuracion.WinEstadoInicial, caso.queda);
+        EXPECT_EQ(ventana->FilaSeleccionada()->texto, "Tablón");
+        programa.reset();
+    }
+}
+
+TEST_F(Programa, UnaSegundaCopiaAvisaYTraeLaPrimeraAlFrente)
+{
+    frmPrincipal *ventana = Arranca();
+    ASSERT_TRUE(ventana);
+    ventana->showMinimized();
+
+    const std::unique_ptr<Principal> segunda = Nuevo();
+    EXPECT_FALSE(segunda->Main());
+    EXPECT_EQ(segunda->CodigoSalida(), 0);
+    EXPECT_EQ(segunda->Ventana(), nullptr);
+    ASSERT_EQ(dialogos.Mostrados().size(), 1u);
+    const Mensaje &aviso = dialogos.Mostrados()[0];
+    EXPECT_EQ(aviso.texto, TextoRecurso(5000, {{"|1", "Telvimar"}}));
+    EXPECT_EQ(aviso.icono, Icono::Informacion);
+    EXPECT_EQ(aviso.titulo, "Telvimar");
+    EXPECT_TRUE(QTest::qWaitFor([ventana] { return !ventana->isMinimized(); }, 2000));
+    EXPECT_TRUE(ventana->isVisible());
+}
+
+TEST_F(Programa, CerrarDuranteUnaLlamadaPreguntaYNoLaSigue)
+{
+    frmPrincipal *ventana = Arranca();
+    ASSERT_TRUE(ventana);
+    programa->App()->Ctx().RelojEnMarcha = true;
+    ventana->move(300, 200);
+    dialogos.Responde(Boton::No);
+    EXPECT_FALSE(ventana->close());
+    EXPECT_TRUE(ventana->isVisible());
+    ASSERT_EQ(dialogos.Mostrados().size(), 1u);
+    EXPECT_EQ(dialogos.Mostrados()[0].texto, TextoRecurso(1009, {{"|1", "Telvimar"}}));
+    EXPECT_EQ(Lee("Pantalla", "Posicion"), " 1500, 1200, 6000, 4500") << "nothing saved";
+    EXPECT_TRUE(programa->App()->Ctx().RelojEnMarcha);
+}
+
+TEST_F(Programa, AlCerrarGuardaLaConfiguracionYLaVentana)
+{
+    frmPrincipal *ventana = Arranca();
+    ASSERT_TRUE(ventana);
+    Item(ventana, "mnuVerBarraHerramientas")->trigger();
+    Item(ventana, "tbrIconosGrandes")->trigger();
+    ventana->move(150, 120);
+    ventana->resize(450, 320);
+    EXPECT_TRUE(ventana->close());
+    EXPECT_TRUE(dialogos.Mostrados().empty());
+    EXPECT_EQ(Lee("Pantalla", "VerBarraHerramientas"), "0");
+    EXPECT_EQ(Lee("Pantalla", "ListView"), "0");
+    EXPECT_EQ(Lee("Pantalla", "Posicion"), " 2250, 1800, 6750, 4800");
+    EXPECT_EQ(Lee("Conexiones", "ConexionUltima"), "Tablón");
+    EXPECT_EQ(Lee("General", "GuardarConfiguracionAlSalir"), "-1");
+}
+
+TEST_F(Programa, SinGuardarAlSalirSoloQuedaEsaPreferencia)
+{
+    frmPrincipal *ventana = Arranca();
+    ASSERT_TRUE(ventana);
+    Item(ventana, "mnuOpcGuardarConfSalir")->trigger();
+    Item(ventana, "mnuVerBarraHerramientas")->trigger();
+    ventana->move(150, 120);
+    EXPECT_TRUE(ventana->close());
+    EXPECT_EQ(Lee("General", "GuardarConfiguracionAlSalir"), "0");
+    EXPECT_EQ(Lee("Pantalla", "VerBarraHerramientas"), "-1");
+    EXPECT_EQ(Lee("Pantalla", "Posicion"), " 1500, 1200, 6000, 4500");
+}
+
+TEST_F(Programa, ArrancarYCerrarDejaLaVentanaComoEstaba)
+{
+    // With parts hidden the stored size is the window's own; starting must not take their
+    // height off it again.
+    const std::string partes = "[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Pantalla]\n"
+                               "\"VerBarraHerramientas\"=\"0\"\n\"VerBarraEstado\"=\"0\"\n";
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        prueba::PreparaRegistro(Archivo(), vez == 1 ? prueba::RegistroEjemplo() + partes : std::string("REGEDIT4\n"));
+        programa = Nuevo();
+        ASSERT_TRUE(programa->Main());
+        frmPrincipal *ventana = programa->Ventana();
+        EXPECT_EQ(ventana->pos(), QPoint(100, 80));
+        EXPECT_EQ(ventana->size(), QSize(400, 300));
+        EXPECT_FALSE(ventana->findChild<QToolBar *>("tbr")->isVisible());
+        EXPECT_TRUE(ventana->close());
+        EXPECT_EQ(Lee("Pantalla", "Posicion"), " 1500, 1200, 6000, 4500");
+        programa.reset();
+    }
+}
+
+TEST_F(Programa, EliminarUnaConexionDesdeLaLista)
+{
+    frmPrincipal *ventana = Arranca();
+    ASSERT_TRUE(ventana);
+    dialogos.Responde(Boton::Si);
+    QTest::keyClick(ventana->findChild<VistaConexiones *>("livConexiones")->VistaActiva(), Qt::Key_Delete);
+    ASSERT_EQ(dialogos.Mostrados().size(), 1u);
+    EXPECT_EQ(dialogos.Mostrados()[0].texto, "¿Realmente desea eliminar la Conexión Tablón de la Lista?");
+    EXPECT_EQ(Filas(ventana), QStringList({"Casa", "Infovia", "Periodo Actual", "Hoy", "Nueva Conexión"}));
+    EXPECT_EQ(ventana->FilaSeleccionada()->texto, "Periodo Actual");
+    EXPECT_EQ(Lee("Conexiones\\Tablón", "TipoConexion"), "<falta>");
+}
+
+TEST_F(Programa, UnRegistroDanadoSeNombraYNoSeToca)
+{
+    QFile danado(QString::fromStdString(Archivo().string()));
+    ASSERT_TRUE(danado.open(QIODevice::WriteOnly));
+    const QByteArray contenido(4096, '\x5a');
+    danado.write(contenido);
+    danado.close();
+
+    programa = Nuevo();
+    EXPECT_FALSE(programa->Main());
+    EXPECT_NE(programa->CodigoSalida(), 0);
+    ASSERT_EQ(dialogos.Mostrados().size(), 1u);
+    EXPECT_NE(dialogos.Mostrados()[0].texto.find(Archivo().string()), std::string::npos);
+    EXPECT_EQ(dialogos.Mostrados()[0].icono, Icono::Error);
+    ASSERT_TRUE(danado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(danado.readAll(), contenido);
+}
+
+TEST_F(Programa, SinLaClaveDelProgramaAvisaYTerminaConError)
+{
+    prueba::PreparaRegistro(Archivo(), "REGEDIT4\n\n[-HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0]\n");
+    programa = Nuevo();
+    EXPECT_FALSE(programa->Main());
+    EXPECT_EQ(programa->CodigoSalida(), 1);
+    ASSERT_EQ(dialogos.Mostrados().size(), 1u);
+    EXPECT_EQ(dialogos.Mostrados()[0].texto, CargaTexto(5002));
+    EXPECT_EQ(programa->Ventana(), nullptr);
+}
+
+} // namespace
+} // namespace telvimar

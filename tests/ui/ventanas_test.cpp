@@ -1,0 +1,88 @@
+#include "ui/ventanas.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace telvimar {
+namespace {
+
+TEST(BuscaTextoExacto, TodoElTextoSinMirarMayusculas)
+{
+    QComboBox combo;
+    combo.addItems({"Infovia", "Infovia Plus", "Tablón"});
+    QListWidget lista;
+    lista.addItems({"Infovia", "Infovia Plus", "Tablón"});
+    const std::pair<QString, int> casos[] = {
+        {"Infovia", 0}, {"INFOVIA PLUS", 1}, {"tablón", 2}, {"Info", -1}, {"Infovia Plus ", -1}, {"", -1}};
+    for (const auto &[texto, indice] : casos) {
+        EXPECT_EQ(BuscaTextoExacto(&combo, texto), indice) << texto.toStdString();
+        EXPECT_EQ(BuscaTextoExacto(&lista, texto), indice) << texto.toStdString();
+    }
+}
+
+TEST(PonSiempreVisible, UnaVentanaEnPantallaSigueEnSuSitio)
+{
+    QWidget ventana;
+    ventana.setGeometry(120, 90, 300, 200);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    const QRect antes = ventana.geometry();
+    for (const bool siempre : {true, false}) {
+        PonSiempreVisible(&ventana, siempre);
+        EXPECT_EQ(ventana.windowFlags().testFlag(Qt::WindowStaysOnTopHint), siempre);
+        EXPECT_EQ(ventana.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), siempre);
+        EXPECT_TRUE(ventana.isVisible());
+        EXPECT_EQ(ventana.geometry(), antes);
+    }
+    QWidget oculta;
+    PonSiempreVisible(&oculta, true);
+    EXPECT_TRUE(oculta.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(oculta.isVisible());
+}
+
+TEST(CentraVentana, SobreSuDuenoOSobreLaPantallaSiEstaMinimizado)
+{
+    QWidget dueno;
+    dueno.setGeometry(100, 100, 400, 300);
+    dueno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dueno));
+    QDialog dialogo(&dueno);
+    dialogo.resize(200, 100);
+
+    CentraVentana(&dialogo, &dueno);
+    EXPECT_EQ(dialogo.frameGeometry().center(), dueno.frameGeometry().center());
+
+    dueno.showMinimized();
+    CentraVentana(&dialogo, &dueno);
+    const QRect pantalla = dueno.screen()->availableGeometry();
+    EXPECT_EQ(dialogo.pos(), QPoint(pantalla.left() + (pantalla.width() - 200) / 2,
+                                    pantalla.top() + (pantalla.height() - 100) / 2));
+}
+
+TEST(SeleccionaTodoAlEntrar, AlRecibirElFocoQuedaTodoSeleccionado)
+{
+    QWidget ventana;
+    auto *primera = new QLineEdit("uno");
+    auto *caja = new QLineEdit("Infovía 0909");
+    auto *capa = new QVBoxLayout(&ventana);
+    capa->addWidget(primera);
+    capa->addWidget(caja);
+    SeleccionaTodoAlEntrar(caja);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    primera->setFocus();
+    caja->setCursorPosition(3);
+    QTest::keyClick(primera, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([caja] { return caja->selectedText() == "Infovía 0909"; }, 1000));
+}
+
+} // namespace
+} // namespace telvimar
