@@ -2,14 +2,8 @@
 
 #include "config/claves.h"
 #include "config/valores.h"
-#include "control/superficie_principal.h"
-#include "metering/telefono.h"
-#include "metering/tramos.h"
 #include "platform/sonido.h"
-#include "util/formato.h"
 #include "util/textos.h"
-
-#include <algorithm>
 
 namespace telvimar {
 
@@ -20,7 +14,6 @@ constexpr int kTextoMostrarSplash = 5201;
 constexpr int kTextoEliminar = 1006;
 constexpr int kTextoCerrarEnLlamada = 1009;
 constexpr std::string_view kTitulo = "Telvimar";
-constexpr std::string_view kMascaraLlamadas = "###,###0";
 
 // A value read before the settings are loaded, straight from its key below HKEY_CURRENT_USER.
 std::string LeeValorInicial(Registro &registro, std::string_view ruta, std::string_view nombre,
@@ -31,37 +24,6 @@ std::string LeeValorInicial(Registro &registro, std::string_view ruta, std::stri
     if (clave)
         registro.LeerValor(clave.clave(), nombre, texto, defecto);
     return texto;
-}
-
-CeldasConexion Celdas(const Contexto &ctx, const Conexion &c)
-{
-    return {FormatoDinero(c.Gasto, ctx.Configuracion.MascaraDecimales, ctx.Regional), FormatoDuracion(c.TiempoAcumulado),
-            FormatoNumero(c.NumeroLlamadas, kMascaraLlamadas, ctx.Regional),
-            FechaHoraGeneral(c.UltimaConexion, ctx.Regional), c.NombreTarifa, c.FicheroLog};
-}
-
-// The rows of the connection list from the stored records; a dial-up row is dimmed when dial-up
-// networking is missing or the phonebook has no entry of its name.
-FilasConexiones Filas(Contexto &ctx, bool hayATR, const std::vector<std::string> &entradas)
-{
-    FilasConexiones filas;
-    for (const Conexion &c : ListaConexiones(ctx)) {
-        switch (c.TipoConexion) {
-        case TipoPeriodo: filas.periodo = Celdas(ctx, c); break;
-        case TipoHoy: filas.hoy = Celdas(ctx, c); break;
-        case TipoRAS:
-        case TipoBBS:
-        case TipoVoz:
-        case TipoFax: {
-            const bool atenuada = c.TipoConexion == TipoRAS &&
-                                  (!hayATR || std::find(entradas.begin(), entradas.end(), c.Nombre) == entradas.end());
-            filas.conexiones.push_back({c.Nombre, c.TipoConexion, atenuada, Celdas(ctx, c)});
-            break;
-        }
-        default: break;
-        }
-    }
-    return filas;
 }
 
 } // namespace
@@ -107,48 +69,59 @@ Aplicacion::~Aplicacion() = default;
 
 bool Aplicacion::Inicia(const TamanoPantalla &pantalla)
 {
-    const std::string ruta = std::string(kRutaRaiz) + "\\General";
-    monitor_.CompruebaATR(LeeValorInicial(*registro_, ruta, "BackendATR", ""));
+    const std::string general = std::string(kRutaRaiz) + "\\General";
+    monitor_.CompruebaATR(LeeValorInicial(*registro_, general, "BackendATR", ""));
     if (monitor_.HayATR())
         monitor_.CreaMotorRAS();
-    return CargarOpciones(ctx_, pantalla);
+    // Linux lets a program read a serial port's modem lines; a port that cannot be read
+    // simply shows no carrier.
+    ctx_.PuertoLegible = true;
+    if (!CargarOpciones(ctx_, pantalla))
+        return false;
+    const int puerto = ctx_.Configuracion.PuertoCOM;
+    portadora_.Dispositivo(
+        DispositivoPuerto(puerto, LeeValorInicial(*registro_, general, "DispositivoCOM" + std::to_string(puerto), "")));
+    return true;
 }
 
 void Aplicacion::Une(SuperficiePrincipal &superficie)
 {
     superficie_ = &superficie;
-    superficie.PonControlHabilitado(true);
-    superficie.PulsaModo(ctx_.Configuracion.Modo);
-    ActualizaListaConexiones();
-    superficie.PonSemaforo(0);
+    const Configuracion &c = ctx_.Configuracion;
+    ctx_.RelojLlamada.Canvas(&superficie);
+    ctx_.RelojLlamada.BackColor(static_cast<std::uint32_t>(c.BackColorReloj));
+    ctx_.RelojLlamada.ForeColor(static_cast<std::uint32_t>(c.ForeColorReloj));
+    control_ = std::make_unique<ControlLlamadas>(ctx_, superficie, monitor_, portadora_, sonido_);
+    control_->HabilitarControlLlamadas(true);
+    control_->Modo(c.Modo);
+    control_->ActualizaListaConexiones();
+    control_->Semaforo(0);
 }
 
-void Aplicacion::ActualizaListaConexiones()
+std::optional<FilaLista> Aplicacion::SeleccionaFila(const std::string &nombre)
 {
-    if (!superficie_)
-        return;
-    const bool hayATR = monitor_.HayATR();
-    const std::vector<std::string> entradas = hayATR ? monitor_.ListaEntradasRAS() : std::vector<std::string>{};
-    superficie_->ActualizaListaConexiones(Filas(ctx_, hayATR, entradas), ctx_.ConexionActual.Nombre);
+    superficie_->SeleccionaItem(nombre);
+    std::optional<FilaLista> fila = superficie_->FilaSeleccionada();
+    if (fila && fila->texto == nombre)
+        return fila;
+    return std::nullopt;
 }
 
 void Aplicacion::SeleccionaUltimaConexion()
 {
-    if (superficie_)
-        superficie_->SeleccionaItem(LeerConexionUltima(ctx_));
+    control_->CambiaCaptioncmdInicio(SeleccionaFila(LeerConexionUltima(ctx_)));
 }
 
 void Aplicacion::EligeConexion(const std::string &nombre)
 {
-    ActivaConexion(ctx_, nombre);
-    if (superficie_)
-        superficie_->PonPanel(SuperficiePrincipal::TarifaSeleccionada, ctx_.ConexionActual.NombreTarifa);
+    control_->CambiaCaptioncmdInicio(SeleccionaFila(nombre));
 }
 
-void Aplicacion::EligeModo(int modo)
+void Aplicacion::Conecta()
 {
-    if (modo >= 0 && modo <= 2)
-        ctx_.Configuracion.Modo = static_cast<std::uint8_t>(modo);
+    control_->Conectar(ctx_.ConexionActual);
+    if (ctx_.RelojEnMarcha)
+        superficie_->CambiaWinEstadoAlConectar();
 }
 
 bool Aplicacion::EliminaConexion()
@@ -164,7 +137,7 @@ bool Aplicacion::EliminaConexion()
         return false;
     // The list then falls back on "Periodo Actual".
     ctx_.ConexionActual.Nombre.clear();
-    ActualizaListaConexiones();
+    control_->ActualizaListaConexiones();
     return true;
 }
 
@@ -178,7 +151,14 @@ bool Aplicacion::PermiteCierre()
     pregunta.botones = Botones::SiNoCancelar;
     pregunta.botonPorDefecto = 2;
     pregunta.titulo = kTitulo;
-    return ctx_.Dialogos.Muestra(pregunta) == Boton::Si;
+    if (ctx_.Dialogos.Muestra(pregunta) != Boton::Si)
+        return false;
+    control_->cmdInicio_Click();
+    // A dial-up call in dial-up mode is hung up by the button and would only stop at the next
+    // tick; stopped here, and only if it still runs, so that no call is written twice.
+    if (ctx_.RelojEnMarcha && ctx_.ConexionActual.TipoConexion == TipoRAS)
+        control_->DetenControlLlamada();
+    return true;
 }
 
 void Aplicacion::FinPrograma()

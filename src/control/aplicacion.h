@@ -2,18 +2,20 @@
 
 #include "config/configuracion.h"
 #include "control/contexto.h"
+#include "control/control_llamadas.h"
 #include "dialup/monitorras.h"
+#include "platform/portadora.h"
 #include "platform/reloj.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace telvimar {
 
 class Sonido;
-class SuperficiePrincipal;
 
 // What telvimar's command line asks for.
 struct ArgumentosPrograma {
@@ -39,36 +41,45 @@ public:
 
     Contexto &Ctx() { return ctx_; }
     MonitorRAS &Monitor() { return monitor_; }
+    // Null until the main window is there.
+    ControlLlamadas *Control() { return control_.get(); }
 
     // Start-up before the main window: dial-up networking checked and its engine made, the
     // settings loaded. False when the program must end (the user has been told why).
     bool Inicia(const TamanoPantalla &pantalla);
 
-    // The main window from now on: call control switched on, the mode applied, the list filled.
+    // The main window from now on: its clock, the call controller over it with call control
+    // switched on and the stored mode applied, the connection list filled.
     void Une(SuperficiePrincipal &superficie);
-    // Rebuilds the connection list from the stored records.
-    void ActualizaListaConexiones();
-    // Selects the connection used last.
+    // Selects the connection used last and prepares the start button for it.
     void SeleccionaUltimaConexion();
-    // A connection chosen in the list or the combo becomes the current one.
+    // A connection chosen in the list or the combo becomes the current one, and the mode and
+    // the start button follow its kind.
     void EligeConexion(const std::string &nombre);
-    void EligeModo(int modo);
+    // Connects, dials or starts the current connection by its kind.
+    void Conecta();
     // Asks text 1006 and deletes the current connection; false when it could not be deleted.
     bool EliminaConexion();
 
-    // Asks before abandoning a metered call (text 1009); true when the program may end.
+    // Asks before abandoning a metered call (text 1009), which is stopped when the answer is
+    // Sí; true when the program may end.
     bool PermiteCierre();
     // The end of the run: the settings saved (all of them, or only the preference to save
     // them), the sound stopped.
     void FinPrograma();
 
 private:
+    // Selects the row of that name; its row when there is one.
+    std::optional<FilaLista> SeleccionaFila(const std::string &nombre);
+
     std::unique_ptr<Registro> registro_;
     RelojSistema reloj_;
     Contexto ctx_;
     Sonido &sonido_;
+    PortadoraSerie portadora_{{}};
     MonitorRAS monitor_;
     SuperficiePrincipal *superficie_ = nullptr;
+    std::unique_ptr<ControlLlamadas> control_;
 };
 
 } // namespace telvimar

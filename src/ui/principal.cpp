@@ -208,7 +208,10 @@ void Principal::ConectaVentana()
     frmPrincipal *ventana = ventana_.get();
     connect(ventana, &frmPrincipal::AjusteCambiado, this, &Principal::AplicaAjuste);
     connect(ventana, &frmPrincipal::OrdenPedida, this, &Principal::AtiendeOrden);
-    connect(ventana, &frmPrincipal::ModoElegido, this, [this](int modo) { app_->EligeModo(modo); });
+    connect(ventana, &frmPrincipal::Tic, this, [this] { app_->Control()->Tick(); });
+    connect(ventana, &frmPrincipal::InicioPulsado, this, [this] { app_->Control()->cmdInicio_Click(); });
+    connect(ventana, &frmPrincipal::ModoElegido, this,
+            [this](int modo) { app_->Control()->Modo(static_cast<std::uint8_t>(modo)); });
     connect(ventana, &frmPrincipal::ConexionElegida, this, [this](const QString &nombre) {
         app_->EligeConexion(nombre.toStdString());
         // The user chose to end the program (no tariff left to meter with).
@@ -216,7 +219,6 @@ void Principal::ConectaVentana()
             QTimer::singleShot(0, ventana_.get(), &QWidget::close);
     });
     connect(instancia_.get(), &InstanciaUnica::ActivacionPedida, ventana, &frmPrincipal::Abre);
-    // The call controller takes the tick (Tic) and the start button (InicioPulsado) here.
 }
 
 void Principal::AplicaAjuste(frmPrincipal::Ajuste ajuste, int valor)
@@ -239,13 +241,16 @@ void Principal::AplicaAjuste(frmPrincipal::Ajuste ajuste, int valor)
 void Principal::AtiendeOrden(frmPrincipal::Orden orden)
 {
     switch (orden) {
+    case frmPrincipal::Orden::Conectar:
+        app_->Conecta();
+        break;
     case frmPrincipal::Orden::Eliminar:
         if (!app_->EliminaConexion())
             QApplication::beep();
         break;
     default:
-        // Connecting waits for the call controller; the other commands' windows are not
-        // part of the program yet and the window keeps their items disabled.
+        // The other commands' windows are not part of the program yet; the window keeps
+        // their items disabled.
         break;
     }
 }

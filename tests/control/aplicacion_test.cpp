@@ -3,12 +3,15 @@
 #include "apoyo/registro_ejemplo.h"
 #include "apoyo/temporal.h"
 #include "control/superficie_memoria.h"
+#include "control/control_llamadas.h"
 #include "dialup/redsimulada.h"
 #include "platform/sonido.h"
 #include "util/textos.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace telvimar {
 namespace {
@@ -129,20 +132,31 @@ TEST_F(Arranque, UnaConexionDeAccesoSinEntradaEnLaAgendaSeAtenua)
     }
 }
 
-TEST_F(Arranque, SeleccionaLaUltimaConexionUsada)
+TEST_F(Arranque, LaUltimaConexionUsadaQuedaListaParaEmpezar)
 {
     ASSERT_TRUE(Arranca());
+    superficie.filaSeleccionada = FilaLista{"BBS0", "Tablón", false};
     app->SeleccionaUltimaConexion();
     EXPECT_EQ(superficie.seleccionado, "Tablón");
     EXPECT_EQ(app->Ctx().ConexionActual.Nombre, "Tablón");
+    // A bulletin board: the carrier starts its calls.
+    EXPECT_EQ(superficie.modoPulsado, ModoBBS);
+    EXPECT_EQ(superficie.captionInicio, "Iniciar");
 }
 
-TEST_F(Arranque, ElegirUnaConexionLaHaceActualYMuestraSuTarifa)
+TEST_F(Arranque, ElegirUnaConexionLaHaceActualYSuTipoDecideElModo)
 {
     ASSERT_TRUE(Arranca());
-    app->EligeConexion("Infovia");
-    EXPECT_EQ(app->Ctx().ConexionActual.Nombre, "Infovia");
-    EXPECT_EQ(superficie.TextoPanel(SuperficiePrincipal::TarifaSeleccionada), "Normal");
+    superficie.filaSeleccionada = FilaLista{"VOZ0", "Casa", false};
+    app->EligeConexion("Casa");
+    EXPECT_EQ(app->Ctx().ConexionActual.Nombre, "Casa");
+    EXPECT_EQ(superficie.modoPulsado, ModoManual);
+    EXPECT_EQ(superficie.captionInicio, "Marcar");
+    EXPECT_TRUE(superficie.inicioHabilitado);
+
+    // A name the list does not show leaves the start button with nothing to start.
+    app->EligeConexion("Otra");
+    EXPECT_FALSE(superficie.inicioHabilitado);
 }
 
 TEST_F(Arranque, SinLaClaveDelProgramaAvisaYTermina)
@@ -192,15 +206,47 @@ TEST_F(Arranque, CerrarDuranteUnaLlamadaPreguntaAntes)
     EXPECT_TRUE(dialogos.Mostrados().empty());
 
     app->Ctx().RelojEnMarcha = true;
-    for (const auto [respuesta, cierra] : {std::pair{Boton::No, false}, {Boton::Cancelar, false}, {Boton::Si, true}}) {
+    for (const auto [respuesta, cierra] : {std::pair{Boton::No, false}, {Boton::Cancelar, false}}) {
         dialogos.Responde(respuesta);
         EXPECT_EQ(app->PermiteCierre(), cierra);
+        EXPECT_TRUE(app->Ctx().RelojEnMarcha) << "the call goes on";
         const Mensaje &pregunta = dialogos.Mostrados().back();
         EXPECT_EQ(pregunta.texto, "Actualmente se está controlando una llamada.\n\n¿Desea realmente Cerrar Telvimar?");
         EXPECT_EQ(pregunta.botones, Botones::SiNoCancelar);
         EXPECT_EQ(pregunta.icono, Icono::Aviso);
         EXPECT_EQ(pregunta.botonPorDefecto, 2);
         EXPECT_EQ(pregunta.titulo, "Telvimar");
+    }
+}
+
+TEST_F(Arranque, SiALaPreguntaDetieneLaLlamadaUnaSolaVez)
+{
+    // The end sound tells how many times the call was stopped.
+    prueba::PreparaRegistro(Archivo(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\General]\n"
+                                       "\"SonidoFin\"=\"-1;fin.wav\"\n");
+    struct Caso {
+        const char *conexion, *clave;
+        std::uint8_t modo;
+        std::int16_t llamadas;  // the call counted once, or not at all when too short to keep
+    };
+    for (const Caso &caso : {Caso{"Infovia", "RAS0", ModoManual, 13}, Caso{"Tablón", "BBS0", ModoBBS, 2}}) {
+        SCOPED_TRACE(caso.conexion);
+        ASSERT_TRUE(Arranca());
+        superficie.filaSeleccionada = FilaLista{caso.clave, caso.conexion, false};
+        app->EligeConexion(caso.conexion);
+        app->Control()->Modo(caso.modo);
+        app->Control()->cmdInicio_Click();
+        ASSERT_TRUE(app->Ctx().RelojEnMarcha);
+        sonido.reproducidos.clear();
+
+        dialogos.Responde(Boton::Si);
+        EXPECT_TRUE(app->PermiteCierre());
+        EXPECT_FALSE(app->Ctx().RelojEnMarcha);
+        EXPECT_EQ(std::count(sonido.reproducidos.begin(), sonido.reproducidos.end(), "fin.wav"), 1);
+        Conexion guardada;
+        ASSERT_TRUE(LeerConexion(app->Ctx(), caso.conexion, guardada));
+        EXPECT_EQ(guardada.NumeroLlamadas, caso.llamadas);
+        app.reset();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "apoyo/registro_ejemplo.h"
 #include "apoyo/temporal.h"
 #include "control/aplicacion.h"
+#include "dialup/redsimulada.h"
 #include "platform/sonido.h"
 #include "ui/vistaconexiones.h"
 #include "util/textos.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -104,10 +106,14 @@ TEST_F(Programa, ArrancaConLasConexionesYLaUltimaSeleccionada)
     EXPECT_EQ(ventana->Vista(), VistaConexiones::Detalles);
     EXPECT_TRUE(ventana->findChild<QToolBar *>("tbr")->isVisible());
     EXPECT_TRUE(ventana->statusBar()->isVisible());
-    EXPECT_TRUE(Item(ventana, "tbrModoManual")->isChecked()) << "the stored mode";
     EXPECT_TRUE(Item(ventana, "mnuOpcGuardarConfSalir")->isChecked());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass is gone";
-    EXPECT_EQ(programa->App()->Ctx().Configuracion.Modo, 0);
+
+    // The selected bulletin board puts the program in BBS mode, where the carrier starts calls.
+    EXPECT_TRUE(Item(ventana, "tbrModoBBS")->isChecked());
+    EXPECT_EQ(ventana->TextoInicio(), "Iniciar");
+    EXPECT_FALSE(ventana->InicioHabilitado());
+    EXPECT_EQ(ventana->TextoReloj(), "00:00:00");
 }
 
 TEST_F(Programa, LaPresentacionSeVeMientrasArrancaYSeVaDespues)
@@ -174,19 +180,46 @@ TEST_F(Programa, UnaSegundaCopiaAvisaYTraeLaPrimeraAlFrente)
     EXPECT_TRUE(ventana->isVisible());
 }
 
-TEST_F(Programa, CerrarDuranteUnaLlamadaPreguntaYNoLaSigue)
+TEST_F(Programa, CerrarDuranteUnaLlamadaPreguntaYSoloConSiLaDetiene)
 {
+    {
+        // Its phonebook entry, without which the row is dimmed and cannot be started.
+        RelojSistema reloj;
+        RedSimulada red(RedSimulada::CarpetaPorDefecto(), reloj);
+        EntradaSimulada entrada;
+        entrada.nombre = "Infovia";
+        entrada.numero = "0909";
+        ASSERT_EQ(red.AgregaEntrada(entrada), kRasCorrecto);
+    }
     frmPrincipal *ventana = Arranca();
     ASSERT_TRUE(ventana);
-    programa->App()->Ctx().RelojEnMarcha = true;
+    // A manual call on Infovia, started from the window.
+    auto *lista = ventana->findChild<VistaConexiones *>("livConexiones");
+    QAbstractItemView *vista = lista->VistaActiva();
+    const QModelIndex fila = lista->BuscaTexto("Infovia");
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(fila).center());
+    Item(ventana, "tbrModoManual")->trigger();
+    QTest::mouseClick(ventana->findChild<QPushButton *>("cmdInicio"), Qt::LeftButton);
+    ASSERT_TRUE(programa->App()->Ctx().RelojEnMarcha);
+    EXPECT_EQ(ventana->TextoInicio(), "Parar");
+    // The tick runs the call: the clock moves and the steps are charged.
+    EXPECT_TRUE(QTest::qWaitFor([ventana] { return ventana->TextoReloj() != "00:00:00"; }, 3000));
+    EXPECT_EQ(QString::fromStdString(ventana->TextoPanel(SuperficiePrincipal::Pasos)).trimmed(), "2");
+
     ventana->move(300, 200);
     dialogos.Responde(Boton::No);
     EXPECT_FALSE(ventana->close());
     EXPECT_TRUE(ventana->isVisible());
     ASSERT_EQ(dialogos.Mostrados().size(), 1u);
     EXPECT_EQ(dialogos.Mostrados()[0].texto, TextoRecurso(1009, {{"|1", "Telvimar"}}));
+    EXPECT_TRUE(programa->App()->Ctx().RelojEnMarcha) << "the call goes on";
     EXPECT_EQ(Lee("Pantalla", "Posicion"), " 1500, 1200, 6000, 4500") << "nothing saved";
-    EXPECT_TRUE(programa->App()->Ctx().RelojEnMarcha);
+
+    dialogos.Responde(Boton::Si);
+    EXPECT_TRUE(ventana->close());
+    EXPECT_FALSE(programa->App()->Ctx().RelojEnMarcha);
+    EXPECT_EQ(Lee("Conexiones\\Infovia", "NumeroLlamadas"), "13") << "the call is kept";
+    EXPECT_EQ(Lee("Pantalla", "Posicion"), " 4500, 3000, 6000, 4500");
 }
 
 TEST_F(Programa, AlCerrarGuardaLaConfiguracionYLaVentana)
