@@ -8,6 +8,7 @@
 #include "metering/telefono.h"
 #include "ui/cajas.h"
 #include "ui/frmTramo.h"
+#include "ui/modales.h"
 #include "ui/superficie_calendario.h"
 #include "ui/twips.h"
 #include "util/cadenas.h"
@@ -940,7 +941,7 @@ void frmTarifas::AlPulsarMes(int mes)
 // ---- opening it
 
 void AbreEditorTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *dueno, const InterruptorControl &control,
-                       const MostradorAyuda &ayuda)
+                       const MostradorAyuda &ayuda, Modales *modales)
 {
     {
         Clave raiz = 0;
@@ -954,7 +955,10 @@ void AbreEditorTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *dueno, 
     {
         frmTarifas editor(ctx, comunes, dueno);
         editor.PonAyuda(ayuda);
-        editor.exec();
+        if (modales)
+            modales->Ejecuta(editor, dueno);
+        else
+            editor.exec();
     }
     // The bands in force may have changed: read them again for the current connection.
     if (!ctx.RelojEnMarcha && !ctx.ConexionActual.Nombre.empty()) {

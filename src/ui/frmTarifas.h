@@ -22,6 +22,7 @@ namespace telvimar {
 struct Contexto;
 class CajaNumero;
 class DialogosComunes;
+class Modales;
 class SuperficieCalendario;
 
 // Help shown over a window, by context number; empty while the program has no help.
@@ -118,8 +119,9 @@ struct InterruptorControl {
 
 // Opens the tariff editor modally over `dueno` with call detection off while it is shown,
 // then puts it back as it was and reloads the current connection's bands, which the editor
-// may have changed. Nothing opens when the program's root key cannot be opened again.
+// may have changed. Nothing opens when the program's root key cannot be opened again. With
+// `modales` it is shown as the program shows every modal window.
 void AbreEditorTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *dueno, const InterruptorControl &control = {},
-                       const MostradorAyuda &ayuda = {});
+                       const MostradorAyuda &ayuda = {}, Modales *modales = nullptr);
 
 } // namespace telvimar

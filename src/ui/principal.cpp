@@ -4,6 +4,7 @@
 #include "platform/sonido.h"
 #include "ui/dialogos_qt.h"
 #include "ui/frmSplash.h"
+#include "ui/frmTarifas.h"
 #include "ui/instancia.h"
 #include "ui/twips.h"
 #include "ui/ventanas.h"
@@ -248,6 +249,13 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
         if (!app_->EliminaConexion())
             QApplication::beep();
         break;
+    case frmPrincipal::Orden::Tarifas: {
+        ControlLlamadas *control = app_->Control();
+        const InterruptorControl interruptor{[control] { return control->HabilitarControlLlamadas(); },
+                                             [control](bool habilitar) { control->HabilitarControlLlamadas(habilitar); }};
+        AbreEditorTarifas(app_->Ctx(), comunes_, ventana_.get(), interruptor, {}, &modales_);
+        break;
+    }
     default:
         // The other commands' windows are not part of the program yet; the window keeps
         // their items disabled.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dialogos.h"
+#include "ui/dialogos_comunes.h"
 #include "ui/frmPrincipal.h"
 #include "ui/modales.h"
 
@@ -64,6 +65,7 @@ private:
 
     Opciones opciones_;
     Modales modales_;
+    DialogosComunesQt comunes_;
     std::unique_ptr<Dialogos> dialogosPropios_;
     std::unique_ptr<Sonido> sonidoPropio_;
     Dialogos *dialogos_;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QPushButton>
 #include <QStatusBar>
@@ -284,6 +285,26 @@ TEST_F(Programa, EliminarUnaConexionDesdeLaLista)
     EXPECT_EQ(Filas(ventana), QStringList({"Casa", "Infovia", "Periodo Actual", "Hoy", "Nueva Conexión"}));
     EXPECT_EQ(ventana->FilaSeleccionada()->texto, "Periodo Actual");
     EXPECT_EQ(Lee("Conexiones\\Tablón", "TipoConexion"), "<falta>");
+}
+
+TEST_F(Programa, TarifasAbreElEditorComoModalConLaDeteccionApagada)
+{
+    frmPrincipal *ventana = Arranca();
+    ASSERT_TRUE(ventana);
+    Contexto &ctx = programa->App()->Ctx();
+    bool abierto = false;
+    QTimer::singleShot(0, [&] {
+        auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        abierto = editor->inherits("telvimar::frmTarifas");
+        EXPECT_FALSE(ctx.Control.HabilitarControlLlamadas);
+        EXPECT_EQ(ctx.ModalesAbiertos, 1);
+        editor->accept();
+    });
+    Item(ventana, "mnuOpcionesTarifas")->trigger();
+    EXPECT_TRUE(abierto);
+    EXPECT_TRUE(ctx.Control.HabilitarControlLlamadas);
+    EXPECT_EQ(ctx.ModalesAbiertos, 0);
 }
 
 TEST_F(Programa, UnRegistroDanadoSeNombraYNoSeToca)
