@@ -9,6 +9,7 @@
 #include "ui/dialogos_comunes.h"
 #include "ui/frmCal.h"
 #include "ui/imagenes.h"
+#include "ui/modales.h"
 #include "ui/twips.h"
 #include "util/formato.h"
 #include "util/textos.h"
@@ -538,11 +539,13 @@ ServiciosAsistente ServiciosComunes(const Reloj &reloj, DialogosComunes &dialogo
 }
 
 bool AbreAsistente(Contexto &ctx, MonitorRAS &monitor, const ServiciosAsistente &servicios, QWidget *dueno,
-                   const std::string &entrada)
+                   const std::string &entrada, Modales *modales)
 {
     std::optional<CursorEspera> espera(std::in_place);
     frmAsistente asistente(ctx, monitor, servicios, entrada, dueno);
     espera.reset();
+    if (modales)
+        return modales->Ejecuta(asistente, nullptr) == QDialog::Accepted;
     return asistente.exec() == QDialog::Accepted;
 }
 

@@ -24,6 +24,7 @@ namespace telvimar {
 
 struct Contexto;
 class DialogosComunes;
+class Modales;
 class MonitorRAS;
 
 // The windows of other parts the wizard opens. One left empty leaves its button disabled.
@@ -108,9 +109,10 @@ private:
 ServiciosAsistente ServiciosComunes(const Reloj &reloj, DialogosComunes &dialogos);
 
 // Opens the wizard modally over `dueno` (centred on the screen without one), on the dial-up
-// entry `entrada` when not empty. True when it created a connection.
+// entry `entrada` when not empty. True when it created a connection. With `modales` it is
+// shown as the program shows every modal window, centred on the screen.
 bool AbreAsistente(Contexto &ctx, MonitorRAS &monitor, const ServiciosAsistente &servicios, QWidget *dueno,
-                   const std::string &entrada = {});
+                   const std::string &entrada = {}, Modales *modales = nullptr);
 
 // The wizard of a first run, for Contexto::AsistentePrimeraEjecucion: the dial-up engine is made
 // when dial-up networking is there, and the wizard opens with no entry preselected.

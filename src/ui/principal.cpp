@@ -3,6 +3,7 @@
 #include "control/aplicacion.h"
 #include "platform/sonido.h"
 #include "ui/dialogos_qt.h"
+#include "ui/frmAsistente.h"
 #include "ui/frmSplash.h"
 #include "ui/frmTarifas.h"
 #include "ui/instancia.h"
@@ -127,6 +128,8 @@ bool Principal::Arranca()
     if (splash)
         MuestraPresentacion();
     app_ = std::make_unique<Aplicacion>(std::move(registro), *dialogos_, *sonido_);
+    servicios_ = ServiciosComunes(app_->Ctx().Reloj, comunes_);
+    app_->Ctx().AsistentePrimeraEjecucion = AsistentePrimeraEjecucion(app_->Ctx(), app_->Monitor(), servicios_);
     if (!app_->Inicia(Pantalla())) {
         splash_.reset();
         // A choice of the user's ends the program normally; a hive without the program's
@@ -175,8 +178,8 @@ void Principal::CargaVentana()
     ventana_->PonWinEstadoInicial(c.WinEstadoInicial);
     ventana_->PonAlConectar(c.AlConectar);
 
-    ConectaVentana();
     app_->Une(*ventana_);
+    ConectaVentana();
 }
 
 void Principal::MuestraVentana()
@@ -220,6 +223,10 @@ void Principal::ConectaVentana()
             QTimer::singleShot(0, ventana_.get(), &QWidget::close);
     });
     connect(instancia_.get(), &InstanciaUnica::ActivacionPedida, ventana, &frmPrincipal::Abre);
+    // A dial-up connection started with an entry that has no connection here.
+    app_->Control()->Ganchos().AbreAsistente = [this](const std::string &entrada) {
+        AbreAsistente(app_->Ctx(), app_->Monitor(), servicios_, ventana_.get(), entrada, &modales_);
+    };
 }
 
 void Principal::AplicaAjuste(frmPrincipal::Ajuste ajuste, int valor)
@@ -244,6 +251,10 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
     switch (orden) {
     case frmPrincipal::Orden::Conectar:
         app_->Conecta();
+        break;
+    case frmPrincipal::Orden::Crear:
+        AbreAsistente(app_->Ctx(), app_->Monitor(), servicios_, ventana_.get(), {}, &modales_);
+        app_->Control()->ActualizaListaConexiones();
         break;
     case frmPrincipal::Orden::Eliminar:
         if (!app_->EliminaConexion())

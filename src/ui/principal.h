@@ -2,6 +2,7 @@
 
 #include "platform/dialogos.h"
 #include "ui/dialogos_comunes.h"
+#include "ui/frmAsistente.h"
 #include "ui/frmPrincipal.h"
 #include "ui/modales.h"
 
@@ -66,6 +67,7 @@ private:
     Opciones opciones_;
     Modales modales_;
     DialogosComunesQt comunes_;
+    ServiciosAsistente servicios_;
     std::unique_ptr<Dialogos> dialogosPropios_;
     std::unique_ptr<Sonido> sonidoPropio_;
     Dialogos *dialogos_;

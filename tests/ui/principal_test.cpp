@@ -5,6 +5,7 @@
 #include "control/aplicacion.h"
 #include "dialup/redsimulada.h"
 #include "platform/sonido.h"
+#include "records/conexiones.h"
 #include "ui/vistaconexiones.h"
 #include "util/textos.h"
 
@@ -21,6 +22,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace telvimar {
 namespace {
@@ -79,12 +82,26 @@ protected:
 
     static QAction *Item(frmPrincipal *ventana, const char *nombre) { return ventana->findChild<QAction *>(nombre); }
 
+    // Once a modal window of that class is up, hands it to `atiende`.
+    void CuandoAparezca(const char *clase, std::function<void(QDialog &)> atiende)
+    {
+        auto *espera = new QTimer(&temporizadores);
+        QObject::connect(espera, &QTimer::timeout, [espera, clase, atiende] {
+            if (auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget()); dialogo && dialogo->inherits(clase)) {
+                espera->stop();
+                atiende(*dialogo);
+            }
+        });
+        espera->start(20);
+    }
+
     DirectorioTemporal dir;
     VariableEntorno xdg{"XDG_CONFIG_HOME", dir.Ruta().c_str()};
     VariableEntorno backend{"TELVIMAR_RAS", nullptr};
     VariableEntorno idioma{"LC_ALL", "es_ES.UTF-8"};
     DialogosGuionados dialogos;
     SonidoMudo sonido;
+    QObject temporizadores;
     std::unique_ptr<Principal> programa;
 };
 
@@ -293,18 +310,53 @@ TEST_F(Programa, TarifasAbreElEditorComoModalConLaDeteccionApagada)
     ASSERT_TRUE(ventana);
     Contexto &ctx = programa->App()->Ctx();
     bool abierto = false;
-    QTimer::singleShot(0, [&] {
-        auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        abierto = editor->inherits("telvimar::frmTarifas");
+    CuandoAparezca("telvimar::frmTarifas", [&](QDialog &editor) {
+        abierto = true;
         EXPECT_FALSE(ctx.Control.HabilitarControlLlamadas);
         EXPECT_EQ(ctx.ModalesAbiertos, 1);
-        editor->accept();
+        editor.accept();
     });
     Item(ventana, "mnuOpcionesTarifas")->trigger();
     EXPECT_TRUE(abierto);
     EXPECT_TRUE(ctx.Control.HabilitarControlLlamadas);
     EXPECT_EQ(ctx.ModalesAbiertos, 0);
+}
+
+TEST_F(Programa, SinConexionesPropiasArrancaConElAsistenteYCancelarloTermina)
+{
+    prueba::PreparaRegistro(Archivo(), "REGEDIT4\n");
+    bool abierto = false;
+    CuandoAparezca("telvimar::frmAsistente", [&](QDialog &asistente) {
+        abierto = true;
+        asistente.reject();
+    });
+    programa = Nuevo();
+    EXPECT_FALSE(programa->Main());
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(programa->CodigoSalida(), 0) << "the user's choice";
+    EXPECT_EQ(programa->Ventana(), nullptr);
+    EXPECT_EQ(Lee("General", "GuardarConfiguracionAlSalir"), "<falta>") << "nothing saved";
+}
+
+TEST_F(Programa, NuevaConexionAbreElAsistenteYLuegoRehaceLaLista)
+{
+    frmPrincipal *ventana = Arranca();
+    ASSERT_TRUE(ventana);
+    bool abierto = false;
+    CuandoAparezca("telvimar::frmAsistente", [&](QDialog &asistente) {
+        abierto = true;
+        EXPECT_EQ(programa->App()->Ctx().ModalesAbiertos, 1);
+        // Stands for the user finishing the wizard: a connection now exists.
+        ASSERT_TRUE(CrearConexion(programa->App()->Ctx(), "Nueva", TipoBBS));
+        asistente.accept();
+    });
+    auto *lista = ventana->findChild<VistaConexiones *>("livConexiones");
+    QAbstractItemView *vista = lista->VistaActiva();
+    const QRect fila = vista->visualRect(lista->BuscaTexto("Nueva Conexión"));
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, fila.center());
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, fila.center());
+    EXPECT_TRUE(abierto);
+    EXPECT_TRUE(Filas(ventana).contains("Nueva"));
 }
 
 TEST_F(Programa, UnRegistroDanadoSeNombraYNoSeToca)
