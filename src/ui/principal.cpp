@@ -1,6 +1,7 @@
 #include "ui/principal.h"
 
 #include "control/aplicacion.h"
+#include "desktop/mini_icono.h"
 #include "platform/sonido.h"
 #include "ui/dialogos_qt.h"
 #include "ui/frmAsistente.h"
@@ -157,8 +158,11 @@ void Principal::CargaVentana()
 {
     Contexto &ctx = app_->Ctx();
     const Configuracion &c = ctx.Configuracion;
-    ventana_ = std::make_unique<frmPrincipal>();
+    ventana_ = opciones_.areaNotificacion ? std::make_unique<frmPrincipal>(opciones_.areaNotificacion())
+                                          : std::make_unique<frmPrincipal>();
     ventana_->installEventFilter(this);
+    ventana_->UsaConfiguracion(ctx.Configuracion);
+    ventana_->UsaModalesAbiertos(ctx.ModalesAbiertos);
     modales_.Asocia(ctx, *ventana_);
 
     // The parts go first: the stored size is the window's with those parts shown or hidden,
@@ -185,24 +189,23 @@ void Principal::CargaVentana()
 void Principal::MuestraVentana()
 {
     Configuracion &c = app_->Ctx().Configuracion;
-    switch (c.WinEstadoInicial) {
-    case 1:
-        ventana_->showMinimized();
-        break;
-    case 2:
-        ventana_->showMaximized();
-        break;
-    case kEstadoMiniIcono:
-        // Until the program has its notification icon the window shows normally, and the
-        // next start (with the settings saved) is a normal one.
+    if (c.WinEstadoInicial == kEstadoMiniIcono) {
+        ventana_->PonConMiniIcono(true);
+        // Living in the notification area, the window stays hidden until the icon opens it.
+        if (ventana_->ConMiniIcono())
+            return;
+        // A desktop without a notification area: the window shows normally, and the next
+        // start (with the settings saved) is a normal one.
         c.WinEstadoInicial = 0;
         ventana_->PonWinEstadoInicial(0);
         ventana_->show();
-        break;
-    default:
+    } else if (c.WinEstadoInicial == 1) {
+        ventana_->showMinimized();
+    } else if (c.WinEstadoInicial == 2) {
+        ventana_->showMaximized();
+    } else {
         // A state the hive should not hold starts normal rather than not at all.
         ventana_->show();
-        break;
     }
     app_->SeleccionaUltimaConexion();
 }
@@ -222,6 +225,8 @@ void Principal::ConectaVentana()
         if (app_->Ctx().FinSolicitado)
             QTimer::singleShot(0, ventana_.get(), &QWidget::close);
     });
+    connect(ventana, &frmPrincipal::ControlLlamadasPedido, this,
+            [this](bool habilitar) { app_->Control()->HabilitarControlLlamadas(habilitar); });
     connect(instancia_.get(), &InstanciaUnica::ActivacionPedida, ventana, &frmPrincipal::Abre);
     // A dial-up connection started with an entry that has no connection here.
     app_->Control()->Ganchos().AbreAsistente = [this](const std::string &entrada) {
@@ -277,8 +282,10 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
 bool Principal::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == ventana_.get() && evento->type() == QEvent::Close && cierre_ != Cierre::Cerrada) {
-        // A second close while the first one still asks waits for that answer.
-        if (cierre_ == Cierre::Preguntando || !Form_QueryUnload()) {
+        // The close box while the icon is shown only hides the window. A second close while
+        // the first one still asks waits for that answer.
+        if (ventana_->OcultaEnVezDeCerrar(static_cast<QCloseEvent *>(evento)) || cierre_ == Cierre::Preguntando ||
+            !Form_QueryUnload()) {
             evento->ignore();
             return true;
         }
@@ -296,11 +303,14 @@ bool Principal::Form_QueryUnload()
     cierre_ = Cierre::Cerrada;
     // No more ticks while the program ends.
     disconnect(ventana_.get(), &frmPrincipal::Tic, nullptr, nullptr);
+    ventana_->PonConMiniIcono(false);
     Configuracion &c = app_->Ctx().Configuracion;
     c.PosicionVentana = PosicionNormal(*ventana_, c.PosicionVentana);
     c.ListView = static_cast<std::int16_t>(ventana_->Vista());
     // The help viewer closes here once the program has one.
     FinPrograma();
+    // A window hidden behind the icon is not the last one Qt sees closing.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     return true;
 }
 

@@ -10,11 +10,13 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace telvimar {
 
 class Aplicacion;
+class AreaNotificacion;
 class frmSplash;
 class InstanciaUnica;
 class Sonido;
@@ -27,6 +29,8 @@ public:
     struct Opciones {
         std::filesystem::path registro;  // the hive; empty for the default one
         QString carpetaInstancia;        // where copies of the program meet; empty for the runtime folder
+        // The notification area the icon lives in; empty for the desktop's own.
+        std::function<std::unique_ptr<AreaNotificacion>()> areaNotificacion;
     };
 
     // With the program's own message boxes and sound.

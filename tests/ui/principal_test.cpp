@@ -1,5 +1,6 @@
 #include "ui/principal.h"
 
+#include "apoyo/area_grabadora.h"
 #include "apoyo/registro_ejemplo.h"
 #include "apoyo/temporal.h"
 #include "control/aplicacion.h"
@@ -177,6 +178,32 @@ TEST_F(Programa, SeMuestraEnElEstadoInicialGuardado)
         EXPECT_EQ(ventana->FilaSeleccionada()->texto, "Tablón");
         programa.reset();
     }
+}
+
+TEST_F(Programa, ComoIconoEmpiezaSinVentanaYCerrarDesdeElIconoTermina)
+{
+    prueba::PreparaRegistro(Archivo(), prueba::RegistroEjemplo() +
+                                           "[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Inicio]\n"
+                                           "\"WinEstadoInicial\"=\"3\"\n");
+    prueba::AreaGrabadora *area = nullptr;
+    Principal::Opciones opciones{Archivo(), QString::fromStdString((dir / "run").string())};
+    opciones.areaNotificacion = [&area] {
+        auto nueva = std::make_unique<prueba::AreaGrabadora>();
+        area = nueva.get();
+        return nueva;
+    };
+    programa = std::make_unique<Principal>(opciones, dialogos, sonido);
+    ASSERT_TRUE(programa->Main());
+    frmPrincipal *ventana = programa->Ventana();
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(area->visible);
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_EQ(programa->App()->Ctx().Configuracion.WinEstadoInicial, 3);
+
+    Item(ventana, "mnuMiniIconoCerrar")->trigger();
+    EXPECT_FALSE(area->visible) << "the icon goes with the program";
+    EXPECT_EQ(Lee("Inicio", "WinEstadoInicial"), "3");
+    EXPECT_EQ(Lee("Pantalla", "Posicion"), " 1500, 1200, 6000, 4500");
 }
 
 TEST_F(Programa, UnaSegundaCopiaAvisaYTraeLaPrimeraAlFrente)

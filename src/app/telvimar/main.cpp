@@ -1,6 +1,7 @@
 // telvimar: the desktop program.
 
 #include "control/aplicacion.h"
+#include "platform/senales.h"
 #include "ui/principal.h"
 
 #include <QApplication>
@@ -40,7 +41,15 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    telvimar::Principal principal({leidos.registro, {}});
+    telvimar::Principal principal({leidos.registro, {}, {}});
+    // Asked to end: as Archivo > Salir once the main window is there; before that, at once,
+    // with nothing saved, as any failure of start-up.
+    const telvimar::SenalesFin senales([&principal](int senal) {
+        if (telvimar::frmPrincipal *ventana = principal.Ventana())
+            ventana->close();
+        else
+            telvimar::SenalesFin::TerminaComoSenal(senal);
+    });
     if (!principal.Main())
         return principal.CodigoSalida();
     return app.exec();

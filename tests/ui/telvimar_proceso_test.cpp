@@ -1,0 +1,108 @@
+#include "apoyo/registro_ejemplo.h"
+#include "apoyo/temporal.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace telvimar {
+namespace {
+
+using prueba::DirectorioTemporal;
+
+// The program itself, started as a user would start it, over a hive in a temp dir.
+class Proceso : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directory(dir / "run", dir.Ruta());
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert("QT_QPA_PLATFORM", "offscreen");
+        entorno.insert("XDG_CONFIG_HOME", Qs(dir.Ruta()));
+        entorno.insert("XDG_RUNTIME_DIR", Qs(dir / "run"));
+        entorno.insert("LC_ALL", "es_ES.UTF-8");
+        entorno.remove("TELVIMAR_RAS");
+        entorno.remove("TELVIMAR_REGISTRO");
+        telvimar.setProcessEnvironment(entorno);
+        telvimar.setProgram(TELVIMAR_BIN_DIR "/telvimar");
+    }
+    void TearDown() override
+    {
+        if (telvimar.state() != QProcess::NotRunning) {
+            telvimar.kill();
+            telvimar.waitForFinished();
+        }
+    }
+
+    static QString Qs(const std::filesystem::path &ruta) { return QString::fromStdString(ruta.string()); }
+
+    // Started, and left the time to show its window once it has claimed its place as the
+    // only copy.
+    void Arranca(const std::filesystem::path &registro)
+    {
+        telvimar.setArguments({"--registro", Qs(registro)});
+        telvimar.start();
+        ASSERT_TRUE(telvimar.waitForStarted());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(Qs(dir / "run" / "telvimar.socket")); }, 10000));
+        QTest::qWait(3000);
+        ASSERT_EQ(telvimar.state(), QProcess::Running) << telvimar.readAllStandardError().toStdString();
+    }
+
+    DirectorioTemporal dir;
+    QProcess telvimar;
+};
+
+TEST_F(Proceso, PedirleQueTermineLoCierraComoSalirYGuardaLaConfiguracion)
+{
+    const std::filesystem::path registro = dir / "registro.sqlite";
+    prueba::PreparaRegistro(registro, prueba::RegistroEjemplo());
+    Arranca(registro);
+    ::kill(static_cast<pid_t>(telvimar.processId()), SIGTERM);
+    ASSERT_TRUE(telvimar.waitForFinished(10000));
+    EXPECT_EQ(telvimar.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(telvimar.exitCode(), 0);
+
+    std::string error;
+    const std::unique_ptr<Registro> hive = Registro::Abre(registro, error);
+    ASSERT_TRUE(hive) << error;
+    Clave clave = 0;
+    ASSERT_TRUE(hive->AbrirClave(HKEY_CURRENT_USER, std::string(kRutaRaiz) + "\\Pantalla", clave));
+    std::string texto;
+    // Written only when the settings are saved at the end.
+    EXPECT_TRUE(hive->LeerValor(clave, "VerInformacionAlMinimizar", texto, ""));
+    hive->CerrarClave(clave);
+}
+
+TEST_F(Proceso, UnRegistroInservibleSeNombraYAntesDeLaVentanaPedirQueTermineLoTermina)
+{
+    const std::filesystem::path registro = dir / "no-es-un-registro";
+    std::filesystem::create_directory(registro);
+    telvimar.setArguments({"--registro", Qs(registro)});
+    telvimar.start();
+    ASSERT_TRUE(telvimar.waitForStarted());
+    QByteArray errores;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (errores += telvimar.readAllStandardError()).contains("no-es-un-registro"); },
+                                10000));
+    // Its message box waits for an answer; asked to end meanwhile, it ends at once.
+    ::kill(static_cast<pid_t>(telvimar.processId()), SIGTERM);
+    ASSERT_TRUE(telvimar.waitForFinished(10000));
+    EXPECT_EQ(telvimar.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(std::filesystem::is_empty(registro));
+}
+
+TEST_F(Proceso, ArgumentosDesconocidosDanElUso)
+{
+    telvimar.setArguments({"--otra"});
+    telvimar.start();
+    ASSERT_TRUE(telvimar.waitForFinished(10000));
+    EXPECT_EQ(telvimar.exitCode(), 2);
+    EXPECT_TRUE(telvimar.readAllStandardError().contains("Uso: telvimar"));
+}
+
+} // namespace
+} // namespace telvimar
