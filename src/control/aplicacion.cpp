@@ -67,20 +67,27 @@ Aplicacion::Aplicacion(std::unique_ptr<Registro> registro, Dialogos &dialogos, S
 
 Aplicacion::~Aplicacion() = default;
 
-bool Aplicacion::Inicia(const TamanoPantalla &pantalla)
+std::string Aplicacion::LeeGeneral(std::string_view nombre) const
 {
-    const std::string general = std::string(kRutaRaiz) + "\\General";
-    monitor_.CompruebaATR(LeeValorInicial(*registro_, general, "BackendATR", ""));
+    return LeeValorInicial(*registro_, std::string(kRutaRaiz) + "\\General", nombre, "");
+}
+
+void Aplicacion::CompruebaATR()
+{
+    monitor_.CompruebaATR(LeeGeneral("BackendATR"));
     if (monitor_.HayATR())
         monitor_.CreaMotorRAS();
     // Linux lets a program read a serial port's modem lines; a port that cannot be read
     // simply shows no carrier.
     ctx_.PuertoLegible = true;
+}
+
+bool Aplicacion::CargaOpciones(const TamanoPantalla &pantalla)
+{
     if (!CargarOpciones(ctx_, pantalla))
         return false;
     const int puerto = ctx_.Configuracion.PuertoCOM;
-    portadora_.Dispositivo(
-        DispositivoPuerto(puerto, LeeValorInicial(*registro_, general, "DispositivoCOM" + std::to_string(puerto), "")));
+    portadora_.Dispositivo(DispositivoPuerto(puerto, LeeGeneral("DispositivoCOM" + std::to_string(puerto))));
     return true;
 }
 

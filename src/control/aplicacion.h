@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace telvimar {
@@ -44,9 +45,11 @@ public:
     // Null until the main window is there.
     ControlLlamadas *Control() { return control_.get(); }
 
-    // Start-up before the main window: dial-up networking checked and its engine made, the
-    // settings loaded. False when the program must end (the user has been told why).
-    bool Inicia(const TamanoPantalla &pantalla);
+    // Start-up before the main window, in two steps: dial-up networking checked and its engine
+    // made; then the settings loaded, false when the program must end (the user has been told
+    // why).
+    void CompruebaATR();
+    bool CargaOpciones(const TamanoPantalla &pantalla);
 
     // The main window from now on: its clock, the call controller over it with call control
     // switched on and the stored mode applied, the connection list filled.
@@ -69,6 +72,8 @@ public:
     void FinPrograma();
 
 private:
+    // A value of General read straight from the hive, "" when missing.
+    std::string LeeGeneral(std::string_view nombre) const;
     // Selects the row of that name; its row when there is one.
     std::optional<FilaLista> SeleccionaFila(const std::string &nombre);
 

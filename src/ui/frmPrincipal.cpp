@@ -38,7 +38,7 @@ constexpr std::array kOrdenesPendientes{
     Orden::Propiedades, Orden::ArchivoLlamadas, Orden::Imprimir,
     Orden::Configuracion, Orden::TemasAyuda,  Orden::BuscarAyuda,
     Orden::PaginaWeb,  Orden::UsoAyuda,    Orden::Consejo,         Orden::AcercaDe,
-    Orden::AyudaContextual, Orden::InformacionConexion,
+    Orden::AyudaContextual,
 };
 
 const QString kTitulo = QStringLiteral("Telvimar");

@@ -9,6 +9,7 @@
 #include "ui/frmTarifas.h"
 #include "ui/instancia.h"
 #include "ui/twips.h"
+#include "ui/ventanasatr.h"
 #include "ui/ventanas.h"
 #include "util/textos.h"
 
@@ -129,9 +130,9 @@ bool Principal::Arranca()
     if (splash)
         MuestraPresentacion();
     app_ = std::make_unique<Aplicacion>(std::move(registro), *dialogos_, *sonido_);
-    servicios_ = ServiciosComunes(app_->Ctx().Reloj, comunes_);
-    app_->Ctx().AsistentePrimeraEjecucion = AsistentePrimeraEjecucion(app_->Ctx(), app_->Monitor(), servicios_);
-    if (!app_->Inicia(Pantalla())) {
+    app_->CompruebaATR();
+    PreparaVentanas();
+    if (!app_->CargaOpciones(Pantalla())) {
         splash_.reset();
         // A choice of the user's ends the program normally; a hive without the program's
         // keys is a failure.
@@ -145,6 +146,21 @@ bool Principal::Arranca()
     splash_.reset();
     // The tip of the day plugs in here (MostraTip) once the program has its tips window.
     return true;
+}
+
+// The windows the engine opens by itself, already during start-up (the first run's wizard).
+void Principal::PreparaVentanas()
+{
+    Contexto &ctx = app_->Ctx();
+    ventanasATR_ = std::make_unique<VentanasATR>(
+        ctx, app_->Monitor(), GanchosMarcado{},
+        [this](QDialog &dialogo, QWidget *dueno) { return modales_.Ejecuta(dialogo, dueno); });
+    servicios_ = ServiciosComunes(ctx.Reloj, comunes_);
+    servicios_.NuevaEntradaRAS = [this](QWidget *dueno) {
+        if (BackendATR *backend = app_->Monitor().Backend())
+            backend->CreaEntrada(dueno);
+    };
+    ctx.AsistentePrimeraEjecucion = AsistentePrimeraEjecucion(ctx, app_->Monitor(), servicios_);
 }
 
 void Principal::MuestraPresentacion()
@@ -183,6 +199,7 @@ void Principal::CargaVentana()
     ventana_->PonAlConectar(c.AlConectar);
 
     app_->Une(*ventana_);
+    ventanasATR_->Une(*app_->Control(), ventana_.get());
     ConectaVentana();
 }
 
@@ -256,6 +273,9 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
     switch (orden) {
     case frmPrincipal::Orden::Conectar:
         app_->Conecta();
+        break;
+    case frmPrincipal::Orden::InformacionConexion:
+        ventanasATR_->MuestraInfoConexion(ventana_.get());
         break;
     case frmPrincipal::Orden::Crear:
         AbreAsistente(app_->Ctx(), app_->Monitor(), servicios_, ventana_.get(), {}, &modales_);

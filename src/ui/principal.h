@@ -20,6 +20,7 @@ class AreaNotificacion;
 class frmSplash;
 class InstanciaUnica;
 class Sonido;
+class VentanasATR;
 
 // The desktop program from its start to its end: one copy per user, the splash, the main
 // window over the engine, and the orderly end of the run when the main window closes.
@@ -57,6 +58,7 @@ private:
     Principal(Opciones opciones, Dialogos *dialogos, Sonido *sonido);
 
     bool Arranca();
+    void PreparaVentanas();
     void MuestraPresentacion();
     void CargaVentana();
     void MuestraVentana();
@@ -78,6 +80,7 @@ private:
     Sonido *sonido_;
     std::unique_ptr<InstanciaUnica> instancia_;
     std::unique_ptr<Aplicacion> app_;
+    std::unique_ptr<VentanasATR> ventanasATR_;
     std::unique_ptr<frmSplash> splash_;
     std::unique_ptr<frmPrincipal> ventana_;
     enum class Cierre { Abierta, Preguntando, Cerrada } cierre_ = Cierre::Abierta;

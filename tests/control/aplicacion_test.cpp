@@ -41,7 +41,8 @@ protected:
         std::unique_ptr<Registro> registro = Registro::Abre(Archivo(), error);
         EXPECT_TRUE(registro) << error;
         app = std::make_unique<Aplicacion>(std::move(registro), dialogos, sonido);
-        if (!app->Inicia({1024, 768}))
+        app->CompruebaATR();
+        if (!app->CargaOpciones({1024, 768}))
             return false;
         app->Une(superficie);
         return true;

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -265,6 +266,39 @@ TEST_F(Programa, CerrarDuranteUnaLlamadaPreguntaYSoloConSiLaDetiene)
     EXPECT_FALSE(programa->App()->Ctx().RelojEnMarcha);
     EXPECT_EQ(Lee("Conexiones\\Infovia", "NumeroLlamadas"), "13") << "the call is kept";
     EXPECT_EQ(Lee("Pantalla", "Posicion"), " 4500, 3000, 6000, 4500");
+}
+
+TEST_F(Programa, UnaConexionMarcadaPorOtroProgramaSeMideYElRelojDaSuInformacion)
+{
+    RelojSistema reloj;
+    RedSimulada red(RedSimulada::CarpetaPorDefecto(), reloj);
+    EntradaSimulada entrada;
+    entrada.nombre = "Infovia";
+    entrada.numero = "0909";
+    ASSERT_EQ(red.AgregaEntrada(entrada), kRasCorrecto);
+    frmPrincipal *ventana =
+        Arranca("[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Conexiones]\n\"ConexionUltima\"=\"Infovia\"\n");
+    ASSERT_TRUE(ventana);
+    EXPECT_TRUE(Item(ventana, "tbrModoATR")->isChecked());
+
+    ParametrosMarcadoRAS marcado;
+    marcado.entrada = "Infovia";
+    HandleRAS handle = 0;
+    ASSERT_EQ(red.Marca(marcado, false, handle), kRasCorrecto);
+    Contexto &ctx = programa->App()->Ctx();
+    ASSERT_TRUE(QTest::qWaitFor([&ctx] { return ctx.RelojEnMarcha; }, 10000)) << "the tick sees the dial";
+    EXPECT_EQ(ventana->TextoInicio(), "Desconectar");
+
+    bool informacion = false;
+    CuandoAparezca("telvimar::frmInfoConexion", [&](QDialog &info) {
+        informacion = true;
+        info.accept();
+    });
+    QTest::mouseClick(ventana->findChild<QLabel *>("lblReloj"), Qt::LeftButton);
+    EXPECT_TRUE(informacion);
+
+    red.Cuelga(handle);
+    EXPECT_TRUE(QTest::qWaitFor([&ctx] { return !ctx.RelojEnMarcha; }, 10000)) << "and its end";
 }
 
 TEST_F(Programa, AlCerrarGuardaLaConfiguracionYLaVentana)
