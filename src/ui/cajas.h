@@ -22,7 +22,5 @@ private:
 
 // The box takes only digits and the locale's decimal separator, typed or pasted.
 void SoloCifras(QLineEdit *caja, const QString &separadorDecimal);
-// The box selects its whole text whenever it receives the focus.
-void SeleccionaAlEntrar(QLineEdit *caja);
 
 } // namespace telvimar

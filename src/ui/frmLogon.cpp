@@ -2,8 +2,8 @@
 
 #include "control/contexto.h"
 #include "dialup/monitorras.h"
-#include "ui/cajas.h"
 #include "ui/imagenes.h"
+#include "ui/ventanas.h"
 #include "util/textos.h"
 
 #include <QCheckBox>
@@ -40,8 +40,8 @@ frmLogon::frmLogon(Contexto &ctx, MonitorRAS &monitor, const GanchosMarcado &gan
     txtContrasena_->setObjectName(QStringLiteral("txtContrasena"));
     txtContrasena_->setEchoMode(QLineEdit::Password);
     txtContrasena_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
-    SeleccionaAlEntrar(txtNombre_);
-    SeleccionaAlEntrar(txtContrasena_);
+    SeleccionaTodo(txtNombre_);
+    SeleccionaTodo(txtContrasena_);
     auto *lblNombre = new QLabel(Texto(852), this);
     lblNombre->setBuddy(txtNombre_);
     auto *lblContrasena = new QLabel(Texto(853), this);

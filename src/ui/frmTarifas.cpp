@@ -11,6 +11,7 @@
 #include "ui/modales.h"
 #include "ui/superficie_calendario.h"
 #include "ui/twips.h"
+#include "ui/ventanas.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
 #include "util/textos.h"
@@ -210,7 +211,7 @@ QWidget *frmTarifas::CreaPaginaTarifas()
     for (QLineEdit *caja : {txtPrecioPaso_, txtIVA_}) {
         caja->setAlignment(Qt::AlignRight);
         SoloCifras(caja, separador);
-        SeleccionaAlEntrar(caja);
+        SeleccionaTodo(caja);
         caja->installEventFilter(this);
         connect(caja, &QLineEdit::textEdited, this, [this, caja] {
             if (cajaErronea_ == caja)

@@ -7,6 +7,7 @@
 #include "ui/cajas.h"
 #include "ui/colores.h"
 #include "ui/dialogos_comunes.h"
+#include "ui/ventanas.h"
 #include "util/cadenas.h"
 #include "util/textos.h"
 
@@ -88,7 +89,7 @@ frmTramo::frmTramo(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
     txtDuracionCiclo_->setObjectName(QStringLiteral("txtDuracionCiclo"));
     txtDuracionCiclo_->setAlignment(Qt::AlignRight);
     SoloCifras(txtDuracionCiclo_, QString::fromStdString(ctx_.Regional.separadorDecimal));
-    SeleccionaAlEntrar(txtDuracionCiclo_);
+    SeleccionaTodo(txtDuracionCiclo_);
     lblCiclo->setBuddy(txtDuracionCiclo_);
 
     auto *Label4 = new QLabel(QStringLiteral("Color de Dígitos:"), this);

@@ -29,7 +29,7 @@ protected:
     {
         if (evento->type() == QEvent::FocusIn)
             if (auto *caja = qobject_cast<QLineEdit *>(objeto))
-                QTimer::singleShot(0, caja, [caja] { SeleccionaTodo(caja); });
+                QTimer::singleShot(0, caja, &QLineEdit::selectAll);
         return false;
     }
 };
@@ -68,9 +68,7 @@ void CentraVentana(QWidget *ventana, const QWidget *dueno)
     ventana->move(punto.Left, punto.Top);
 }
 
-void SeleccionaTodo(QLineEdit *caja) { caja->selectAll(); }
-
-void SeleccionaTodoAlEntrar(QLineEdit *caja) { caja->installEventFilter(new SeleccionAlEntrar(caja)); }
+void SeleccionaTodo(QLineEdit *caja) { caja->installEventFilter(new SeleccionAlEntrar(caja)); }
 
 int BuscaTextoExacto(const QAbstractItemModel *modelo, const QString &texto)
 {

@@ -17,10 +17,8 @@ void PonSiempreVisible(QWidget *ventana, bool siempre);
 // while the owner is minimised or hidden, keeping it inside the screen.
 void CentraVentana(QWidget *ventana, const QWidget *dueno = nullptr);
 
-// Selects the box's whole text.
-void SeleccionaTodo(QLineEdit *caja);
 // From now on the box selects its whole text whenever it receives the focus, however it gets it.
-void SeleccionaTodoAlEntrar(QLineEdit *caja);
+void SeleccionaTodo(QLineEdit *caja);
 
 // The row whose text equals `texto` (capital letters do not count), -1 when there is none.
 int BuscaTextoExacto(const QAbstractItemModel *modelo, const QString &texto);

@@ -67,7 +67,7 @@ TEST(CentraVentana, SobreSuDuenoOSobreLaPantallaSiEstaMinimizado)
                                     pantalla.top() + (pantalla.height() - 100) / 2));
 }
 
-TEST(SeleccionaTodoAlEntrar, AlRecibirElFocoQuedaTodoSeleccionado)
+TEST(SeleccionaTodo, AlRecibirElFocoQuedaTodoSeleccionado)
 {
     QWidget ventana;
     auto *primera = new QLineEdit("uno");
@@ -75,7 +75,7 @@ TEST(SeleccionaTodoAlEntrar, AlRecibirElFocoQuedaTodoSeleccionado)
     auto *capa = new QVBoxLayout(&ventana);
     capa->addWidget(primera);
     capa->addWidget(caja);
-    SeleccionaTodoAlEntrar(caja);
+    SeleccionaTodo(caja);
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
     primera->setFocus();
