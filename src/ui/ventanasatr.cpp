@@ -91,6 +91,18 @@ void VentanasATR::MuestraInfoConexion(QWidget *dueno)
     ejecuta_(info, dueno);
 }
 
+void VentanasATR::NuevaEntrada(QWidget *dueno)
+{
+    RASEngine *motor = monitor_.Motor();
+    if (!motor)
+        return;
+    try {
+        motor->PhoneEntries().AddEntry(dueno);
+    } catch (const ExcepcionRAS &e) {
+        MuestraErrorRAS(ctx_.Dialogos, *motor, e.Fallo());
+    }
+}
+
 bool VentanasATR::Edita(void *propietaria, RedSimulada &red, EntradaSimulada &entrada, bool nueva)
 {
     auto *dueno = static_cast<QWidget *>(propietaria);

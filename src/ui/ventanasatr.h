@@ -36,6 +36,8 @@ public:
     void MuestraLogon(int indiceEntrada, QWidget *dueno);
     // The information of the first active connection, when there is one.
     void MuestraInfoConexion(QWidget *dueno);
+    // The dial-up service's new-entry dialog over `dueno`; a failure is shown.
+    void NuevaEntrada(QWidget *dueno);
 
     GanchosMarcado &Ganchos() { return ganchos_; }
 

@@ -526,8 +526,8 @@ TEST_F(Marcado, LosDialogosDeEntradaCreanYCambianEntradasDeLaRedSimulada)
         EXPECT_EQ(e.cboFalla()->currentText(), QStringLiteral("630: El módem no responde."));
         e.cmdAceptar()->click();
     };
+    ventanas->NuevaEntrada(&dueno);
     PhoneEntries &entradas = monitor.Motor()->PhoneEntries();
-    entradas.AddEntry(static_cast<QWidget *>(&dueno));
     EXPECT_TRUE(problemas.empty());
     ASSERT_EQ(entradas.Count(), 2);
     EXPECT_EQ(entradas.Item(1).EntryName(), "Casa");
@@ -554,9 +554,24 @@ TEST_F(Marcado, LosDialogosDeEntradaCreanYCambianEntradasDeLaRedSimulada)
         e.txtNumero()->setText(QStringLiteral("1"));
         e.reject();
     };
-    entradas.AddEntry(nullptr);
+    ventanas->NuevaEntrada(nullptr);
     EXPECT_EQ(entradas.Count(), 2);
-    EXPECT_EQ(monitor.Motor()->RASError().ErrorNumber(), 0u);
+    EXPECT_TRUE(dialogos.Mostrados().empty());
+
+    // A network that can be read but not changed (its lock cannot be taken): the failure is
+    // told in the service's words.
+    std::filesystem::remove(red->Carpeta() / "bloqueo");
+    std::filesystem::create_directory(red->Carpeta() / "bloqueo");
+    rellena = [](frmEntradaSimulada &e) {
+        e.txtNombre()->setText(QStringLiteral("Otra"));
+        e.txtNumero()->setText(QStringLiteral("1"));
+        e.cmdAceptar()->click();
+    };
+    ventanas->NuevaEntrada(nullptr);
+    EXPECT_EQ(entradas.Count(), 2);
+    ASSERT_EQ(dialogos.Mostrados().size(), 1u);
+    EXPECT_EQ(dialogos.Mostrados()[0].titulo, "Error: 624");
+    EXPECT_EQ(dialogos.Mostrados()[0].texto, "No se puede escribir en el archivo de la agenda telefónica.");
 }
 
 } // namespace
