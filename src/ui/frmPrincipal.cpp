@@ -2,6 +2,7 @@
 
 #include "desktop/barra_flotante.h"
 #include "ui/areanotificacion.h"
+#include "ui/colores.h"
 #include "ui/etiquetareloj.h"
 #include "ui/cursor_espera.h"
 #include "ui/frmBarraFlotante.h"
@@ -74,17 +75,6 @@ QStringList Textos(const CeldasConexion &celdas)
                                      &celdas.tarifa, &celdas.archivoLog})
         textos << QString::fromStdString(*texto);
     return textos;
-}
-
-// Settings keep colours as red + 256 green + 65536 blue.
-QColor Color(std::uint32_t valor)
-{
-    return QColor(valor & 0xFF, (valor >> 8) & 0xFF, (valor >> 16) & 0xFF);
-}
-
-std::uint32_t Valor(const QColor &color)
-{
-    return std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8 | std::uint32_t(color.blue()) << 16;
 }
 
 QLabel *NuevoPanel(const char *nombre, const QString &consejo)
@@ -1147,14 +1137,14 @@ std::string frmPrincipal::TextoReloj() const { return lblReloj_->text().toStdStr
 
 void frmPrincipal::PonColoresReloj(std::uint32_t fondo, std::uint32_t digitos)
 {
-    lblReloj_->PonColores(Color(fondo), Color(digitos));
+    lblReloj_->PonColores(ColorQt(fondo), ColorQt(digitos));
     if (barra_)
-        barra_->Reloj()->PonColores(Color(fondo), Color(digitos));
+        barra_->Reloj()->PonColores(ColorQt(fondo), ColorQt(digitos));
 }
 
-std::uint32_t frmPrincipal::ColorFondoReloj() const { return Valor(lblReloj_->Fondo()); }
+std::uint32_t frmPrincipal::ColorFondoReloj() const { return ColorGuardado(lblReloj_->Fondo()); }
 
-std::uint32_t frmPrincipal::ColorDigitosReloj() const { return Valor(lblReloj_->Digitos()); }
+std::uint32_t frmPrincipal::ColorDigitosReloj() const { return ColorGuardado(lblReloj_->Digitos()); }
 
 bool frmPrincipal::RelojVisible() const { return BarraFlotante() || (isVisible() && !isMinimized()); }
 

@@ -395,6 +395,11 @@ QWidget *frmTarifas::CreaPaginaFestivos()
     return pagina;
 }
 
+int frmTarifas::EjecutaModal(QDialog &dialogo, QWidget *dueno)
+{
+    return modales_ ? modales_->Ejecuta(dialogo, dueno) : dialogo.exec();
+}
+
 void frmTarifas::PonAyuda(MostradorAyuda ayuda)
 {
     ayuda_ = std::move(ayuda);
@@ -707,7 +712,7 @@ void frmTarifas::PropiedadesTramo()
         dialogo.LimitaInicio(0, 0);
     else if (!siguiente)
         dialogo.LimitaInicio(24, 0);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.strTramo().empty())
+    if (EjecutaModal(dialogo, this) != QDialog::Accepted || dialogo.strTramo().empty())
         return;
     const std::string nuevo = dialogo.strTramo();
     const Tramo t = strATramo(nuevo);
@@ -772,7 +777,7 @@ void frmTarifas::NuevoTramo()
     dialogo.PonStrTramo(TextoTramo(propuesto));
     if (s)
         dialogo.Restringe(textoS, n ? std::string_view(textoN) : std::string_view());
-    if (dialogo.exec() != QDialog::Accepted || dialogo.strTramo().empty())
+    if (EjecutaModal(dialogo, this) != QDialog::Accepted || dialogo.strTramo().empty())
         return;
     const std::string nuevo = dialogo.strTramo();
     const Tramo b = strATramo(nuevo);
@@ -956,10 +961,8 @@ void AbreEditorTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *dueno, 
     {
         frmTarifas editor(ctx, comunes, dueno);
         editor.PonAyuda(ayuda);
-        if (modales)
-            modales->Ejecuta(editor, dueno);
-        else
-            editor.exec();
+        editor.PonModales(modales);
+        editor.EjecutaModal(editor, dueno);
     }
     // The bands in force may have changed: read them again for the current connection.
     if (!ctx.RelojEnMarcha && !ctx.ConexionActual.Nombre.empty()) {

@@ -37,6 +37,9 @@ public:
     frmTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *parent = nullptr);
 
     void PonAyuda(MostradorAyuda ayuda);
+    // How the program shows its modal windows; without it the band dialog opens plainly.
+    void PonModales(Modales *modales) { modales_ = modales; }
+    int EjecutaModal(QDialog &dialogo, QWidget *dueno);
     static constexpr int kAyudaTarifas = 28006;
     static constexpr int kAyudaFestivos = 28005;
 
@@ -86,6 +89,7 @@ private:
     Contexto &ctx_;
     DialogosComunes &comunes_;
     MostradorAyuda ayuda_;
+    Modales *modales_ = nullptr;
 
     QTabWidget *tabTarifas_ = nullptr;
     QLineEdit *txtPrecioPaso_ = nullptr;

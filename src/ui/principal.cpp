@@ -156,10 +156,7 @@ void Principal::PreparaVentanas()
         ctx, app_->Monitor(), GanchosMarcado{},
         [this](QDialog &dialogo, QWidget *dueno) { return modales_.Ejecuta(dialogo, dueno); });
     servicios_ = ServiciosComunes(ctx.Reloj, comunes_);
-    servicios_.NuevaEntradaRAS = [this](QWidget *dueno) {
-        if (BackendATR *backend = app_->Monitor().Backend())
-            backend->CreaEntrada(dueno);
-    };
+    servicios_.NuevaEntradaRAS = [this](QWidget *dueno) { ventanasATR_->NuevaEntrada(dueno); };
     ctx.AsistentePrimeraEjecucion = AsistentePrimeraEjecucion(ctx, app_->Monitor(), servicios_);
 }
 

@@ -46,6 +46,26 @@ protected:
             Principal::Opciones{Archivo(), QString::fromStdString((dir / "run").string())}, dialogos, sonido);
     }
 
+    // Started as the notification icon (WinEstadoInicial 3), on a desktop with or without a
+    // notification area; the area the window was given.
+    prueba::AreaGrabadora *ArrancaComoIcono(bool hayArea)
+    {
+        prueba::PreparaRegistro(Archivo(), prueba::RegistroEjemplo() +
+                                               "[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Inicio]\n"
+                                               "\"WinEstadoInicial\"=\"3\"\n");
+        prueba::AreaGrabadora *area = nullptr;
+        Principal::Opciones opciones{Archivo(), QString::fromStdString((dir / "run").string())};
+        opciones.areaNotificacion = [&area, hayArea] {
+            auto nueva = std::make_unique<prueba::AreaGrabadora>();
+            nueva->hay = hayArea;
+            area = nueva.get();
+            return nueva;
+        };
+        programa = std::make_unique<Principal>(opciones, dialogos, sonido);
+        EXPECT_TRUE(programa->Main());
+        return area;
+    }
+
     // Starts the program over the sample hive, changed by `cambios` (REGEDIT4 lines).
     frmPrincipal *Arranca(const std::string &cambios = {})
     {
@@ -183,18 +203,7 @@ TEST_F(Programa, SeMuestraEnElEstadoInicialGuardado)
 
 TEST_F(Programa, ComoIconoEmpiezaSinVentanaYCerrarDesdeElIconoTermina)
 {
-    prueba::PreparaRegistro(Archivo(), prueba::RegistroEjemplo() +
-                                           "[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Inicio]\n"
-                                           "\"WinEstadoInicial\"=\"3\"\n");
-    prueba::AreaGrabadora *area = nullptr;
-    Principal::Opciones opciones{Archivo(), QString::fromStdString((dir / "run").string())};
-    opciones.areaNotificacion = [&area] {
-        auto nueva = std::make_unique<prueba::AreaGrabadora>();
-        area = nueva.get();
-        return nueva;
-    };
-    programa = std::make_unique<Principal>(opciones, dialogos, sonido);
-    ASSERT_TRUE(programa->Main());
+    prueba::AreaGrabadora *area = ArrancaComoIcono(true);
     frmPrincipal *ventana = programa->Ventana();
     ASSERT_TRUE(area);
     EXPECT_TRUE(area->visible);
@@ -204,6 +213,23 @@ TEST_F(Programa, ComoIconoEmpiezaSinVentanaYCerrarDesdeElIconoTermina)
     Item(ventana, "mnuMiniIconoCerrar")->trigger();
     EXPECT_FALSE(area->visible) << "the icon goes with the program";
     EXPECT_EQ(Lee("Inicio", "WinEstadoInicial"), "3");
+    EXPECT_EQ(Lee("Pantalla", "Posicion"), " 1500, 1200, 6000, 4500");
+}
+
+TEST_F(Programa, SinAreaDeNotificacionEmpiezaConLaVentanaNormal)
+{
+    prueba::AreaGrabadora *area = ArrancaComoIcono(false);
+    frmPrincipal *ventana = programa->Ventana();
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(area->llamadas.empty());
+    EXPECT_FALSE(ventana->ConMiniIcono());
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_FALSE(ventana->isMinimized());
+    EXPECT_EQ(programa->App()->Ctx().Configuracion.WinEstadoInicial, 0) << "the next start is a normal one";
+    EXPECT_FALSE(Item(ventana, "mnuVerEmpezarMiniIcono")->isChecked());
+    // With no icon to come back from, the close box ends the program.
+    ventana->close();
+    EXPECT_FALSE(ventana->isVisible());
     EXPECT_EQ(Lee("Pantalla", "Posicion"), " 1500, 1200, 6000, 4500");
 }
 
