@@ -83,7 +83,8 @@ frmAsistente::frmAsistente(Contexto &ctx, MonitorRAS &monitor, ServiciosAsistent
     setObjectName("frmAsistente");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(Pixeles(6960), Pixeles(4800));
+    // Tall enough for the last page's text and boxes in today's desktop fonts.
+    setFixedSize(Pixeles(6960), Pixeles(5300));
     CreaControles();
 
     if (!monitor_.HayATR()) {

@@ -157,7 +157,11 @@ void Principal::PreparaVentanas()
         [this](QDialog &dialogo, QWidget *dueno) { return modales_.Ejecuta(dialogo, dueno); });
     servicios_ = ServiciosComunes(ctx.Reloj, comunes_);
     servicios_.NuevaEntradaRAS = [this](QWidget *dueno) { ventanasATR_->NuevaEntrada(dueno); };
-    ctx.AsistentePrimeraEjecucion = AsistentePrimeraEjecucion(ctx, app_->Monitor(), servicios_);
+    // The splash would otherwise stay behind the wizard for as long as the user takes.
+    ctx.AsistentePrimeraEjecucion = [this, asistente = AsistentePrimeraEjecucion(ctx, app_->Monitor(), servicios_)] {
+        splash_.reset();
+        asistente();
+    };
 }
 
 void Principal::MuestraPresentacion()

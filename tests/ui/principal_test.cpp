@@ -415,6 +415,8 @@ TEST_F(Programa, SinConexionesPropiasArrancaConElAsistenteYCancelarloTermina)
     bool abierto = false;
     CuandoAparezca("telvimar::frmAsistente", [&](QDialog &asistente) {
         abierto = true;
+        for (QWidget *ventana : QApplication::topLevelWidgets())
+            EXPECT_FALSE(ventana->objectName() == "frmSplash" && ventana->isVisible()) << "the splash goes first";
         asistente.reject();
     });
     programa = Nuevo();
