@@ -1,0 +1,210 @@
+// How long telvimar takes from being started to its main window on the screen, and how much
+// memory it holds once started, each beside a bare Qt Widgets program that shows one empty
+// window, measured the same way and taken in turns in the same run. "On the screen" is the
+// moment the X server maps the window; the memory is the resident set half a second later.
+// Needs an X display: scripts/bench runs it under Xvfb when there is none.
+#include "config/regedit.h"
+#include "config/registro.h"
+
+#include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+using namespace telvimar;
+using Reloj = std::chrono::steady_clock;
+
+namespace {
+
+// A user's hive: three connections with their totals, the window with its toolbar, list and
+// status bar, shown normal, without the splash or the tip of the day (which would come first).
+constexpr char kRegistro[] = R"(REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Orvande\Telvimar\2.0\Inicio]
+"MostrarSplash"="0"
+"MostraTip"="0"
+"WinEstadoInicial"="0"
+
+[HKEY_CURRENT_USER\Software\Orvande\Telvimar\2.0\Pantalla]
+"Posicion"=" 1500, 1200, 6000, 4500"
+"VerConexiones"="-1"
+"VerBarraHerramientas"="-1"
+"ListView"="3"
+
+[HKEY_CURRENT_USER\Software\Orvande\Telvimar\2.0\Tarifas\Normal\LAV]
+"t1"="0;86400;2;180000;0;65280"
+"UltimoTramo"="1"
+
+[HKEY_CURRENT_USER\Software\Orvande\Telvimar\2.0\Tarifas\Normal\SAB]
+"t1"="0;86400;2;180000;0;65280"
+"UltimoTramo"="1"
+
+[HKEY_CURRENT_USER\Software\Orvande\Telvimar\2.0\Tarifas\Normal\DOM]
+"t1"="0;86400;2;180000;0;65280"
+"UltimoTramo"="1"
+
+[HKEY_CURRENT_USER\Software\Orvande\Telvimar\2.0\Conexiones\Infovia]
+"TipoConexion"="4"
+"Tarifa"="Normal"
+
+[HKEY_CURRENT_USER\Software\Orvande\Telvimar\2.0\Conexiones\Tablon]
+"TipoConexion"="5"
+"Tarifa"="Normal"
+
+[HKEY_CURRENT_USER\Software\Orvande\Telvimar\2.0\Conexiones\Casa]
+"TipoConexion"="6"
+"Tarifa"="Normal"
+)";
+
+struct Medida {
+    double segundos = 0;
+    long rssKb = 0;
+};
+
+long RssKb(pid_t pid)
+{
+    std::ifstream estado("/proc/" + std::to_string(pid) + "/status");
+    for (std::string linea; std::getline(estado, linea);)
+        if (linea.rfind("VmRSS:", 0) == 0)
+            return std::atol(linea.c_str() + 6);
+    return 0;
+}
+
+// The window's title, when the window has one.
+std::string Titulo(xcb_connection_t *x, xcb_window_t ventana)
+{
+    const xcb_get_property_cookie_t pedido =
+        xcb_get_property(x, 0, ventana, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
+    xcb_get_property_reply_t *respuesta = xcb_get_property_reply(x, pedido, nullptr);
+    if (!respuesta)
+        return {};
+    const std::string titulo(static_cast<const char *>(xcb_get_property_value(respuesta)),
+                             static_cast<std::size_t>(xcb_get_property_value_length(respuesta)));
+    std::free(respuesta);
+    return titulo;
+}
+
+// Starts the program and waits for a top-level window titled "Telvimar" to be mapped; false
+// when none comes within 20 seconds.
+bool Mide(xcb_connection_t *x, const std::vector<std::string> &argumentos, Medida &medida)
+{
+    std::vector<char *> argv;
+    for (const std::string &a : argumentos)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const Reloj::time_point inicio = Reloj::now();
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    bool vista = false;
+    const Reloj::time_point limite = inicio + std::chrono::seconds(20);
+    while (!vista && Reloj::now() < limite) {
+        pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
+        ::poll(&fd, 1, 100);
+        while (xcb_generic_event_t *suceso = xcb_poll_for_event(x)) {
+            if ((suceso->response_type & 0x7f) == XCB_MAP_NOTIFY && !vista) {
+                const auto *mapa = reinterpret_cast<xcb_map_notify_event_t *>(suceso);
+                if (!mapa->override_redirect && Titulo(x, mapa->window) == "Telvimar") {
+                    medida.segundos = std::chrono::duration<double>(Reloj::now() - inicio).count();
+                    vista = true;
+                }
+            }
+            std::free(suceso);
+        }
+    }
+    if (vista) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        medida.rssKb = RssKb(pid);
+    }
+    ::kill(pid, SIGTERM);
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    return vista;
+}
+
+double Mediana(std::vector<double> valores)
+{
+    std::sort(valores.begin(), valores.end());
+    return valores.empty() ? 0 : valores[valores.size() / 2];
+}
+
+void Arranque(benchmark::State &estado)
+{
+    std::string plantilla = (std::filesystem::temp_directory_path() / "bench-arranque-XXXXXX").string();
+    if (!::mkdtemp(plantilla.data())) {
+        estado.SkipWithError("mkdtemp");
+        return;
+    }
+    const std::filesystem::path carpeta = plantilla;
+    const std::filesystem::path registro = carpeta / "registro.sqlite";
+    {
+        std::string error;
+        const std::unique_ptr<Registro> hive = Registro::Abre(registro, error);
+        if (!hive || !ImportaRegedit(*hive, kRegistro, error)) {
+            estado.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    std::filesystem::create_directory(carpeta / "run");
+    std::filesystem::permissions(carpeta / "run", std::filesystem::perms::owner_all);
+    ::setenv("XDG_CONFIG_HOME", carpeta.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (carpeta / "run").c_str(), 1);
+    ::setenv("TELVIMAR_RAS", "simulado", 1);
+    ::unsetenv("QT_QPA_PLATFORM");
+
+    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(x)) {
+        estado.SkipWithError("sin pantalla X: ejecútelo con xvfb-run");
+        xcb_disconnect(x);
+        return;
+    }
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const std::uint32_t mascara = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x, raiz, XCB_CW_EVENT_MASK, &mascara);
+    xcb_flush(x);
+
+    const std::vector<std::string> telvimar{TELVIMAR_BIN_DIR "/telvimar", "--registro", registro.string()};
+    const std::vector<std::string> vacia{TELVIMAR_BIN_DIR "/bench/ventana_vacia"};
+    std::vector<double> tiempoT, tiempoV, memoriaT, memoriaV;
+    for (auto _ : estado) {
+        Medida t, v;
+        if (!Mide(x, vacia, v) || !Mide(x, telvimar, t)) {
+            estado.SkipWithError("una ventana no llegó a verse");
+            break;
+        }
+        estado.SetIterationTime(t.segundos);
+        tiempoT.push_back(t.segundos * 1000);
+        tiempoV.push_back(v.segundos * 1000);
+        memoriaT.push_back(static_cast<double>(t.rssKb));
+        memoriaV.push_back(static_cast<double>(v.rssKb));
+    }
+    xcb_disconnect(x);
+    std::filesystem::remove_all(carpeta);
+    if (tiempoT.empty())
+        return;
+    // Medians: the machine's other work shows in single runs.
+    estado.counters["telvimar_ms"] = Mediana(tiempoT);
+    estado.counters["vacia_ms"] = Mediana(tiempoV);
+    estado.counters["razon_tiempo"] = Mediana(tiempoT) / Mediana(tiempoV);
+    estado.counters["telvimar_rss_kB"] = Mediana(memoriaT);
+    estado.counters["vacia_rss_kB"] = Mediana(memoriaV);
+    estado.counters["razon_memoria"] = Mediana(memoriaT) / Mediana(memoriaV);
+}
+
+} // namespace
+
+BENCHMARK(Arranque)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
