@@ -409,6 +409,8 @@ void frmPrincipal::CreaControles()
     todo->setSpacing(4);
     todo->addLayout(arriba);
     todo->addWidget(livConexiones_, 1);
+    // With the list hidden the clock stays at the top and the space is left below it.
+    todo->addStretch(0);
 
     PonVista(VistaConexiones::IconosGrandes);
 }
