@@ -3,6 +3,7 @@
 #include "control/aplicacion.h"
 #include "desktop/mini_icono.h"
 #include "platform/sonido.h"
+#include "ui/cursor_espera.h"
 #include "ui/dialogos_qt.h"
 #include "ui/frmAsistente.h"
 #include "ui/frmSplash.h"
@@ -30,15 +31,6 @@ constexpr int kTextoOtraCopia = 5000;
 constexpr int kTextoError = 5011;
 constexpr std::string_view kTitulo = "Telvimar";
 constexpr std::uint8_t kEstadoMiniIcono = 3;
-
-// The hourglass for as long as start-up works.
-class CursorEspera {
-public:
-    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-};
 
 TamanoPantalla Pantalla()
 {

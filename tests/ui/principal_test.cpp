@@ -42,8 +42,12 @@ protected:
 
     std::unique_ptr<Principal> Nuevo()
     {
-        return std::make_unique<Principal>(
-            Principal::Opciones{Archivo(), QString::fromStdString((dir / "run").string())}, dialogos, sonido);
+        return std::make_unique<Principal>(OpcionesPrueba(), dialogos, sonido);
+    }
+
+    Principal::Opciones OpcionesPrueba() const
+    {
+        return {Archivo(), QString::fromStdString((dir / "run").string()), {}};
     }
 
     // Started as the notification icon (WinEstadoInicial 3), on a desktop with or without a
@@ -54,7 +58,7 @@ protected:
                                                "[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Inicio]\n"
                                                "\"WinEstadoInicial\"=\"3\"\n");
         prueba::AreaGrabadora *area = nullptr;
-        Principal::Opciones opciones{Archivo(), QString::fromStdString((dir / "run").string())};
+        Principal::Opciones opciones = OpcionesPrueba();
         opciones.areaNotificacion = [&area, hayArea] {
             auto nueva = std::make_unique<prueba::AreaGrabadora>();
             nueva->hay = hayArea;
@@ -117,10 +121,24 @@ protected:
         espera->start(20);
     }
 
+    // Infovia's phonebook entry on the simulated network, without which its row is dimmed
+    // and cannot be started; the network, for dialing it as another program would.
+    RedSimulada &AgregaEntradaInfovia()
+    {
+        redSimulada = std::make_unique<RedSimulada>(RedSimulada::CarpetaPorDefecto(), relojRed);
+        EntradaSimulada entrada;
+        entrada.nombre = "Infovia";
+        entrada.numero = "0909";
+        EXPECT_EQ(redSimulada->AgregaEntrada(entrada), kRasCorrecto);
+        return *redSimulada;
+    }
+
     DirectorioTemporal dir;
     VariableEntorno xdg{"XDG_CONFIG_HOME", dir.Ruta().c_str()};
     VariableEntorno backend{"TELVIMAR_RAS", nullptr};
     VariableEntorno idioma{"LC_ALL", "es_ES.UTF-8"};
+    RelojSistema relojRed;
+    std::unique_ptr<RedSimulada> redSimulada;
     DialogosGuionados dialogos;
     SonidoMudo sonido;
     QObject temporizadores;
@@ -254,15 +272,7 @@ TEST_F(Programa, UnaSegundaCopiaAvisaYTraeLaPrimeraAlFrente)
 
 TEST_F(Programa, CerrarDuranteUnaLlamadaPreguntaYSoloConSiLaDetiene)
 {
-    {
-        // Its phonebook entry, without which the row is dimmed and cannot be started.
-        RelojSistema reloj;
-        RedSimulada red(RedSimulada::CarpetaPorDefecto(), reloj);
-        EntradaSimulada entrada;
-        entrada.nombre = "Infovia";
-        entrada.numero = "0909";
-        ASSERT_EQ(red.AgregaEntrada(entrada), kRasCorrecto);
-    }
+    AgregaEntradaInfovia();
     frmPrincipal *ventana = Arranca();
     ASSERT_TRUE(ventana);
     // A manual call on Infovia, started from the window.
@@ -296,12 +306,7 @@ TEST_F(Programa, CerrarDuranteUnaLlamadaPreguntaYSoloConSiLaDetiene)
 
 TEST_F(Programa, UnaConexionMarcadaPorOtroProgramaSeMideYElRelojDaSuInformacion)
 {
-    RelojSistema reloj;
-    RedSimulada red(RedSimulada::CarpetaPorDefecto(), reloj);
-    EntradaSimulada entrada;
-    entrada.nombre = "Infovia";
-    entrada.numero = "0909";
-    ASSERT_EQ(red.AgregaEntrada(entrada), kRasCorrecto);
+    RedSimulada &red = AgregaEntradaInfovia();
     frmPrincipal *ventana =
         Arranca("[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Conexiones]\n\"ConexionUltima\"=\"Infovia\"\n");
     ASSERT_TRUE(ventana);
