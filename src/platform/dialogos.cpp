@@ -22,6 +22,8 @@ Boton DialogosGuionados::BotonPorDefecto(const Mensaje &mensaje)
 Boton DialogosGuionados::Muestra(const Mensaje &mensaje)
 {
     mostrados_.push_back(mensaje);
+    if (AlMostrar)
+        AlMostrar(mensaje);
     if (respuestas_.empty())
         return BotonPorDefecto(mensaje);
     const Boton b = respuestas_.front();

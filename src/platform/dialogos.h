@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     const std::vector<std::string> &Preguntas() const { return preguntas_; }
 
     static Boton BotonPorDefecto(const Mensaje &mensaje);
+
+    // Runs while a message is "on screen", as the user would take time to read it.
+    std::function<void(const Mensaje &)> AlMostrar;
 
 private:
     std::deque<Boton> respuestas_;

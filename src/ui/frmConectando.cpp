@@ -148,8 +148,12 @@ void frmConectando::cmdCancelar_Click()
     if (const std::uint32_t r = monitor_.Backend()->Cuelga(monitor_.ConexionMarcada()); r != kRasCorrecto) {
         RASEngine &motor = *monitor_.Motor();
         motor.RASError().Anota(r);
+        // No tick while the message is on screen: it would find the same failure again.
+        Timer1_->stop();
+        const bool contado = MuestraErrorRAS(ctx_.Dialogos, motor, {NumeroErrorRAS(r), "cmdCancelar", "RAS Failure"});
+        Timer1_->start();
         // A failure that stays pending keeps the dial followed until its state cannot be read.
-        if (!MuestraErrorRAS(ctx_.Dialogos, motor, {NumeroErrorRAS(r), "cmdCancelar", "RAS Failure"}))
+        if (!contado)
             return;
     }
     cancelado_ = true;
@@ -188,6 +192,8 @@ void frmConectando::Timer1_Timer()
 
 void frmConectando::Falla(std::uint32_t codigo, bool sinEstado)
 {
+    // The report below waits for the user: a tick meanwhile would report the failure again.
+    Timer1_->stop();
     if (ganchos_.Semaforo)
         ganchos_.Semaforo(0);
     if (ctx_.RelojEnMarcha && ganchos_.DetenControlLlamada)

@@ -295,12 +295,20 @@ TEST_F(Marcado, UnaLlamadaQueFallaSeCuelgaYSeExplica)
         eventos.clear();
         m.sup.sucesos.clear();
         seguido.reset();
-        duranteMarcado = [&](frmConectando &, int tick) {
+        frmConectando *ventana = nullptr;
+        duranteMarcado = [&](frmConectando &v, int tick) {
+            ventana = &v;
             if (c.cuelgaOtro && tick == 3)
                 red->Cuelga(monitor.ConexionMarcada());
         };
+        // A tick inside the message box's own loop would tell the failure again and again.
+        dialogos.AlMostrar = [&](const Mensaje &) {
+            ASSERT_TRUE(ventana);
+            EXPECT_FALSE(ventana->Timer1Activo()) << "no tick while the failure is on screen";
+        };
         const std::size_t antes = dialogos.Mostrados().size();
         Conecta(c.nombre);
+        dialogos.AlMostrar = nullptr;
         ASSERT_TRUE(seguido);
         ASSERT_FALSE(seguido->lineas.empty());
         EXPECT_EQ(seguido->lineas.back(), c.ultimaLinea);
@@ -373,7 +381,11 @@ TEST_F(Marcado, UnaLlamadaCanceladaSeCuelgaYLaVentanaSeCierraAlSiguienteTic)
                 case Via::Escape: QTest::keyClick(&c, Qt::Key_Escape); break;
                 case Via::YaColgada:
                     red->Cuelga(monitor.ConexionMarcada());
+                    dialogos.AlMostrar = [&c](const Mensaje &) {
+                        EXPECT_FALSE(c.Timer1Activo()) << "no tick while the failure is on screen";
+                    };
                     c.cmdCancelar()->click();
+                    dialogos.AlMostrar = nullptr;
                     break;
                 }
                 siguioAbierta = c.isVisible();
