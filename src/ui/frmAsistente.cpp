@@ -11,6 +11,7 @@
 #include "ui/imagenes.h"
 #include "ui/modales.h"
 #include "ui/twips.h"
+#include "ui/ventanas.h"
 #include "util/formato.h"
 #include "util/textos.h"
 
@@ -42,12 +43,6 @@ constexpr int kTextoPeriodo = 5100;
 const QString kTarifaPropuesta = QStringLiteral("Infovía");
 
 QString Texto(int numero) { return QString::fromStdString(CargaTexto(numero)); }
-
-// The row of exactly that text, capital letters aside; -1 when none.
-int BuscaTextoExacto(const QComboBox *combo, const QString &texto)
-{
-    return combo->findText(texto, Qt::MatchFixedString);
-}
 
 // The up and down arrows in the number box step the scroll bar beside it.
 class FlechasNumero final : public QObject {
@@ -296,6 +291,8 @@ QWidget *frmAsistente::CreaLog()
     auto *lblFicheroLog = new QLabel(Texto(726), log);
     txtFicheroLog_ = new QLineEdit(log);
     txtFicheroLog_->setObjectName("txtFicheroLog");
+    for (QLineEdit *caja : {txtNombre_, txtNumeroTelefono_, txtPeriodoInicio_, txtNumeroPeriodos_, txtFicheroLog_})
+        SeleccionaTodo(caja);
     cmdFicheroLog_ = new QPushButton(QStringLiteral("..."), log);
     cmdFicheroLog_->setObjectName("cmdFicheroLog");
     cmdFicheroLog_->setAutoDefault(false);

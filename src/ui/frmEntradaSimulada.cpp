@@ -1,5 +1,7 @@
 #include "ui/frmEntradaSimulada.h"
 
+#include "ui/ventanas.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -32,6 +34,7 @@ frmEntradaSimulada::frmEntradaSimulada(RedSimulada &red, const EntradaSimulada &
     const auto caja = [this](const std::string &texto) {
         auto *c = new QLineEdit(Qs(texto), this);
         c->setMinimumWidth(240);
+        SeleccionaTodo(c);
         return c;
     };
     txtNombre_ = caja(entrada.nombre);

@@ -213,10 +213,6 @@ QWidget *frmTarifas::CreaPaginaTarifas()
         SoloCifras(caja, separador);
         SeleccionaTodo(caja);
         caja->installEventFilter(this);
-        connect(caja, &QLineEdit::textEdited, this, [this, caja] {
-            if (cajaErronea_ == caja)
-                cajaErronea_ = nullptr;
-        });
     }
     txtPrecioPaso_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000,000000")) + 12);
     txtIVA_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
@@ -852,40 +848,35 @@ bool frmTarifas::CompruebaCaja(QLineEdit *caja)
         texto = "0";
     const std::optional<double> leido = LeeNumero(texto, ctx_.Regional);
     const bool valido = leido && std::isfinite(*leido) && std::abs(*leido) <= std::numeric_limits<float>::max();
-    if (!valido) {
+    if (valido) {
+        const float valor = static_cast<float>(*leido);
+        if (precio) {
+            c.PrecioPaso = valor;
+            c.MascaraDecimales = MascaraDecimales(valor);
+        } else {
+            c.IVA = valor;
+            c.FactorIVA = CalculaFactorIVA(c);
+        }
+    } else {
         Mensaje m;
         m.texto = CargaTexto(5007);
         m.icono = Icono::Aviso;
         ctx_.Dialogos.Muestra(m);
-        cajaErronea_ = caja;
+    }
+    // Either way the box shows what is stored: the new value, or the old one kept.
+    caja->setText(Qs(FormatoNumero(precio ? c.PrecioPaso : c.IVA, precio ? kMascaraPrecio : kMascaraIVA, ctx_.Regional)));
+    if (!valido) {
         caja->setFocus();
         caja->selectAll();
-        comprobando_ = false;
-        return false;
     }
-    const float valor = static_cast<float>(*leido);
-    if (precio) {
-        c.PrecioPaso = valor;
-        c.MascaraDecimales = MascaraDecimales(valor);
-    } else {
-        c.IVA = valor;
-        c.FactorIVA = CalculaFactorIVA(c);
-    }
-    caja->setText(Qs(FormatoNumero(valor, precio ? kMascaraPrecio : kMascaraIVA, ctx_.Regional)));
-    cajaErronea_ = nullptr;
     comprobando_ = false;
-    return true;
+    return valido;
 }
 
 void frmTarifas::done(int resultado)
 {
     if (comprobando_)
         return;
-    if (cajaErronea_) {
-        // Its message has been shown already: the box keeps the focus until it is mended.
-        cajaErronea_->setFocus();
-        return;
-    }
     const Configuracion &c = ctx_.Configuracion;
     const std::pair<QLineEdit *, std::string> cajas[] = {
         {txtPrecioPaso_, FormatoNumero(c.PrecioPaso, kMascaraPrecio, ctx_.Regional)},

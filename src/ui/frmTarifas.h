@@ -109,8 +109,6 @@ private:
 
     // The tariff node whose label is being edited, to rename it when the edit ends.
     QTreeWidgetItem *nodoEditado_ = nullptr;
-    // The box whose last check failed, while its text stays as it was then.
-    QLineEdit *cajaErronea_ = nullptr;
     bool comprobando_ = false;
 };
 

@@ -520,7 +520,7 @@ TEST_F(EditorTarifas, PrecioEImpuestosConSusFormatosYLosSiguientesPasosConElNuev
     EXPECT_THAT(Textos(), IsEmpty());
 }
 
-TEST_F(EditorTarifas, UnPrecioQueNoEsNumeroDaElTexto5007ConservaElValorYNoDejaCerrar)
+TEST_F(EditorTarifas, UnPrecioQueNoEsNumeroDaElTexto5007YLaCajaVuelveAlValorGuardado)
 {
     QLineEdit *precio = Texto("txtPrecioPaso");
     precio->setFocus();
@@ -531,19 +531,27 @@ TEST_F(EditorTarifas, UnPrecioQueNoEsNumeroDaElTexto5007ConservaElValorYNoDejaCe
     EXPECT_EQ(p.dialogos.Mostrados()[0].icono, Icono::Aviso);
     EXPECT_EQ(p.dialogos.Mostrados()[0].titulo, "Telvimar");
     EXPECT_FLOAT_EQ(p.ctx.Configuracion.PrecioPaso, 5.7f);
+    EXPECT_EQ(precio->text(), QStringLiteral("5,7"));
     EXPECT_EQ(QApplication::focusWidget(), precio);
-
-    Pulsa(Editor(), "cmdAceptar");
-    EXPECT_TRUE(Editor().isVisible());
-    EXPECT_EQ(p.dialogos.Mostrados().size(), 2u);  // leaving the box for the button checks it again
-    QTest::keyClick(&Editor(), Qt::Key_Escape);
-    EXPECT_TRUE(Editor().isVisible());
 
     precio->selectAll();
     QTest::keyClicks(precio, "6");
     Pulsa(Editor(), "cmdAceptar");
     EXPECT_FALSE(Editor().isVisible());
+    EXPECT_EQ(p.dialogos.Mostrados().size(), 1u);
     EXPECT_FLOAT_EQ(p.ctx.Configuracion.PrecioPaso, 6);
+}
+
+TEST_F(EditorTarifas, AceptarConUnImpuestoQueNoEsNumeroLoDiceYGuardaElAnterior)
+{
+    QLineEdit *iva = Texto("txtIVA");
+    iva->setFocus();
+    iva->setText(QStringLiteral("abc"));
+    Pulsa(Editor(), "cmdAceptar");
+    ASSERT_EQ(p.dialogos.Mostrados().size(), 1u);
+    EXPECT_EQ(p.dialogos.Mostrados()[0].texto, "El número no es correcto");
+    EXPECT_FLOAT_EQ(p.ctx.Configuracion.IVA, 16);
+    EXPECT_EQ(iva->text(), QStringLiteral("16,0"));
 }
 
 // ---- holidays
