@@ -873,8 +873,10 @@ void frmPrincipal::CreaMenuMiniIcono()
         modos->addAction(item);
         connect(item, &QAction::triggered, this, [this, modo] { EligeModo(modo); });
     }
-    connect(NuevoItem(mnuMiniIcono_, "mnuMiniIconoDeshabilitar", "Deshabilitar"), &QAction::triggered, this,
-            [this] { emit ControlLlamadasPedido(!controlHabilitado_); });
+    QAction *deshabilitar = NuevoItem(mnuMiniIcono_, "mnuMiniIconoDeshabilitar", "Deshabilitar");
+    connect(deshabilitar, &QAction::triggered, this, [this] { emit ControlLlamadasPedido(!controlHabilitado_); });
+    // Kept up to date, but not offered in the menu.
+    deshabilitar->setVisible(false);
     mnuMiniIcono_->addSeparator();
     NuevoItem(mnuMiniIcono_, "mnuMiniIconoAcerca", "Acerca de Telvimar", Orden::AcercaDe);
     connect(NuevoItem(mnuMiniIcono_, "mnuMiniIconoCerrar", "Cerrar"), &QAction::triggered, this, &QWidget::close);
@@ -1243,8 +1245,12 @@ void frmPrincipal::Abre()
     showNormal();
     raise();
     activateWindow();
-    if (VerInformacionConexion())
+    if (VerInformacionConexion()) {
         livConexiones_->setFocus();
+        // The row being metered stays as it is.
+        if (!relojEnMarcha_)
+            emit VentanaAbierta();
+    }
 }
 
 void frmPrincipal::PonTituloMinimizado(const std::string &titulo)

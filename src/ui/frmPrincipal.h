@@ -202,6 +202,9 @@ signals:
     void ControlLlamadasPedido(bool habilitar);
     // A help topic by its context number (the floating bar's F1).
     void AyudaPedida(int contexto);
+    // "Abrir Telvimar" brought the window back with its list: the current connection's row
+    // is to be chosen again, as a click would.
+    void VentanaAbierta();
 
 protected:
     void changeEvent(QEvent *evento) override;

@@ -235,6 +235,10 @@ void Principal::ConectaVentana()
         if (app_->Ctx().FinSolicitado)
             QTimer::singleShot(0, ventana_.get(), &QWidget::close);
     });
+    connect(ventana, &frmPrincipal::VentanaAbierta, this, [this] {
+        if (const std::string &actual = app_->Ctx().ConexionActual.Nombre; !actual.empty())
+            app_->EligeConexion(actual);
+    });
     connect(ventana, &frmPrincipal::ControlLlamadasPedido, this,
             [this](bool habilitar) { app_->Control()->HabilitarControlLlamadas(habilitar); });
     connect(instancia_.get(), &InstanciaUnica::ActivacionPedida, ventana, &frmPrincipal::Abre);

@@ -95,8 +95,9 @@ TEST_F(MiniIcono, BotonDerechoSacaSuMenu)
     area->Raton(RatonIcono::BotonDerechoSoltado);
     QMenu *menu = Menu("mnuMiniIcono");
     ASSERT_TRUE(menu->isVisible());
-    EXPECT_EQ(Textos(menu), QStringList({"Abrir Telvimar", "-", "Conectar Casa", "-", "Modo", "Deshabilitar", "-",
-                                         "Acerca de Telvimar", "Cerrar"}));
+    // "Deshabilitar" is kept up to date but never offered.
+    EXPECT_EQ(Textos(menu),
+              QStringList({"Abrir Telvimar", "-", "Conectar Casa", "-", "Modo", "-", "Acerca de Telvimar", "Cerrar"}));
     EXPECT_EQ(menu->defaultAction(), Item("mnuMiniIconoAbrir"));
     EXPECT_TRUE(Item("mnuMiniIconoConectar")->isEnabled());
     EXPECT_TRUE(Item("mnuMiniIconoModoATR")->isChecked());

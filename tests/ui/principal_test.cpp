@@ -228,6 +228,17 @@ TEST_F(Programa, ComoIconoEmpiezaSinVentanaYCerrarDesdeElIconoTermina)
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_EQ(programa->App()->Ctx().Configuracion.WinEstadoInicial, 3);
 
+
+    // Opened from the icon: the current connection is chosen as a click would, so the
+    // bulletin board puts the program in BBS mode, where the carrier starts calls.
+    Item(ventana, "mnuMiniIconoAbrir")->trigger();
+    EXPECT_TRUE(ventana->isVisible());
+    ASSERT_TRUE(ventana->FilaSeleccionada());
+    EXPECT_EQ(ventana->FilaSeleccionada()->texto, "Tablón");
+    EXPECT_TRUE(Item(ventana, "tbrModoBBS")->isChecked());
+    EXPECT_FALSE(ventana->InicioHabilitado());
+    ventana->hide();
+
     Item(ventana, "mnuMiniIconoCerrar")->trigger();
     EXPECT_FALSE(area->visible) << "the icon goes with the program";
     EXPECT_EQ(Lee("Inicio", "WinEstadoInicial"), "3");
