@@ -1,6 +1,7 @@
 #include "ui/frmBarraFlotante.h"
 
 #include "ui/etiquetareloj.h"
+#include "ui/ventanas.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -112,17 +113,7 @@ void frmBarraFlotante::ActualizaPnlStatus()
 void frmBarraFlotante::PonSiempreVisible(bool siempre)
 {
     siempreVisible_ = siempre;
-    Qt::WindowFlags flags = windowFlags();
-    if (flags.testFlag(Qt::WindowStaysOnTopHint) == siempre)
-        return;
-    flags.setFlag(Qt::WindowStaysOnTopHint, siempre);
-    if (QWindow *nativa = windowHandle()) {
-        // Straight to the window system: through the widget the bar would be hidden and shown.
-        overrideWindowFlags(flags);
-        nativa->setFlags(flags);
-    } else {
-        setWindowFlags(flags);
-    }
+    telvimar::PonSiempreVisible(this, siempre);
 }
 
 // ---- Mouse and keys -------------------------------------------------------------------------

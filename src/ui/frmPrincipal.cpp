@@ -1001,6 +1001,8 @@ void frmPrincipal::PonBarraFlotante(bool pon, bool restauraNormal)
                                            TextoInicialPanel(CeldaTarifa(itemConexion_).toStdString())));
             barra_->PonPanel("Conexion", QString::fromStdString(
                                              TextoInicialPanel(NombreConexionActual().toStdString())));
+            // The light's picture first: its panel is sized to it.
+            barra_->PonBola(Bola(semaforo_));
             barra_->ActualizaSize();
             connect(barra_.get(), &frmBarraFlotante::MenuPedido, this,
                     [this](const QPoint &donde) { mnuPUBarraFlotante_->popup(donde); });
