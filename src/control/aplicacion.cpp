@@ -4,6 +4,7 @@
 #include "config/valores.h"
 #include "platform/sonido.h"
 #include "util/textos.h"
+#include "util/titulo.h"
 
 namespace telvimar {
 
@@ -13,7 +14,6 @@ constexpr int kTextoClaveInicio = 5200;
 constexpr int kTextoMostrarSplash = 5201;
 constexpr int kTextoEliminar = 1006;
 constexpr int kTextoCerrarEnLlamada = 1009;
-constexpr std::string_view kTitulo = "Telvimar";
 
 // A value read before the settings are loaded, straight from its key below HKEY_CURRENT_USER.
 std::string LeeValorInicial(Registro &registro, std::string_view ruta, std::string_view nombre,

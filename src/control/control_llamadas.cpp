@@ -24,9 +24,6 @@ constexpr int kTextoIniciar = 1003;
 constexpr int kTextoParar = 1004;
 constexpr int kTextoMarcar = 1005;
 constexpr int kTextoSinConexion = 5012;
-constexpr std::string_view kClaveNueva = "NC";
-constexpr std::string_view kClavePeriodo = "Telvim";
-constexpr std::string_view kClaveHoy = "Hoy";
 
 bool EsLlamadaDeVoz(const Conexion &c)
 {
@@ -277,7 +274,7 @@ void ControlLlamadas::cmdInicio_Click()
         return;
     }
     const std::optional<FilaLista> fila = superficie_.FilaSeleccionada();
-    if (!fila || fila->atenuada || fila->clave == kClaveNueva || fila->clave == kClavePeriodo || fila->clave == kClaveHoy)
+    if (!fila || fila->atenuada || !EsFilaDeConexion(fila->clave))
         return;
     if (Modo() != ModoManual || tipo == TipoVoz) {
         Conectar(ctx_.ConexionActual);
@@ -380,12 +377,12 @@ void ControlLlamadas::CambiaCaptioncmdInicio(const std::optional<FilaLista> &fil
     }
     superficie_.SeleccionaItem(fila->texto);
     superficie_.EnfocaLista();
-    if (fila->clave == kClaveNueva) {
+    if (fila->clave == kClaveFilaNueva) {
         superficie_.PonCaptionConectar("Crear");
         superficie_.HabilitaInicio(false);
         return;
     }
-    if (fila->clave == kClavePeriodo || fila->clave == kClaveHoy) {
+    if (fila->clave == kClaveFilaPeriodo || fila->clave == kClaveFilaHoy) {
         superficie_.HabilitaInicio(false);
         return;
     }

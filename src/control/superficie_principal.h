@@ -36,9 +36,20 @@ struct FilasConexiones {
     CeldasConexion hoy;
 };
 
+// The keys of the list's own rows; a connection's row has "RAS0", "BBS1", ...
+inline constexpr std::string_view kClaveFilaPeriodo = "Telvim";
+inline constexpr std::string_view kClaveFilaHoy = "Hoy";
+inline constexpr std::string_view kClaveFilaNueva = "NC";
+
+// A row of one of the user's connections, not a totals row or "Nueva Conexión".
+inline bool EsFilaDeConexion(std::string_view clave)
+{
+    return !clave.empty() && clave != kClaveFilaPeriodo && clave != kClaveFilaHoy && clave != kClaveFilaNueva;
+}
+
 // A row of the list as the start button sees it.
 struct FilaLista {
-    std::string clave;       // "NC", "Telvim", "Hoy", or "RAS0", "BBS1", ... for a connection
+    std::string clave;       // one of the keys above
     std::string texto;       // the name shown
     bool atenuada = false;
 };

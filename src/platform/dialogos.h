@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/titulo.h"
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -16,7 +18,7 @@ struct Mensaje {
     Icono icono = Icono::Ninguno;
     Botones botones = Botones::Aceptar;
     int botonPorDefecto = 1;          // 1 to 3, counted from the left
-    std::string titulo = "Telvimar";  // the program's title unless a caption of its own is given
+    std::string titulo{kTitulo};  // the program's title unless a caption of its own is given
     bool modalSistema = false;
     int temaAyuda = 0;                // help topic of an Ayuda button; 0 shows none
 };

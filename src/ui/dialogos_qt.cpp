@@ -2,6 +2,7 @@
 
 #include "ui/modales.h"
 #include "ui/ventanas.h"
+#include "util/titulo.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -15,7 +16,7 @@ namespace telvimar {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Telvimar");
+const QString kTituloMensajes = QString::fromUtf8(kTitulo);
 
 QString Qs(const std::string &texto) { return QString::fromStdString(texto); }
 
@@ -90,7 +91,7 @@ int DialogosQt::Ejecuta(QDialog &dialogo, QWidget *dueno)
 Boton DialogosQt::Muestra(const Mensaje &mensaje)
 {
     QWidget *dueno = Dueno();
-    CajaMensaje caja(IconoQt(mensaje.icono), mensaje.titulo.empty() ? kTitulo : Qs(mensaje.titulo),
+    CajaMensaje caja(IconoQt(mensaje.icono), mensaje.titulo.empty() ? kTituloMensajes : Qs(mensaje.titulo),
                      Qs(mensaje.texto), QMessageBox::NoButton, dueno);
     if (mensaje.modalSistema)
         caja.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -114,7 +115,7 @@ bool DialogosQt::PideTexto(const std::string &pregunta, const std::string &titul
 {
     QWidget *dueno = Dueno();
     QInputDialog caja(dueno);
-    caja.setWindowTitle(titulo.empty() ? kTitulo : Qs(titulo));
+    caja.setWindowTitle(titulo.empty() ? kTituloMensajes : Qs(titulo));
     caja.setLabelText(Qs(pregunta));
     caja.setOkButtonText(QStringLiteral("Aceptar"));
     caja.setCancelButtonText(QStringLiteral("Cancelar"));

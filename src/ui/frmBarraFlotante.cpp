@@ -2,6 +2,7 @@
 
 #include "ui/etiquetareloj.h"
 #include "ui/ventanas.h"
+#include "util/titulo.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -18,7 +19,7 @@ frmBarraFlotante::frmBarraFlotante(const std::vector<PanelBarra> &paneles, Punto
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName("frmBarraFlotante");
-    setWindowTitle(QStringLiteral("Telvimar"));
+    setWindowTitle(QString::fromUtf8(kTitulo));
     setFocusPolicy(Qt::StrongFocus);
 
     lblReloj_ = new EtiquetaReloj(this);

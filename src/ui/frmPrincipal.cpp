@@ -10,6 +10,8 @@
 #include "ui/twips.h"
 #include "ui/ventanas.h"
 #include "ui/vistaconexiones.h"
+#include "util/textos.h"
+#include "util/titulo.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -42,7 +44,7 @@ constexpr std::array kOrdenesPendientes{
     Orden::AyudaContextual,
 };
 
-const QString kTitulo = QStringLiteral("Telvimar");
+const QString kTituloVentana = QString::fromUtf8(kTitulo);
 // The smallest the window may be made, in twips.
 constexpr int kAnchoMinimoTwips = 4020;
 constexpr int kAltoMinimoTwips = 3300;
@@ -98,7 +100,7 @@ frmPrincipal::frmPrincipal(std::unique_ptr<AreaNotificacion> area, QWidget *pare
     : QMainWindow(parent), area_(std::move(area)), taskBar_(*area_)
 {
     setObjectName("frmPrincipal");
-    setWindowTitle(kTitulo);
+    setWindowTitle(kTituloVentana);
     setWindowIcon(imagenes::Programa());
 
     CreaMenus();
@@ -494,10 +496,7 @@ void frmPrincipal::OrdenPropiedades()
 
 // ---- The list ---------------------------------------------------------------------------
 
-bool frmPrincipal::EsConexion(const QString &clave)
-{
-    return !clave.isEmpty() && clave != kClavePeriodo && clave != kClaveHoy && clave != kClaveNueva;
-}
+bool frmPrincipal::EsConexion(const QString &clave) { return EsFilaDeConexion(clave.toStdString()); }
 
 QString frmPrincipal::CeldaTarifa(const QModelIndex &fila) const
 {
@@ -823,7 +822,7 @@ void frmPrincipal::changeEvent(QEvent *evento)
 {
     if (evento->type() == QEvent::WindowStateChange) {
         if (!isMinimized())
-            setWindowTitle(kTitulo);
+            setWindowTitle(kTituloVentana);
         else if (!tituloMinimizado_.isEmpty())
             setWindowTitle(tituloMinimizado_);
         // The floating bar takes the place of the minimised window, and the window cannot come
@@ -917,7 +916,7 @@ void frmPrincipal::PonConMiniIcono(bool con)
         if (!taskBar_.Disponible() || !taskBar_.TieneTaskBar())
             return;
         conMiniIcono_ = true;
-        taskBar_.AddIcon(kTitulo.toStdString(), ImagenIcono::Semaforo0);
+        taskBar_.AddIcon(std::string(kTitulo), ImagenIcono::Semaforo0);
         paneles_[4]->setPixmap(Bola(0));
     } else {
         conMiniIcono_ = false;

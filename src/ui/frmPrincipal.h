@@ -67,9 +67,9 @@ public:
     Q_ENUM(Ajuste)
 
     // Keys and texts of the list's fixed rows.
-    static inline const QString kClavePeriodo = QStringLiteral("Telvim");
-    static inline const QString kClaveHoy = QStringLiteral("Hoy");
-    static inline const QString kClaveNueva = QStringLiteral("NC");
+    static inline const QString kClavePeriodo = QString::fromLatin1(kClaveFilaPeriodo);
+    static inline const QString kClaveHoy = QString::fromLatin1(kClaveFilaHoy);
+    static inline const QString kClaveNueva = QString::fromLatin1(kClaveFilaNueva);
     static inline const QString kTextoPeriodo = QStringLiteral("Periodo Actual");
     static inline const QString kTextoHoy = QStringLiteral("Hoy");
     static inline const QString kTextoNueva = QStringLiteral("Nueva Conexión");

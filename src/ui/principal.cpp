@@ -13,6 +13,7 @@
 #include "ui/ventanasatr.h"
 #include "ui/ventanas.h"
 #include "util/textos.h"
+#include "util/titulo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kTextoOtraCopia = 5000;
 constexpr int kTextoError = 5011;
-constexpr std::string_view kTitulo = "Telvimar";
 constexpr std::uint8_t kEstadoMiniIcono = 3;
 
 TamanoPantalla Pantalla()
