@@ -85,7 +85,7 @@ QWidget *DialogosQt::Dueno() const
 
 int DialogosQt::Ejecuta(QDialog &dialogo, QWidget *dueno)
 {
-    return modales_ ? modales_->Ejecuta(dialogo, dueno) : dialogo.exec();
+    return AbreModal(modales_, dialogo, dueno);
 }
 
 Boton DialogosQt::Muestra(const Mensaje &mensaje)

@@ -542,9 +542,7 @@ bool AbreAsistente(Contexto &ctx, MonitorRAS &monitor, const ServiciosAsistente 
     std::optional<CursorEspera> espera(std::in_place);
     frmAsistente asistente(ctx, monitor, servicios, entrada, dueno);
     espera.reset();
-    if (modales)
-        return modales->Ejecuta(asistente, nullptr) == QDialog::Accepted;
-    return asistente.exec() == QDialog::Accepted;
+    return AbreModal(modales, asistente, nullptr) == QDialog::Accepted;
 }
 
 std::function<void()> AsistentePrimeraEjecucion(Contexto &ctx, MonitorRAS &monitor, ServiciosAsistente servicios)

@@ -708,8 +708,6 @@ bool frmPrincipal::VistaDetalles() const { return Vista() == VistaConexiones::De
 
 // ---- Parts of the window and its size -----------------------------------------------------
 
-bool frmPrincipal::VerBarraHerramientas() const { return Item("mnuVerBarraHerramientas")->isChecked(); }
-
 void frmPrincipal::PonVerBarraHerramientas(bool ver)
 {
     Item("mnuVerBarraHerramientas")->setChecked(ver);
@@ -726,15 +724,11 @@ void frmPrincipal::PonVerInformacionConexion(bool ver)
         HabilitaBotonBarra(p, ver);
 }
 
-bool frmPrincipal::VerBarraEstado() const { return Item("mnuVerBarraEstado")->isChecked(); }
-
 void frmPrincipal::PonVerBarraEstado(bool ver)
 {
     Item("mnuVerBarraEstado")->setChecked(ver);
     MuestraParte(statusBar(), ver);
 }
-
-bool frmPrincipal::GuardarConfiguracionAlSalir() const { return Item("mnuOpcGuardarConfSalir")->isChecked(); }
 
 void frmPrincipal::PonGuardarConfiguracionAlSalir(bool guardar) { Item("mnuOpcGuardarConfSalir")->setChecked(guardar); }
 
@@ -747,12 +741,6 @@ void frmPrincipal::PonSiempreVisible(bool siempre)
 }
 
 bool frmPrincipal::BarraFlotanteAlMinimizar() const { return configuracion_->BarraFlotanteAlMinimizar; }
-
-void frmPrincipal::PonBarraFlotanteAlMinimizar(bool barra)
-{
-    configuracion_->BarraFlotanteAlMinimizar = barra;
-    Item("mnuVerBarraFlotante")->setChecked(barra);
-}
 
 void frmPrincipal::PonWinEstadoInicial(int estado)
 {

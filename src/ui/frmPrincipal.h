@@ -93,19 +93,15 @@ public:
     // The command's window is not part of the program yet: its items stay disabled.
     static bool Pendiente(Orden orden);
 
-    bool VerBarraHerramientas() const;
     void PonVerBarraHerramientas(bool ver);
     // The connection list. Hidden, it fixes the window's height.
     bool VerInformacionConexion() const;
     void PonVerInformacionConexion(bool ver);
-    bool VerBarraEstado() const;
     void PonVerBarraEstado(bool ver);
-    bool GuardarConfiguracionAlSalir() const;
     void PonGuardarConfiguracionAlSalir(bool guardar);
     bool SiempreVisible() const { return siempreVisible_; }
     void PonSiempreVisible(bool siempre);
     bool BarraFlotanteAlMinimizar() const;
-    void PonBarraFlotanteAlMinimizar(bool barra);
     // 0 normal, 1 minimised, 3 only the notification icon; any other value leaves the checks.
     void PonWinEstadoInicial(int estado);
     // The list's view as the setting ListView keeps it: 0 large icons, 1 small icons, 2 list,
@@ -142,7 +138,6 @@ public:
     void ColocaVentana(int izquierda, int arriba, int ancho, int alto);
     // In pixels: the height while the list is hidden, and the widest width then allowed.
     int AlturaVentana() const { return alturaVentana_; }
-    int AnchoVentana() const { return anchoVentana_; }
 
     // Key of the row last clicked or selected by the program.
     QString ClaveItemPulsado() const;

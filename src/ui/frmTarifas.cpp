@@ -391,11 +391,6 @@ QWidget *frmTarifas::CreaPaginaFestivos()
     return pagina;
 }
 
-int frmTarifas::EjecutaModal(QDialog &dialogo, QWidget *dueno)
-{
-    return modales_ ? modales_->Ejecuta(dialogo, dueno) : dialogo.exec();
-}
-
 void frmTarifas::PonAyuda(MostradorAyuda ayuda)
 {
     ayuda_ = std::move(ayuda);
@@ -473,7 +468,7 @@ void frmTarifas::EligeNodo(QTreeWidgetItem *nodo)
     tituloTramos_->setText(QStringLiteral("Tramos"));
     livTramos_->clear();
     if (tipo == NodoDia)
-        LlenaTramos(nodo);
+        LlenaTramos();
 }
 
 std::string frmTarifas::RutaTipoDia() const
@@ -485,7 +480,7 @@ std::string frmTarifas::RutaTipoDia() const
     return RutaTarifa(Ss(nodo->parent()->data(0, RolTarifa).toString())) + "\\" + Ss(nodo->data(0, RolDia).toString());
 }
 
-void frmTarifas::LlenaTramos(QTreeWidgetItem *)
+void frmTarifas::LlenaTramos()
 {
     livTramos_->clear();
     const ClaveAbierta clave(ctx_.Registro, ctx_.ClaveRaiz, RutaTipoDia());
@@ -708,7 +703,7 @@ void frmTarifas::PropiedadesTramo()
         dialogo.LimitaInicio(0, 0);
     else if (!siguiente)
         dialogo.LimitaInicio(24, 0);
-    if (EjecutaModal(dialogo, this) != QDialog::Accepted || dialogo.strTramo().empty())
+    if (AbreModal(modales_, dialogo, this) != QDialog::Accepted || dialogo.strTramo().empty())
         return;
     const std::string nuevo = dialogo.strTramo();
     const Tramo t = strATramo(nuevo);
@@ -773,7 +768,7 @@ void frmTarifas::NuevoTramo()
     dialogo.PonStrTramo(TextoTramo(propuesto));
     if (s)
         dialogo.Restringe(textoS, n ? std::string_view(textoN) : std::string_view());
-    if (EjecutaModal(dialogo, this) != QDialog::Accepted || dialogo.strTramo().empty())
+    if (AbreModal(modales_, dialogo, this) != QDialog::Accepted || dialogo.strTramo().empty())
         return;
     const std::string nuevo = dialogo.strTramo();
     const Tramo b = strATramo(nuevo);
@@ -953,7 +948,7 @@ void AbreEditorTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *dueno, 
         frmTarifas editor(ctx, comunes, dueno);
         editor.PonAyuda(ayuda);
         editor.PonModales(modales);
-        editor.EjecutaModal(editor, dueno);
+        AbreModal(modales, editor, dueno);
     }
     // The bands in force may have changed: read them again for the current connection.
     if (!ctx.RelojEnMarcha && !ctx.ConexionActual.Nombre.empty()) {

@@ -39,7 +39,6 @@ public:
     void PonAyuda(MostradorAyuda ayuda);
     // How the program shows its modal windows; without it the band dialog opens plainly.
     void PonModales(Modales *modales) { modales_ = modales; }
-    int EjecutaModal(QDialog &dialogo, QWidget *dueno);
     static constexpr int kAyudaTarifas = 28006;
     static constexpr int kAyudaFestivos = 28005;
 
@@ -69,7 +68,8 @@ private:
     void LlenaArbol();
     void EligeNodo(QTreeWidgetItem *nodo);
     void SeleccionaTarifa(const QString &nombre);
-    void LlenaTramos(QTreeWidgetItem *nodoDia);
+    // The bands of the day type chosen in the tree.
+    void LlenaTramos();
     QTreeWidgetItem *AgregaFila(const std::string &nombre, const std::string &tramo);
     void RefrescaFila(QTreeWidgetItem *fila, const std::string &tramo);
     // The day-type key of the selected node as a path below the root; "" when it is not one.

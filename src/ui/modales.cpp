@@ -1,6 +1,7 @@
 #include "ui/modales.h"
 
 #include "control/contexto.h"
+#include "ui/cursor_espera.h"
 #include "ui/frmPrincipal.h"
 #include "ui/ventanas.h"
 
@@ -27,16 +28,17 @@ QWidget *Modales::Dueno() const
 
 int Modales::Ejecuta(QDialog &dialogo, QWidget *dueno)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Kept per window, not in one shared place: a message shown from inside a dialog would
     // otherwise save the state the dialog had already suspended, and lose it.
     const bool siempreVisible = principal_ && principal_->SiempreVisible();
-    if (siempreVisible)
-        principal_->PonSiempreVisible(false);
-    dialogo.ensurePolished();
-    dialogo.adjustSize();
-    CentraVentana(&dialogo, dueno);
-    QGuiApplication::restoreOverrideCursor();
+    {
+        const CursorEspera espera;
+        if (siempreVisible)
+            principal_->PonSiempreVisible(false);
+        dialogo.ensurePolished();
+        dialogo.adjustSize();
+        CentraVentana(&dialogo, dueno);
+    }
 
     // The normal pointer while the user answers, whatever pointer the caller shows.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -50,6 +52,11 @@ int Modales::Ejecuta(QDialog &dialogo, QWidget *dueno)
     if (siempreVisible && principal)
         principal->PonSiempreVisible(true);
     return resultado;
+}
+
+int AbreModal(Modales *modales, QDialog &dialogo, QWidget *dueno)
+{
+    return modales ? modales->Ejecuta(dialogo, dueno) : dialogo.exec();
 }
 
 } // namespace telvimar

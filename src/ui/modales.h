@@ -27,4 +27,7 @@ private:
     frmPrincipal *principal_ = nullptr;
 };
 
+// Through `modales` in the program; a window made without them (in a test) runs it plainly.
+int AbreModal(Modales *modales, QDialog &dialogo, QWidget *dueno);
+
 } // namespace telvimar

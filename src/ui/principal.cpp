@@ -187,7 +187,6 @@ void Principal::CargaVentana()
     ventana_->PonVista(c.ListView);
     ventana_->PonSiempreVisible(c.SiempreVisible);
     ventana_->PonGuardarConfiguracionAlSalir(c.GuardarConfiguracionAlSalir);
-    ventana_->PonBarraFlotanteAlMinimizar(c.BarraFlotanteAlMinimizar);
     ventana_->PonWinEstadoInicial(c.WinEstadoInicial);
     ventana_->PonAlConectar(c.AlConectar);
 

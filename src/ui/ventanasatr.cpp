@@ -8,28 +8,13 @@
 #include "ui/frmInfoConexion.h"
 #include "ui/frmLogon.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace telvimar {
 
-namespace {
-
-int EjecutaCentrado(QDialog &dialogo, QWidget *dueno)
-{
-    dialogo.adjustSize();
-    const QRect zona = dueno && dueno->isVisible() ? dueno->frameGeometry()
-                                                     : QGuiApplication::primaryScreen()->availableGeometry();
-    dialogo.move(zona.center() - dialogo.rect().center());
-    return dialogo.exec();
-}
-
-} // namespace
-
 VentanasATR::VentanasATR(Contexto &ctx, MonitorRAS &monitor, GanchosMarcado ganchos, EjecutaModal ejecuta)
     : ctx_(ctx), monitor_(monitor), ganchos_(std::move(ganchos)),
-      ejecuta_(ejecuta ? std::move(ejecuta) : EjecutaModal(EjecutaCentrado))
+      ejecuta_(std::move(ejecuta))
 {
     monitor_.FijaSeguimientoMarcado([this](HandleRAS handle) { SigueMarcado(handle); });
     if (RedSimulada *red = Red())

@@ -22,8 +22,7 @@ public:
     // Shows a modal window over its owner (the screen when null) and gives its result.
     using EjecutaModal = std::function<int(QDialog &dialogo, QWidget *dueno)>;
 
-    // Without `ejecuta`, each window is centred over its owner and run with exec().
-    VentanasATR(Contexto &ctx, MonitorRAS &monitor, GanchosMarcado ganchos = {}, EjecutaModal ejecuta = {});
+    VentanasATR(Contexto &ctx, MonitorRAS &monitor, GanchosMarcado ganchos, EjecutaModal ejecuta);
     ~VentanasATR() override;
     VentanasATR(const VentanasATR &) = delete;
     VentanasATR &operator=(const VentanasATR &) = delete;

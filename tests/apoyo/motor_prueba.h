@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apoyo/contexto_prueba.h"
+#include "apoyo/entorno.h"
 #include "config/configuracion.h"
 #include "control/control_llamadas.h"
 #include "control/superficie_memoria.h"
@@ -49,25 +50,6 @@ public:
             alPonerCelda(fila, columna);
     }
     std::function<void(Fila, Columna)> alPonerCelda;
-};
-
-// Points XDG_CONFIG_HOME somewhere for as long as it lives, so that the simulated dial-up
-// network of a test lives in its own folder.
-class XdgTemporal {
-public:
-    explicit XdgTemporal(const std::filesystem::path &carpeta)
-    {
-        if (const char *antes = std::getenv("XDG_CONFIG_HOME"))
-            antes_ = antes;
-        ::setenv("XDG_CONFIG_HOME", carpeta.c_str(), 1);
-        ::unsetenv("TELVIMAR_RAS");
-    }
-    ~XdgTemporal() { antes_ ? ::setenv("XDG_CONFIG_HOME", antes_->c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME"); }
-    XdgTemporal(const XdgTemporal &) = delete;
-    XdgTemporal &operator=(const XdgTemporal &) = delete;
-
-private:
-    std::optional<std::string> antes_;
 };
 
 // The whole engine over a fresh hive, a manual clock, scripted dialogs, a simulated dial-up
@@ -182,7 +164,9 @@ public:
     ContextoPrueba p;
     Contexto &ctx = p.ctx;
     DirectorioTemporal dir;
-    XdgTemporal xdg{dir.Ruta()};
+    // The simulated dial-up network of the test lives in its own folder.
+    VariableEntorno xdg{"XDG_CONFIG_HOME", dir.Ruta().c_str()};
+    VariableEntorno backend{"TELVIMAR_RAS", nullptr};
     SuperficieVigilada sup;
     SuperficiePrincipal &superficie;
     SonidoGrabado sonido;

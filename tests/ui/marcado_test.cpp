@@ -434,8 +434,9 @@ TEST_F(Marcado, GuardarContrasenaLaDejaEnElServicioYNuncaEnElRegistro)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.entrada);
         Nueva(c.entrada);
-        if (c.conContrasena)
+        if (c.conContrasena) {
             ASSERT_EQ(red->GuardaParametrosMarcado({c.entrada, "", "", "pepe", "vieja", ""}, false), kRasCorrecto);
+        }
         ctx.Configuracion.GuardarContraseñas = !c.guardar;
         alLogon = [&](frmLogon &l) {
             EXPECT_EQ(l.txtContrasena()->text().toStdString(), c.conContrasena ? "vieja" : "");
