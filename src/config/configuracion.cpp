@@ -253,10 +253,7 @@ bool CargarOpciones(Contexto &ctx, const TamanoPantalla &pantalla)
 {
     if (!ctx.Registro.AbrirClave(HKEY_CURRENT_USER, kRutaRaiz, ctx.ClaveRaiz)) {
         ctx.ClaveRaiz = 0;
-        Mensaje m;
-        m.texto = CargaTexto(5002);
-        m.icono = Icono::Error;
-        ctx.Dialogos.Muestra(m);
+        Avisa(ctx.Dialogos, CargaTexto(5002), Icono::Error);
         return false;
     }
     LeerSeparadorDecimal(ctx);

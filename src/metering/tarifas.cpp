@@ -255,10 +255,7 @@ bool CompruebaNombreTarifa(Contexto &ctx, std::string &nombre)
         texto = CargaTexto(5019);
     if (texto.empty())
         return true;
-    Mensaje m;
-    m.texto = SustituyeMarcadores(texto, {{"|1", nombre}});
-    m.icono = Icono::Aviso;
-    ctx.Dialogos.Muestra(m);
+    Avisa(ctx.Dialogos, SustituyeMarcadores(texto, {{"|1", nombre}}), Icono::Aviso);
     return false;
 }
 

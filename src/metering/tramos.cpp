@@ -104,9 +104,7 @@ bool SetTramoActual(Contexto &ctx)
         ctx.TramoActual = *t;
         return true;
     }
-    Mensaje m;
-    m.texto = "error en SetTramoActual";
-    ctx.Dialogos.Muestra(m);
+    Avisa(ctx.Dialogos, "error en SetTramoActual");
     return false;
 }
 
@@ -159,10 +157,7 @@ bool CompruebaTramo(Dialogos &dialogos, std::int32_t inicio, std::int32_t final)
     const std::string regla = ReglaTramoIncumplida(inicio, final);
     if (regla.empty())
         return true;
-    Mensaje m;
-    m.texto = regla;
-    m.icono = Icono::Informacion;
-    dialogos.Muestra(m);
+    Avisa(dialogos, regla, Icono::Informacion);
     return false;
 }
 

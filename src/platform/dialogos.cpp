@@ -19,6 +19,14 @@ Boton DialogosGuionados::BotonPorDefecto(const Mensaje &mensaje)
     return Boton::Aceptar;
 }
 
+void Avisa(Dialogos &dialogos, std::string texto, Icono icono)
+{
+    Mensaje m;
+    m.texto = std::move(texto);
+    m.icono = icono;
+    dialogos.Muestra(m);
+}
+
 Boton DialogosGuionados::Muestra(const Mensaje &mensaje)
 {
     mostrados_.push_back(mensaje);

@@ -32,6 +32,9 @@ public:
     virtual bool PideTexto(const std::string &pregunta, const std::string &titulo, std::string &texto) = 0;
 };
 
+// A message with only Aceptar: the text under the program's title, with that icon.
+void Avisa(Dialogos &dialogos, std::string texto, Icono icono = Icono::Ninguno);
+
 // Answers from a script, in order; with the script used up it presses the default button.
 // Every message shown is kept, so a test can read exactly what the user would have seen.
 class DialogosGuionados final : public Dialogos {

@@ -15,14 +15,6 @@ namespace {
 
 constexpr int kTextoYaExiste = 782;
 
-void Avisa(Contexto &ctx, std::string texto, Icono icono)
-{
-    Mensaje m;
-    m.texto = std::move(texto);
-    m.icono = icono;
-    ctx.Dialogos.Muestra(m);
-}
-
 } // namespace
 
 std::string ArchivoLlamadasPropuesto(const Contexto &ctx, std::string_view nombre)
@@ -35,15 +27,15 @@ bool CompruebaNombreNuevo(Contexto &ctx, std::string_view nombre)
     // An empty name would write the record into the key Conexiones itself, and a "\" would
     // put it further down the hive.
     if (nombre.empty()) {
-        Avisa(ctx, "Escriba el nombre de la Conexión.", Icono::Aviso);
+        Avisa(ctx.Dialogos, "Escriba el nombre de la Conexión.", Icono::Aviso);
         return false;
     }
     if (!EsNombreDeClave(nombre)) {
-        Avisa(ctx, "El nombre " + std::string(nombre) + " no es válido para una Conexión.", Icono::Aviso);
+        Avisa(ctx.Dialogos, "El nombre " + std::string(nombre) + " no es válido para una Conexión.", Icono::Aviso);
         return false;
     }
     if (ExisteConexion(ctx, nombre)) {
-        Avisa(ctx, CargaTexto(kTextoYaExiste), Icono::Aviso);
+        Avisa(ctx.Dialogos, CargaTexto(kTextoYaExiste), Icono::Aviso);
         return false;
     }
     return true;
@@ -62,7 +54,7 @@ AltaConexion CreaConexionNueva(Contexto &ctx, Conexion &conexion)
         conexion.FicheroLog = SiguienteArchivoLlamadas(ctx, conexion.FicheroLog, conexion, true);
     }
     if (!CrearConexion(ctx, conexion.Nombre, conexion.TipoConexion) || !GuardarConexion(ctx, conexion)) {
-        Avisa(ctx, "No se ha podido crear la nueva conexión", Icono::Ninguno);
+        Avisa(ctx.Dialogos, "No se ha podido crear la nueva conexión", Icono::Ninguno);
         return AltaConexion::NoCreada;
     }
     ActivaConexion(ctx, conexion.Nombre);

@@ -309,19 +309,14 @@ bool CargarArchivoEnLista(Dialogos &dialogos, const std::string &ruta, std::vect
     std::error_code error;
     if (LeerLineas(ruta, lista, error))
         return true;
-    Mensaje m;
-    m.texto = error == std::errc::no_such_file_or_directory ? "Archivo no encontrado\n" + ruta : error.message();
-    dialogos.Muestra(m);
+    Avisa(dialogos, error == std::errc::no_such_file_or_directory ? "Archivo no encontrado\n" + ruta : error.message());
     return false;
 }
 
 void EditarArchivo(Dialogos &dialogos, const std::string &ruta, const std::string &editor)
 {
     auto aviso = [&](std::string texto) {
-        Mensaje m;
-        m.texto = std::move(texto);
-        m.icono = Icono::Aviso;
-        dialogos.Muestra(m);
+        Avisa(dialogos, std::move(texto), Icono::Aviso);
     };
     if (!ExisteArchivo(ruta)) {
         aviso(TextoRecurso(5004, {{"|1", ruta}}));

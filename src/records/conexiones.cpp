@@ -41,10 +41,7 @@ std::string TarifaSustituta(Contexto &ctx, const std::string &perdida, std::stri
 {
     std::string primera = PrimeraTarifa(ctx);
     if (!primera.empty()) {
-        Mensaje m;
-        m.texto = TextoRecurso(5015, {{"|1", perdida}, {"|2", conexion}, {"|3", primera}});
-        m.icono = Icono::Aviso;
-        ctx.Dialogos.Muestra(m);
+        Avisa(ctx.Dialogos, TextoRecurso(5015, {{"|1", perdida}, {"|2", conexion}, {"|3", primera}}), Icono::Aviso);
         return primera;
     }
     while (primera.size() < 2) {

@@ -1,8 +1,8 @@
 #include "records/periodos.h"
 
 #include "control/contexto.h"
-#include "records/conexiones.h"
 #include "records/archivo_llamadas.h"
+#include "records/conexiones.h"
 #include "util/textos.h"
 
 #include <algorithm>
@@ -56,11 +56,10 @@ bool ActualizaPeriodoInicio(Contexto &ctx, Conexion &conexion, Fecha hoy)
         const std::string unidad = conexion.PeriodoDuracion <= PeriodoDia
                                        ? CargaTexto(5100 + conexion.PeriodoDuracion)
                                        : "unidades " + std::to_string(conexion.PeriodoDuracion);
-        Mensaje m;
-        m.texto = "error ActualizaPeriodoInicio.\nerror número " +
-                  std::to_string(static_cast<int>(std::errc::invalid_argument)) + "\nEl periodo de la conexión " +
-                  conexion.Nombre + " no es válido (" + std::to_string(conexion.NumeroPeriodos) + " " + unidad + ").";
-        ctx.Dialogos.Muestra(m);
+        Avisa(ctx.Dialogos, "error ActualizaPeriodoInicio.\nerror número " +
+                                std::to_string(static_cast<int>(std::errc::invalid_argument)) +
+                                "\nEl periodo de la conexión " + conexion.Nombre + " no es válido (" +
+                                std::to_string(conexion.NumeroPeriodos) + " " + unidad + ").");
         return false;
     }
     auto ponACero = [&] {

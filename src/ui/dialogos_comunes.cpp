@@ -2,6 +2,7 @@
 
 #include "control/contexto.h"
 #include "ui/colores.h"
+#include "ui/textos_qt.h"
 #include "util/cadenas.h"
 
 #include <QColorDialog>
@@ -22,8 +23,6 @@
 namespace telvimar {
 
 namespace {
-
-QString Qs(const std::string &texto) { return QString::fromStdString(texto); }
 
 // "Description (patterns)" as Qt reads a type list; the description alone is shown.
 QString FiltroQt(const FiltroArchivo &filtro)

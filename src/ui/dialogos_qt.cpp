@@ -1,6 +1,7 @@
 #include "ui/dialogos_qt.h"
 
 #include "ui/modales.h"
+#include "ui/textos_qt.h"
 #include "ui/ventanas.h"
 #include "util/titulo.h"
 
@@ -17,8 +18,6 @@ namespace telvimar {
 namespace {
 
 const QString kTituloMensajes = QString::fromUtf8(kTitulo);
-
-QString Qs(const std::string &texto) { return QString::fromStdString(texto); }
 
 QMessageBox::Icon IconoQt(Icono icono)
 {

@@ -10,6 +10,7 @@
 #include "ui/frmCal.h"
 #include "ui/imagenes.h"
 #include "ui/modales.h"
+#include "ui/textos_qt.h"
 #include "ui/twips.h"
 #include "ui/ventanas.h"
 #include "util/formato.h"
@@ -41,8 +42,6 @@ constexpr int kPaginaFin = 4;
 constexpr int kPeriodosPropuestos = 2;
 constexpr int kTextoPeriodo = 5100;
 const QString kTarifaPropuesta = QStringLiteral("Infovía");
-
-QString Texto(int numero) { return QString::fromStdString(CargaTexto(numero)); }
 
 // The up and down arrows in the number box step the scroll bar beside it.
 class FlechasNumero final : public QObject {
@@ -99,7 +98,7 @@ frmAsistente::frmAsistente(Contexto &ctx, MonitorRAS &monitor, ServiciosAsistent
     cboTarifa_->model()->sort(0);
     cboTarifa_->setCurrentIndex(cboTarifa_->count() > 0 ? 0 : -1);
     for (int i = PeriodoAño; i <= PeriodoDia; ++i)
-        cboPeriodoDuracion_->addItem(Texto(kTextoPeriodo + i));
+        cboPeriodoDuracion_->addItem(TextoQt(kTextoPeriodo + i));
     cboPeriodoDuracion_->setCurrentIndex(PeriodoMes);
     txtPeriodoInicio_->setText(QString::fromStdString(FechaCorta(ctx_.Reloj.Hoy(), ctx_.Regional)));
     vsNumeroPeriodos_->setValue(kPeriodosPropuestos);
@@ -148,12 +147,12 @@ void frmAsistente::CreaControles()
     linea->setFrameShape(QFrame::HLine);
     linea->setFrameShadow(QFrame::Sunken);
 
-    cmdAtras_ = new QPushButton(Texto(721), this);
+    cmdAtras_ = new QPushButton(TextoQt(721), this);
     cmdAtras_->setObjectName("cmdAtras");
-    cmdSiguiente_ = new QPushButton(Texto(722), this);
+    cmdSiguiente_ = new QPushButton(TextoQt(722), this);
     cmdSiguiente_->setObjectName("cmdSiguiente");
     cmdSiguiente_->setDefault(true);
-    cmdCancelar_ = new QPushButton(Texto(231), this);
+    cmdCancelar_ = new QPushButton(TextoQt(231), this);
     cmdCancelar_->setObjectName("cmdCancelar");
     cmdAtras_->setAutoDefault(false);
     cmdCancelar_->setAutoDefault(false);
@@ -176,7 +175,7 @@ void frmAsistente::CreaControles()
 
 QWidget *frmAsistente::CreaTipos()
 {
-    auto *marco = new QGroupBox(Texto(727), this);
+    auto *marco = new QGroupBox(TextoQt(727), this);
     marco->setObjectName("fraTipoConexion");
     auto *rejilla = new QGridLayout(marco);
     rejilla->setVerticalSpacing(0);
@@ -189,7 +188,7 @@ QWidget *frmAsistente::CreaTipos()
         imagen->setIconSize(QSize(32, 32));
         imagen->setAutoRaise(true);
         imagen->setFocusPolicy(Qt::NoFocus);
-        auto *opcion = new QRadioButton(Texto(kCaptions[tipo - TipoRAS]), marco);
+        auto *opcion = new QRadioButton(TextoQt(kCaptions[tipo - TipoRAS]), marco);
         opcion->setObjectName(QStringLiteral("optTipoConexion%1").arg(tipo));
         // One kind a row: the longest caption does not fit half the page.
         const int fila = tipo - TipoRAS;
@@ -213,7 +212,7 @@ QWidget *frmAsistente::CreaDatos()
 {
     auto *datos = new QWidget(this);
     datos->setObjectName("picDatos");
-    lblNombre_ = new QLabel(Texto(780), datos);
+    lblNombre_ = new QLabel(TextoQt(780), datos);
     txtNombre_ = new QLineEdit(datos);
     txtNombre_->setObjectName("txtNombre");
     cboConexionesRAS_ = new QComboBox(datos);
@@ -222,10 +221,10 @@ QWidget *frmAsistente::CreaDatos()
     cmdNuevaRAS_->setObjectName("cmdNuevaRAS");
     cmdNuevaRAS_->setAutoDefault(false);
     cmdNuevaRAS_->setEnabled(static_cast<bool>(servicios_.NuevaEntradaRAS));
-    auto *lblTarifa = new QLabel(Texto(725), datos);
+    auto *lblTarifa = new QLabel(TextoQt(725), datos);
     cboTarifa_ = new QComboBox(datos);
     cboTarifa_->setObjectName("cboTarifa");
-    lblNumeroTelefono_ = new QLabel(Texto(724), datos);
+    lblNumeroTelefono_ = new QLabel(TextoQt(724), datos);
     txtNumeroTelefono_ = new QLineEdit(datos);
     txtNumeroTelefono_->setObjectName("txtNumeroTelefono");
 
@@ -258,7 +257,7 @@ QWidget *frmAsistente::CreaLog()
 {
     auto *log = new QWidget(this);
     log->setObjectName("picLog");
-    auto *lblPeriodoInicio = new QLabel(Texto(1109), log);
+    auto *lblPeriodoInicio = new QLabel(TextoQt(1109), log);
     txtPeriodoInicio_ = new QLineEdit(log);
     txtPeriodoInicio_->setObjectName("txtPeriodoInicio");
     txtPeriodoInicio_->setReadOnly(true);
@@ -270,7 +269,7 @@ QWidget *frmAsistente::CreaLog()
     imgCalendario_->setToolTip(QStringLiteral("Calendario"));
     imgCalendario_->setEnabled(static_cast<bool>(servicios_.EligeFecha));
 
-    auto *lblNumeroPeriodos = new QLabel(Texto(1110), log);
+    auto *lblNumeroPeriodos = new QLabel(TextoQt(1110), log);
     txtNumeroPeriodos_ = new QLineEdit(log);
     txtNumeroPeriodos_->setObjectName("txtNumeroPeriodos");
     txtNumeroPeriodos_->setReadOnly(true);
@@ -283,12 +282,12 @@ QWidget *frmAsistente::CreaLog()
     vsNumeroPeriodos_->setFixedHeight(txtNumeroPeriodos_->sizeHint().height());
     txtNumeroPeriodos_->installEventFilter(new FlechasNumero(vsNumeroPeriodos_, this));
 
-    auto *lblPeriodoDuracion = new QLabel(Texto(1111), log);
+    auto *lblPeriodoDuracion = new QLabel(TextoQt(1111), log);
     cboPeriodoDuracion_ = new QComboBox(log);
     cboPeriodoDuracion_->setObjectName("cboPeriodoDuracion");
     lblPeriodoDuracion->setBuddy(cboPeriodoDuracion_);
 
-    auto *lblFicheroLog = new QLabel(Texto(726), log);
+    auto *lblFicheroLog = new QLabel(TextoQt(726), log);
     txtFicheroLog_ = new QLineEdit(log);
     txtFicheroLog_->setObjectName("txtFicheroLog");
     for (QLineEdit *caja : {txtNombre_, txtNumeroTelefono_, txtPeriodoInicio_, txtNumeroPeriodos_, txtFicheroLog_})
@@ -343,7 +342,7 @@ void frmAsistente::MuestraPagina(int pagina)
 {
     pagina_ = pagina;
     setWindowTitle(CaptionAsistente({}));
-    cmdSiguiente_->setText(Texto(722));
+    cmdSiguiente_->setText(TextoQt(722));
     fraTipoConexion_->setVisible(pagina == kPaginaTipo);
     picDatos_->setVisible(pagina == kPaginaDatos);
     picLog_->setVisible(false);
@@ -351,13 +350,13 @@ void frmAsistente::MuestraPagina(int pagina)
     switch (pagina) {
     case 0:
         txtNombre_->clear();
-        lbl_[0]->setText(Texto(741));
-        lbl_[1]->setText(Texto(742));
+        lbl_[0]->setText(TextoQt(741));
+        lbl_[1]->setText(TextoQt(742));
         break;
     case kPaginaTipo:
         txtNombre_->clear();
-        lbl_[0]->setText(Texto(743));
-        lbl_[1]->setText(Texto(744));
+        lbl_[0]->setText(TextoQt(743));
+        lbl_[1]->setText(TextoQt(744));
         optTipoConexion_[tipo_]->setFocus();
         break;
     case kPaginaDatos:
@@ -370,7 +369,7 @@ void frmAsistente::MuestraPagina(int pagina)
 
 void frmAsistente::MuestraDatos()
 {
-    lbl_[0]->setText(Texto(747));
+    lbl_[0]->setText(TextoQt(747));
     txtNumeroTelefono_->clear();
     const bool ras = tipo_ == TipoRAS;
     const bool voz = tipo_ == TipoVoz;
@@ -382,13 +381,13 @@ void frmAsistente::MuestraDatos()
     txtNumeroTelefono_->setVisible(voz);
     cmdSiguiente_->setEnabled(true);
     if (!ras) {
-        lbl_[1]->setText(Texto(749));
+        lbl_[1]->setText(TextoQt(749));
         if (!voz)
             txtFicheroLog_->clear();
         txtNombre_->setFocus();
         return;
     }
-    lbl_[1]->setText(Texto(748));
+    lbl_[1]->setText(TextoQt(748));
     {
         const CursorEspera espera;
         LlenaEntradas(cboConexionesRAS_->currentText());
@@ -415,10 +414,7 @@ void frmAsistente::LlenaEntradas(const QString &preferida)
 
 void frmAsistente::AvisaSinEntradas()
 {
-    Mensaje m;
-    m.texto = CargaTexto(783);
-    m.icono = Icono::Informacion;
-    ctx_.Dialogos.Muestra(m);
+    Avisa(ctx_.Dialogos, CargaTexto(783), Icono::Informacion);
 }
 
 QString frmAsistente::NombreElegido() const
@@ -435,11 +431,11 @@ bool frmAsistente::MuestraLog()
         return false;
     pagina_ = kPaginaLog;
     setWindowTitle(CaptionAsistente(nombre));
-    cmdSiguiente_->setText(Texto(723));
+    cmdSiguiente_->setText(TextoQt(723));
     picDatos_->setVisible(false);
     picLog_->setVisible(true);
-    lbl_[0]->setText(Texto(745));
-    lbl_[1]->setText(Texto(746));
+    lbl_[0]->setText(TextoQt(745));
+    lbl_[1]->setText(TextoQt(746));
     cmdAtras_->setEnabled(true);
     return true;
 }

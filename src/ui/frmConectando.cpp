@@ -3,6 +3,7 @@
 #include "control/contexto.h"
 #include "dialup/monitorras.h"
 #include "ui/imagenes.h"
+#include "ui/textos_qt.h"
 #include "ui/twips.h"
 #include "util/textos.h"
 
@@ -24,8 +25,6 @@ constexpr int kAltoListaTwips = 1500;
 // What the window grows by besides the list.
 constexpr int kMargenDetallesTwips = 300;
 
-QString Texto(int numero) { return QString::fromStdString(CargaTexto(numero)); }
-
 } // namespace
 
 frmConectando::frmConectando(Contexto &ctx, MonitorRAS &monitor, const GanchosMarcado &ganchos, HandleRAS handle,
@@ -43,10 +42,10 @@ frmConectando::frmConectando(Contexto &ctx, MonitorRAS &monitor, const GanchosMa
     lblEstado_->setObjectName(QStringLiteral("lblEstado"));
     lblEstado_->setWordWrap(true);
     lblEstado_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    cmdCancelar_ = new QPushButton(Texto(231), this);
+    cmdCancelar_ = new QPushButton(TextoQt(231), this);
     cmdCancelar_->setObjectName(QStringLiteral("cmdCancelar"));
     cmdCancelar_->setAutoDefault(false);
-    cmdDetalles_ = new QPushButton(Texto(902), this);
+    cmdDetalles_ = new QPushButton(TextoQt(902), this);
     cmdDetalles_->setObjectName(QStringLiteral("cmdDetalles"));
     cmdDetalles_->setAutoDefault(false);
     // The etched line of the two separators: the button shadow over the 3-D highlight.
@@ -119,7 +118,7 @@ void frmConectando::ConDetalles(bool conDetalles)
     conDetalles_ = conDetalles;
     linSeparadora_->setVisible(conDetalles);
     lstEstado_->setVisible(conDetalles);
-    cmdDetalles_->setText(Texto(conDetalles ? 903 : 902));
+    cmdDetalles_->setText(TextoQt(conDetalles ? 903 : 902));
     layout()->activate();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/frmEntradaSimulada.h"
 
+#include "ui/textos_qt.h"
 #include "ui/ventanas.h"
 
 #include <QComboBox>
@@ -11,12 +12,6 @@
 #include <QVBoxLayout>
 
 namespace telvimar {
-
-namespace {
-
-QString Qs(const std::string &texto) { return QString::fromStdString(texto); }
-
-} // namespace
 
 frmEntradaSimulada::frmEntradaSimulada(RedSimulada &red, const EntradaSimulada &entrada, bool nueva, QWidget *parent)
     : QDialog(parent), red_(red), entrada_(entrada), nueva_(nueva)

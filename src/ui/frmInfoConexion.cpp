@@ -2,6 +2,7 @@
 
 #include "dialup/monitorras.h"
 #include "dialup/objetosras.h"
+#include "ui/textos_qt.h"
 #include "util/textos.h"
 
 #include <QFormLayout>
@@ -9,12 +10,6 @@
 #include <QLineEdit>
 
 namespace telvimar {
-
-namespace {
-
-QString Qs(const std::string &texto) { return QString::fromStdString(texto); }
-
-} // namespace
 
 frmInfoConexion::frmInfoConexion(const Connection &conexion, const std::string &velocidad, QWidget *parent)
     : QDialog(parent)

@@ -3,6 +3,7 @@
 #include "control/contexto.h"
 #include "dialup/monitorras.h"
 #include "ui/imagenes.h"
+#include "ui/textos_qt.h"
 #include "ui/ventanas.h"
 #include "util/textos.h"
 
@@ -16,12 +17,6 @@
 
 namespace telvimar {
 
-namespace {
-
-QString Texto(int numero) { return QString::fromStdString(CargaTexto(numero)); }
-
-} // namespace
-
 frmLogon::frmLogon(Contexto &ctx, MonitorRAS &monitor, const GanchosMarcado &ganchos, QWidget *parent)
     : QDialog(parent), ctx_(ctx), monitor_(monitor), ganchos_(ganchos)
 {
@@ -31,7 +26,7 @@ frmLogon::frmLogon(Contexto &ctx, MonitorRAS &monitor, const GanchosMarcado &gan
     imgRas_ = new QLabel(this);
     imgRas_->setPixmap(imagenes::Numerada(kIconoLogon).pixmap(32, 32));
     imgRas_->setFixedSize(32, 32);
-    lblEscriba_ = new QLabel(Texto(851), this);
+    lblEscriba_ = new QLabel(TextoQt(851), this);
     lblEscriba_->setWordWrap(true);
 
     txtNombre_ = new QLineEdit(this);
@@ -42,21 +37,21 @@ frmLogon::frmLogon(Contexto &ctx, MonitorRAS &monitor, const GanchosMarcado &gan
     txtContrasena_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
     SeleccionaTodo(txtNombre_);
     SeleccionaTodo(txtContrasena_);
-    auto *lblNombre = new QLabel(Texto(852), this);
+    auto *lblNombre = new QLabel(TextoQt(852), this);
     lblNombre->setBuddy(txtNombre_);
-    auto *lblContrasena = new QLabel(Texto(853), this);
+    auto *lblContrasena = new QLabel(TextoQt(853), this);
     lblContrasena->setBuddy(txtContrasena_);
 
-    chkGuardarContrasena_ = new QCheckBox(Texto(855), this);
+    chkGuardarContrasena_ = new QCheckBox(TextoQt(855), this);
     chkGuardarContrasena_->setObjectName(QStringLiteral("chkGuardarContrasena"));
     chkGuardarContrasena_->setChecked(ctx_.Configuracion.GuardarContraseñas);
 
-    cmdAceptar_ = new QPushButton(Texto(230), this);
+    cmdAceptar_ = new QPushButton(TextoQt(230), this);
     cmdAceptar_->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar_->setDefault(true);
-    cmdCancelar_ = new QPushButton(Texto(231), this);
+    cmdCancelar_ = new QPushButton(TextoQt(231), this);
     cmdCancelar_->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdEditarConexion_ = new QPushButton(Texto(854), this);
+    cmdEditarConexion_ = new QPushButton(TextoQt(854), this);
     cmdEditarConexion_->setObjectName(QStringLiteral("cmdEditarConexion"));
     // Until the connection properties dialog is part of the program there is nothing to open.
     cmdEditarConexion_->setEnabled(static_cast<bool>(ganchos_.PropiedadesConexion));

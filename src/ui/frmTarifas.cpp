@@ -10,6 +10,7 @@
 #include "ui/frmTramo.h"
 #include "ui/modales.h"
 #include "ui/superficie_calendario.h"
+#include "ui/textos_qt.h"
 #include "ui/twips.h"
 #include "ui/ventanas.h"
 #include "util/cadenas.h"
@@ -63,9 +64,6 @@ enum TipoNodo { NodoRaiz, NodoTarifa, NodoDia };
 
 // What a band row carries, to sort by start and then by end.
 enum RolFila { RolInicio = Qt::UserRole, RolFinal };
-
-QString Qs(const std::string &texto) { return QString::fromStdString(texto); }
-std::string Ss(const QString &texto) { return texto.toStdString(); }
 
 QString TextoTipoDia(const std::string &clave)
 {
@@ -853,10 +851,7 @@ bool frmTarifas::CompruebaCaja(QLineEdit *caja)
             c.FactorIVA = CalculaFactorIVA(c);
         }
     } else {
-        Mensaje m;
-        m.texto = CargaTexto(5007);
-        m.icono = Icono::Aviso;
-        ctx_.Dialogos.Muestra(m);
+        Avisa(ctx_.Dialogos, CargaTexto(5007), Icono::Aviso);
     }
     // Either way the box shows what is stored: the new value, or the old one kept.
     caja->setText(Qs(FormatoNumero(precio ? c.PrecioPaso : c.IVA, precio ? kMascaraPrecio : kMascaraIVA, ctx_.Regional)));

@@ -245,10 +245,7 @@ void frmTramo::Acepta()
     const std::string ciclo = txtDuracionCiclo_->text().toStdString();
     std::int32_t ms = 0;
     if (!LeeEntero(ciclo, ms) || ms < 0) {
-        Mensaje m;
-        m.texto = CargaTexto(5007);
-        m.icono = Icono::Aviso;
-        ctx_.Dialogos.Muestra(m);
+        Avisa(ctx_.Dialogos, CargaTexto(5007), Icono::Aviso);
         txtDuracionCiclo_->setFocus();
         return;
     }

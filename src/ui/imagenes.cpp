@@ -1,5 +1,6 @@
 #include "ui/imagenes.h"
 
+#include <QHash>
 #include <QImageReader>
 
 #include <array>
@@ -10,7 +11,15 @@ namespace {
 
 QIcon Recurso(const char *nombre)
 {
-    return QIcon(QStringLiteral(":/resources/imagenes/%1.svg").arg(QLatin1String(nombre)));
+    // Each picture is read and drawn once, then shared: the progress window animates twice a
+    // second and the light changes with every call. Never freed, so that no icon outlives the
+    // picture plugin at exit.
+    static auto *cargados = new QHash<QString, QIcon>;
+    const QString ruta = QStringLiteral(":/resources/imagenes/%1.svg").arg(QLatin1String(nombre));
+    auto cargado = cargados->constFind(ruta);
+    if (cargado == cargados->constEnd())
+        cargado = cargados->insert(ruta, QIcon(ruta));
+    return *cargado;
 }
 
 template <std::size_t N>

@@ -10,8 +10,8 @@
 #include "ui/frmTarifas.h"
 #include "ui/instancia.h"
 #include "ui/twips.h"
-#include "ui/ventanasatr.h"
 #include "ui/ventanas.h"
+#include "ui/ventanasatr.h"
 #include "util/textos.h"
 #include "util/titulo.h"
 
@@ -92,10 +92,7 @@ bool Principal::Main()
 
 void Principal::Avisa(const std::string &texto, Icono icono)
 {
-    Mensaje mensaje;
-    mensaje.texto = texto;
-    mensaje.icono = icono;
-    dialogos_->Muestra(mensaje);
+    telvimar::Avisa(*dialogos_, texto, icono);
 }
 
 bool Principal::Arranca()

@@ -207,7 +207,7 @@ TEST_F(Arranque, CerrarDuranteUnaLlamadaPreguntaAntes)
     EXPECT_TRUE(dialogos.Mostrados().empty());
 
     app->Ctx().RelojEnMarcha = true;
-    for (const auto [respuesta, cierra] : {std::pair{Boton::No, false}, {Boton::Cancelar, false}}) {
+    for (const auto &[respuesta, cierra] : {std::pair{Boton::No, false}, {Boton::Cancelar, false}}) {
         dialogos.Responde(respuesta);
         EXPECT_EQ(app->PermiteCierre(), cierra);
         EXPECT_TRUE(app->Ctx().RelojEnMarcha) << "the call goes on";
