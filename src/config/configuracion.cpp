@@ -17,8 +17,6 @@ namespace telvimar {
 
 namespace {
 
-constexpr std::int32_t kAnchoMinimo = 4020;
-constexpr std::int32_t kAltoMinimo = 3300;
 
 std::string DirPorDefecto()
 {
@@ -114,8 +112,8 @@ void LeeInicio(Contexto &ctx)
 
 void LimitaPosiciones(Configuracion &c, const TamanoPantalla &pantalla)
 {
-    const std::int32_t ancho = pantalla.Ancho * kTwipsPorPixel;
-    const std::int32_t alto = pantalla.Alto * kTwipsPorPixel;
+    const std::int32_t ancho = Twips(pantalla.Ancho);
+    const std::int32_t alto = Twips(pantalla.Alto);
     PosicionTwips &v = c.PosicionVentana;
     if (v.Left < 0 || v.Left > ancho)
         v.Left = 0;
@@ -123,8 +121,8 @@ void LimitaPosiciones(Configuracion &c, const TamanoPantalla &pantalla)
         v.Left = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{ancho} - v.Width));
     if (v.Top < 0 || v.Top > alto)
         v.Top = 0;
-    v.Width = std::max(v.Width, kAnchoMinimo);
-    v.Height = std::max(v.Height, kAltoMinimo);
+    v.Width = std::max(v.Width, kAnchoMinimoVentana);
+    v.Height = std::max(v.Height, kAltoMinimoVentana);
 
     PosicionTwips &b = c.PosicionBarra;
     if (b.Left < 0 || b.Left > ancho)

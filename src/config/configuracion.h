@@ -16,7 +16,14 @@ struct PosicionTwips {
     bool operator==(const PosicionTwips &) const = default;
 };
 
+// Sizes kept in twips (settings, the windows' designs) convert at 15 twips per pixel.
 inline constexpr int kTwipsPorPixel = 15;
+constexpr int Pixeles(int twips) { return twips / kTwipsPorPixel; }
+constexpr int Twips(int pixeles) { return pixeles * kTwipsPorPixel; }
+
+// The smallest the main window may be, in twips.
+inline constexpr std::int32_t kAnchoMinimoVentana = 4020;
+inline constexpr std::int32_t kAltoMinimoVentana = 3300;
 
 // The screen the program runs on, in pixels; the window layer measures it.
 struct TamanoPantalla {
@@ -26,6 +33,11 @@ struct TamanoPantalla {
 
 // Every setting of the program, each field named as its value in the hive.
 // Filled once at start-up; changed in memory while the program runs; written at exit.
+// Modes of call detection, the values of Configuracion::Modo.
+inline constexpr std::uint8_t ModoManual = 0;
+inline constexpr std::uint8_t ModoATR = 1;  // dial-up networking
+inline constexpr std::uint8_t ModoBBS = 2;  // the modem's carrier
+
 struct Configuracion {
     // General
     std::string Dir;

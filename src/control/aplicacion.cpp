@@ -86,8 +86,7 @@ bool Aplicacion::CargaOpciones(const TamanoPantalla &pantalla)
 {
     if (!CargarOpciones(ctx_, pantalla))
         return false;
-    const int puerto = ctx_.Configuracion.PuertoCOM;
-    portadora_.Dispositivo(DispositivoPuerto(puerto, LeeGeneral("DispositivoCOM" + std::to_string(puerto))));
+    portadora_.Dispositivo(DispositivoModem(ctx_));
     return true;
 }
 

@@ -15,7 +15,6 @@ namespace {
 constexpr int kTextoTranscurridos = 1010;
 constexpr int kTextoDesconectar = 1011;
 constexpr int kTextoRepetirAviso = 1012;
-constexpr std::uint8_t kModoATR = 1;
 
 Mensaje Aviso(std::string texto, Botones botones, int botonPorDefecto)
 {
@@ -65,7 +64,7 @@ void CompruebaAvisoTiempo(Contexto &ctx, Sonido &sonido)
 
     const std::string transcurridos = TextoRecurso(kTextoTranscurridos, {{"|1", alcanzado / 60000}});
     const std::int32_t intervalo = cfg.AvisarDespuesDeMs / 60000;
-    const bool desconecta = cfg.AvisarDespuesDeModo == 2 && cfg.Modo == kModoATR;
+    const bool desconecta = cfg.AvisarDespuesDeModo == 2 && cfg.Modo == ModoATR;
     if (cfg.AvisarDespuesDeModo == 1 || (cfg.AvisarDespuesDeModo == 2 && !desconecta)) {
         TocaSonido(ctx, sonido, SonidoDespuesDe);
         const Mensaje m = Aviso(transcurridos + TextoRecurso(kTextoRepetirAviso, {{"|1", intervalo}}), Botones::SiNo, 1);

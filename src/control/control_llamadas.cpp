@@ -1,5 +1,6 @@
 #include "control/control_llamadas.h"
 
+#include "config/claves.h"
 #include "control/avisos.h"
 #include "control/contexto.h"
 #include "control/informacion.h"
@@ -42,11 +43,9 @@ std::filesystem::path DispositivoModem(Contexto &ctx)
 {
     const int puerto = ctx.Configuracion.PuertoCOM;
     std::string asignado;
-    Clave general = 0;
-    if (ctx.ClaveRaiz && ctx.Registro.AbrirClave(ctx.ClaveRaiz, "General", general)) {
-        ctx.Registro.LeerValor(general, "DispositivoCOM" + std::to_string(puerto), asignado, "");
-        ctx.Registro.CerrarClave(general);
-    }
+    if (ctx.ClaveRaiz)
+        if (const ClaveAbierta general(ctx.Registro, ctx.ClaveRaiz, "General"); general)
+            ctx.Registro.LeerValor(general.clave(), "DispositivoCOM" + std::to_string(puerto), asignado, "");
     return DispositivoPuerto(puerto, asignado);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/configuracion.h"
 #include "control/ganchos.h"
 #include "control/superficie_principal.h"
 
@@ -15,11 +16,6 @@ struct Conexion;
 class MonitorRAS;
 class Portadora;
 class Sonido;
-
-// Modes of call detection.
-inline constexpr std::uint8_t ModoManual = 0;
-inline constexpr std::uint8_t ModoATR = 1;   // dial-up networking
-inline constexpr std::uint8_t ModoBBS = 2;   // the modem's carrier
 
 // The device of the modem's serial port PuertoCOM: TELVIMAR_COMn, else the hive value
 // General\DispositivoCOMn, else /dev/ttyS(n-1).

@@ -8,8 +8,6 @@ namespace telvimar {
 
 namespace {
 
-constexpr int Pixeles(int twips) { return twips / kTwipsPorPixel; }
-
 // A panel's frame and the room around its text, both sides together.
 constexpr int kMargenPanel = 8;
 
@@ -64,8 +62,8 @@ PuntoPantalla PosicionEnPixeles(const PosicionTwips &posicion)
 
 void GuardaPosicion(PosicionTwips &posicion, PuntoPantalla punto)
 {
-    posicion.Left = punto.X * kTwipsPorPixel;
-    posicion.Top = punto.Y * kTwipsPorPixel;
+    posicion.Left = Twips(punto.X);
+    posicion.Top = Twips(punto.Y);
 }
 
 bool RestauraVentanaAlCerrarBarra(bool conMiniIcono, bool restauraNormal) { return !conMiniIcono || restauraNormal; }

@@ -373,9 +373,15 @@ std::uint32_t RedSimulada::Prepara()
 
 std::uint32_t RedSimulada::Carga(Datos &d)
 {
+    if (const std::uint32_t r = CargaAgenda(d); r != kRasCorrecto)
+        return r;
+    return CargaConexiones(d);
+}
+
+std::uint32_t RedSimulada::CargaAgenda(Datos &d)
+{
     const fs::path agenda = carpeta_ / "agenda";
     const fs::path contrasenas = carpeta_ / "contrasenas";
-    const fs::path conexiones = carpeta_ / "conexiones";
     std::vector<Fila> filas;
 
     if (!LeeFilas(agenda, kCabeceraAgenda, d.textoAgenda, filas, detalle_))
@@ -403,7 +409,13 @@ std::uint32_t RedSimulada::Carga(Datos &d)
     }
     for (auto &e : d.entradas)
         e.conContrasena = d.contrasenas.count(e.nombre) != 0;
+    return kRasCorrecto;
+}
 
+std::uint32_t RedSimulada::CargaConexiones(Datos &d)
+{
+    const fs::path conexiones = carpeta_ / "conexiones";
+    std::vector<Fila> filas;
     if (!LeeFilas(conexiones, kCabeceraConexiones, d.textoConexiones, filas, detalle_))
         return kRasAgendaIlegible;
     for (auto &f : filas) {
@@ -489,7 +501,7 @@ std::uint32_t RedSimulada::EnumeraEntradas(std::size_t capacidad, std::vector<st
 {
     nombres.clear();
     Datos d;
-    if (const std::uint32_t r = Carga(d); r != kRasCorrecto)
+    if (const std::uint32_t r = CargaAgenda(d); r != kRasCorrecto)
         return r;
     if (d.entradas.size() > capacidad)
         return kRasBufferPequeno;
@@ -515,7 +527,7 @@ std::uint32_t RedSimulada::LeeConexiones(std::vector<ConexionSimulada> &conexion
 {
     conexiones.clear();
     Datos d;
-    if (const std::uint32_t r = Carga(d); r != kRasCorrecto)
+    if (const std::uint32_t r = CargaConexiones(d); r != kRasCorrecto)
         return r;
     const std::int64_t ahora = AhoraMs();
     for (auto &c : d.conexiones)
@@ -528,7 +540,7 @@ std::uint32_t RedSimulada::LeeConexiones(std::vector<ConexionSimulada> &conexion
 std::uint32_t RedSimulada::LeeConexion(HandleRAS handle, ConexionSimulada &conexion, std::int64_t &ahora)
 {
     Datos d;
-    if (const std::uint32_t r = Carga(d); r != kRasCorrecto)
+    if (const std::uint32_t r = CargaConexiones(d); r != kRasCorrecto)
         return r;
     ahora = AhoraMs();
     const ConexionSimulada *c = d.Conexion(handle, ahora);

@@ -131,8 +131,11 @@ private:
     template <class Cambio>
     std::uint32_t Modifica(Cambio &&cambio);
     // Reads the three files. Readers take no lock: every file is replaced whole, so each
-    // reads as one version.
+    // reads as one version. The polls read only the connections, which is all they need.
     std::uint32_t Carga(Datos &datos);
+    // The phonebook and which entries have a password stored.
+    std::uint32_t CargaAgenda(Datos &datos);
+    std::uint32_t CargaConexiones(Datos &datos);
     std::uint32_t Guarda(const Datos &antes, const Datos &despues);
 
     std::filesystem::path carpeta_;

@@ -1,6 +1,7 @@
 #include "records/archivo_llamadas.h"
 
 #include "control/contexto.h"
+#include "metering/contador.h"
 #include "metering/telefono.h"
 #include "records/periodos.h"
 #include "util/cadenas.h"
@@ -121,7 +122,7 @@ std::string TextoDuracionLlamada(std::int32_t ms)
     ms = std::max(ms, 0);
     const std::int32_t s = ms / 1000;
     if (s < kMaxHorasColumna * 3600)
-        return FormatoHHMMSSmmm(ms).substr(0, 8);
+        return FormatoHHMMSS(ms);
     const std::int32_t dias = s / 86400;
     const std::int32_t horas = s % 86400 / 3600;
     const std::int32_t minutos = s % 3600 / 60;
@@ -148,7 +149,7 @@ std::string LineaLlamada(const Contexto &ctx, FechaHora fin)
     const Conexion &c = ctx.ConexionActual;
     const Regional &r = ctx.Regional;
     const Configuracion &cfg = ctx.Configuracion;
-    const float importe = static_cast<float>(ctx.PasosLlamada) * cfg.PrecioPaso * cfg.FactorIVA;
+    const float importe = ImporteDePasos(ctx, ctx.PasosLlamada);
     return AjustaIzquierda(c.TipoConexion == TipoVoz ? c.NumeroTelefono : c.Nombre, 12) +
            AjustaIzquierda(c.NombreTarifa, 14) +
            FormatoFecha(ctx.InicioLlamada, "dd/mm/yyyy", r) + " " +

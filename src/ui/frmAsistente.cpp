@@ -1,5 +1,6 @@
 #include "ui/frmAsistente.h"
 
+#include "config/configuracion.h"
 #include "control/contexto.h"
 #include "dialup/monitorras.h"
 #include "metering/tarifas.h"
@@ -11,7 +12,6 @@
 #include "ui/imagenes.h"
 #include "ui/modales.h"
 #include "ui/textos_qt.h"
-#include "ui/twips.h"
 #include "ui/ventanas.h"
 #include "util/formato.h"
 #include "util/textos.h"

@@ -1,7 +1,7 @@
 #include "ui/frmCal.h"
 
+#include "config/configuracion.h"
 #include "ui/superficie_calendario.h"
-#include "ui/twips.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

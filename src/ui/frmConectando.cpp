@@ -1,10 +1,10 @@
 #include "ui/frmConectando.h"
 
+#include "config/configuracion.h"
 #include "control/contexto.h"
 #include "dialup/monitorras.h"
 #include "ui/imagenes.h"
 #include "ui/textos_qt.h"
-#include "ui/twips.h"
 #include "util/textos.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "ui/frmPrincipal.h"
 
+#include "config/configuracion.h"
 #include "desktop/barra_flotante.h"
 #include "ui/areanotificacion.h"
 #include "ui/colores.h"
-#include "ui/etiquetareloj.h"
 #include "ui/cursor_espera.h"
+#include "ui/etiquetareloj.h"
 #include "ui/frmBarraFlotante.h"
 #include "ui/imagenes.h"
-#include "ui/twips.h"
 #include "ui/ventanas.h"
 #include "ui/vistaconexiones.h"
 #include "util/textos.h"
@@ -45,9 +45,6 @@ constexpr std::array kOrdenesPendientes{
 };
 
 const QString kTituloVentana = QString::fromUtf8(kTitulo);
-// The smallest the window may be made, in twips.
-constexpr int kAnchoMinimoTwips = 4020;
-constexpr int kAltoMinimoTwips = 3300;
 
 // Toolbar positions.
 constexpr int kBotonOpciones = 2;
@@ -61,7 +58,6 @@ constexpr int kBotonDetalles = 12;
 constexpr int kBotonAyuda = 14;
 
 // Modes: 0 manual, 1 dial-up, 2 BBS.
-constexpr int kModoBBS = 2;
 constexpr std::array kBotonDeModo{kBotonModoManual, kBotonModoATR, kBotonModoBBS};
 constexpr std::array kItemDeModo{"mnuOpcionesModoManual", "mnuOpcionesModoATR", "mnuOpcionesModoBBS"};
 constexpr std::array kItemIconoDeModo{"mnuMiniIconoModoManual", "mnuMiniIconoModoATR", "mnuMiniIconoModoBBS"};
@@ -117,7 +113,7 @@ frmPrincipal::frmPrincipal(std::unique_ptr<AreaNotificacion> area, QWidget *pare
     HiTimer1_->setInterval(1000);
     connect(HiTimer1_, &QTimer::timeout, this, &frmPrincipal::Tic);
 
-    setMinimumSize(Pixeles(kAnchoMinimoTwips), Pixeles(kAltoMinimoTwips));
+    setMinimumSize(Pixeles(kAnchoMinimoVentana), Pixeles(kAltoMinimoVentana));
     resize(minimumSize());
     alturaVentana_ = height();
     anchoVentana_ = width();
@@ -588,7 +584,7 @@ void frmPrincipal::PreparaMenuOpciones()
     // During a call the mode is left as the call set it.
     if (!relojEnMarcha_)
         mnuOpcionesModo_->menuAction()->setEnabled(EsConexion(ClaveItemSeleccionado()));
-    Item(kItemDeModo[kModoBBS])->setEnabled(BotonBarra(kBotonModoBBS)->isEnabled());
+    Item(kItemDeModo[ModoBBS])->setEnabled(BotonBarra(kBotonModoBBS)->isEnabled());
 }
 
 void frmPrincipal::AlPulsarColumna(int columna)
@@ -796,9 +792,9 @@ int frmPrincipal::AlturaDe(QWidget *parte)
 // With the list hidden the height is fixed and the window may only be made narrower.
 void frmPrincipal::AplicaLimites()
 {
-    const int anchoMinimo = Pixeles(kAnchoMinimoTwips);
+    const int anchoMinimo = Pixeles(kAnchoMinimoVentana);
     if (VerInformacionConexion()) {
-        setMinimumSize(anchoMinimo, Pixeles(kAltoMinimoTwips));
+        setMinimumSize(anchoMinimo, Pixeles(kAltoMinimoVentana));
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         setMinimumSize(anchoMinimo, alturaVentana_);
@@ -875,7 +871,7 @@ void frmPrincipal::PreparaMenuMiniIcono()
     conectar->setText(QString::fromStdString(
         CaptionConectarMenu(cmdInicio_->text().toStdString(), NombreConexionActual().toStdString())));
     conectar->setEnabled(cmdInicio_->isEnabled());
-    Item(kItemIconoDeModo[kModoBBS])->setEnabled(BotonBarra(kBotonModoBBS)->isEnabled());
+    Item(kItemIconoDeModo[ModoBBS])->setEnabled(BotonBarra(kBotonModoBBS)->isEnabled());
     Item("mnuMiniIconoDeshabilitar")->setEnabled(!relojEnMarcha_);
 }
 

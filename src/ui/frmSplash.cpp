@@ -1,7 +1,7 @@
 #include "ui/frmSplash.h"
 
+#include "config/configuracion.h"
 #include "ui/imagenes.h"
-#include "ui/twips.h"
 #include "ui/ventanas.h"
 
 #include <QLabel>

@@ -11,7 +11,6 @@
 #include "ui/modales.h"
 #include "ui/superficie_calendario.h"
 #include "ui/textos_qt.h"
-#include "ui/twips.h"
 #include "ui/ventanas.h"
 #include "util/cadenas.h"
 #include "util/formato.h"

@@ -1,5 +1,6 @@
 #include "ui/principal.h"
 
+#include "config/configuracion.h"
 #include "control/aplicacion.h"
 #include "desktop/mini_icono.h"
 #include "platform/sonido.h"
@@ -9,7 +10,6 @@
 #include "ui/frmSplash.h"
 #include "ui/frmTarifas.h"
 #include "ui/instancia.h"
-#include "ui/twips.h"
 #include "ui/ventanas.h"
 #include "ui/ventanasatr.h"
 #include "util/textos.h"

@@ -1,7 +1,7 @@
 #include "ui/vistaconexiones.h"
 
+#include "config/configuracion.h"
 #include "ui/imagenes.h"
-#include "ui/twips.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
