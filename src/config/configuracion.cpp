@@ -3,6 +3,7 @@
 #include "config/claves.h"
 #include "config/valores.h"
 #include "control/contexto.h"
+#include "platform/carpetas.h"
 #include "platform/usuario.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
@@ -17,14 +18,8 @@ namespace telvimar {
 
 namespace {
 
-
-std::string DirPorDefecto()
-{
-    if (const char *datos = std::getenv("XDG_DATA_HOME"); datos && *datos == '/')
-        return std::string(datos) + "/telvimar/";
-    const char *casa = std::getenv("HOME");
-    return std::string(casa ? casa : "") + "/.local/share/telvimar/";
-}
+// Folders are kept with their final "/": the call-file folder is this plus "Logs/".
+std::string DirPorDefecto() { return (CarpetaDatos() / "").string(); }
 
 // The values of one key of the settings. Reading a key that cannot be opened gives every value
 // its default, and a text that does not convert leaves the field as it was. Writing skips a key

@@ -13,6 +13,7 @@
 #include "records/conexiones.h"
 #include "util/regional.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,8 @@ struct Contexto {
     Conexion ConexionActual;   // selected in the main window; metered when a call starts
     Conexion ConexionPeriodo;  // "Periodo Actual"
     Conexion ConexionHoy;      // "Hoy"
+    // The three totals a call adds to, in this order.
+    std::array<Conexion *, 3> Acumulados() { return {&ConexionActual, &ConexionPeriodo, &ConexionHoy}; }
     Conexion ConexionEdicion;  // the copy dialogs edit
 
     ListaTramos TramosHoy;     // today's bands of ConexionActual's tariff

@@ -158,12 +158,13 @@ void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
         superficie_.PonCaptionInicio(CargaTexto(kTextoParar));
         superficie_.SeleccionaItem(ctx_.ConexionActual.Nombre);
     }
-    control.CopiasAcumulados = {ctx_.ConexionActual, ctx_.ConexionPeriodo, ctx_.ConexionHoy};
+    for (std::size_t i = 0; i < control.CopiasAcumulados.size(); ++i)
+        control.CopiasAcumulados[i] = *ctx_.Acumulados()[i];
     control.SinMasAvisos = false;
     ctx_.InicioLlamada = ctx_.Reloj.Ahora() - std::chrono::seconds(conNegociacion ? cfg.TiempoNegociacion : 0);
 
     const Fecha dia = std::chrono::floor<std::chrono::days>(ctx_.InicioLlamada);
-    for (Conexion *c : {&ctx_.ConexionActual, &ctx_.ConexionPeriodo, &ctx_.ConexionHoy})
+    for (Conexion *c : ctx_.Acumulados())
         ActualizaPeriodoInicio(ctx_, *c, dia);
     AbrirArchivosLlamadas(ctx_);
     HabilitaMenusConfiguracion(false);
@@ -227,9 +228,8 @@ bool ControlLlamadas::DetenControlLlamada()
                             Modo() != ModoManual && !EsLlamadaDeVoz(ctx_.ConexionActual);
     if (descartada) {
         const auto &copias = ctx_.Control.CopiasAcumulados;
-        ctx_.ConexionActual = copias[0];
-        ctx_.ConexionPeriodo = copias[1];
-        ctx_.ConexionHoy = copias[2];
+        for (std::size_t i = 0; i < copias.size(); ++i)
+            *ctx_.Acumulados()[i] = copias[i];
     } else {
         AcumulaTiempoLlamada(ctx_);
         EscribirLlamada(ctx_, true);

@@ -27,14 +27,9 @@ bool Antes(std::uint32_t a, std::uint32_t b)
     return MsEntre(b, a) < 0;
 }
 
-std::array<Conexion *, 3> Acumulados(Contexto &ctx)
-{
-    return {&ctx.ConexionActual, &ctx.ConexionPeriodo, &ctx.ConexionHoy};
-}
-
 void SumaGasto(Contexto &ctx, float importe)
 {
-    for (Conexion *c : Acumulados(ctx))
+    for (Conexion *c : ctx.Acumulados())
         c->Gasto += importe;
 }
 
@@ -116,7 +111,7 @@ void PonRelojEnMarcha(Contexto &ctx, bool enMarcha)
         return;
     ctx.DuracionLlamadaMs = 0;
     ctx.PasosLlamada = 0;
-    const auto acumulados = Acumulados(ctx);
+    const auto acumulados = ctx.Acumulados();
     for (std::size_t i = 0; i < acumulados.size(); ++i)
         ctx.Contador.TiempoInicial[i] = acumulados[i]->TiempoAcumulado;
 }
@@ -210,7 +205,7 @@ void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
         MuestraCuentaAtras(ctx, superficie);
 
     const std::int32_t segundos = ctx.RelojLlamada.HoraActualLong() / 1000;
-    const auto acumulados = Acumulados(ctx);
+    const auto acumulados = ctx.Acumulados();
     for (std::size_t i = 0; i < acumulados.size(); ++i)
         acumulados[i]->TiempoAcumulado = m.TiempoInicial[i] + segundos;
 }
@@ -229,7 +224,7 @@ void ColoreaReloj(Contexto &ctx, SuperficiePrincipal &superficie)
 bool GuardaAcumulados(Contexto &ctx)
 {
     Transaccion transaccion(ctx.Registro);
-    for (Conexion *c : Acumulados(ctx))
+    for (Conexion *c : ctx.Acumulados())
         GuardarConexion(ctx, *c);
     return transaccion.Confirma();
 }
@@ -244,7 +239,7 @@ void TerminaContador(Contexto &ctx)
 
 void AcumulaTiempoLlamada(Contexto &ctx)
 {
-    const auto acumulados = Acumulados(ctx);
+    const auto acumulados = ctx.Acumulados();
     for (std::size_t i = 0; i < acumulados.size(); ++i)
         acumulados[i]->TiempoAcumulado = ctx.Contador.TiempoInicial[i] + ctx.DuracionLlamadaMs / 1000;
 }

@@ -7,20 +7,29 @@
 
 namespace telvimar {
 
-std::filesystem::path CarpetaConfiguracion()
+namespace {
+
+// The base folder an XDG variable names, or its usual place below the home folder.
+std::filesystem::path CarpetaXdg(const char *variable, const char *bajoCasa)
 {
-    const char *xdg = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path configuracion = xdg ? xdg : "";
-    // A relative XDG_CONFIG_HOME is invalid and must be ignored.
-    if (!configuracion.is_absolute()) {
+    const char *xdg = std::getenv(variable);
+    std::filesystem::path carpeta = xdg ? xdg : "";
+    // A relative XDG path is invalid and must be ignored.
+    if (!carpeta.is_absolute()) {
         const char *home = std::getenv("HOME");
         std::string casa = home ? home : "";
         if (casa.empty())
             if (const passwd *usuario = ::getpwuid(::getuid()))
                 casa = usuario->pw_dir;
-        configuracion = std::filesystem::path(casa) / ".config";
+        carpeta = std::filesystem::path(casa) / bajoCasa;
     }
-    return configuracion / "telvimar";
+    return carpeta / "telvimar";
 }
+
+} // namespace
+
+std::filesystem::path CarpetaConfiguracion() { return CarpetaXdg("XDG_CONFIG_HOME", ".config"); }
+
+std::filesystem::path CarpetaDatos() { return CarpetaXdg("XDG_DATA_HOME", ".local/share"); }
 
 } // namespace telvimar

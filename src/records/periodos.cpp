@@ -95,7 +95,7 @@ void ActualizaPeriodos(Contexto &ctx)
             continue;
         GuardarConexion(ctx, conexion);
         // The records in memory show the new period at once, not only after the next call.
-        for (Conexion *enMemoria : {&ctx.ConexionActual, &ctx.ConexionPeriodo, &ctx.ConexionHoy})
+        for (Conexion *enMemoria : ctx.Acumulados())
             if (!enMemoria->Nombre.empty() && enMemoria->Nombre == conexion.Nombre)
                 *enMemoria = conexion;
     }
