@@ -1,5 +1,6 @@
 #include "dialup/redsimulada.h"
 
+#include "platform/archivo_atomico.h"
 #include "platform/carpetas.h"
 
 #include <algorithm>
@@ -180,39 +181,13 @@ std::string Linea(std::initializer_list<std::string_view> campos)
     return r;
 }
 
-// Replaces `archivo` by a complete new file of mode 0600: written beside it, flushed to disk,
-// then renamed over it, so a reader sees the old file or the new one, never a part.
+// Every file of the network is private to the user (the passwords are in one).
 bool EscribeAtomico(const fs::path &archivo, const std::string &texto, std::string &problema)
 {
-    std::string plantilla = (archivo.parent_path() / ("." + archivo.filename().string() + ".XXXXXX")).string();
-    const int fd = mkostemp(plantilla.data(), O_CLOEXEC);
-    if (fd < 0) {
-        problema = "No se puede escribir en " + archivo.parent_path().string() + ": " + std::strerror(errno);
-        return false;
-    }
-    bool bien = fchmod(fd, 0600) == 0;
-    for (std::size_t hecho = 0; bien && hecho < texto.size();) {
-        const ssize_t n = ::write(fd, texto.data() + hecho, texto.size() - hecho);
-        if (n < 0 && errno == EINTR)
-            continue;
-        bien = n > 0;
-        if (bien)
-            hecho += static_cast<std::size_t>(n);
-    }
-    bien = bien && ::fsync(fd) == 0;
-    const int error = errno;
-    bien = ::close(fd) == 0 && bien;
-    if (bien && std::rename(plantilla.c_str(), archivo.c_str()) == 0) {
-        // The rename reaches the disk with the folder.
-        const int carpeta = ::open(archivo.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (carpeta >= 0) {
-            ::fsync(carpeta);
-            ::close(carpeta);
-        }
+    std::error_code error;
+    if (ReemplazaArchivo(archivo, texto, 0600, error))
         return true;
-    }
-    problema = "No se puede escribir " + archivo.string() + ": " + std::strerror(bien ? errno : error);
-    ::unlink(plantilla.c_str());
+    problema = "No se puede escribir " + archivo.string() + ": " + error.message();
     return false;
 }
 

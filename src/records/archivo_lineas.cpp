@@ -1,5 +1,6 @@
 #include "records/archivo_lineas.h"
 
+#include "platform/archivo_atomico.h"
 #include "util/cadenas.h"
 #include "util/cp1252.h"
 
@@ -45,20 +46,6 @@ std::size_t Desplazamiento(std::string_view texto, std::size_t indice)
             ++i;
     }
     return i;
-}
-
-bool EscribeTodo(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 } // namespace
@@ -202,19 +189,6 @@ bool ExisteArchivo(std::string_view ruta)
     return esArchivo;
 }
 
-std::string CarpetaDe(std::string_view ruta)
-{
-    const auto barra = ruta.rfind('/');
-    if (barra == std::string_view::npos) {
-        std::error_code error;
-        std::string actual = fs::current_path(error).string();
-        if (actual.empty() || actual.back() != '/')
-            actual += '/';
-        return actual;
-    }
-    return std::string(ruta.substr(0, barra + 1));
-}
-
 bool LeerLineas(const fs::path &ruta, std::vector<std::string> &lineas, std::error_code &error)
 {
     lineas.clear();
@@ -247,6 +221,19 @@ bool LeerLineas(const fs::path &ruta, std::vector<std::string> &lineas, std::err
     return true;
 }
 
+std::string CarpetaDe(std::string_view ruta)
+{
+    const auto barra = ruta.rfind('/');
+    if (barra == std::string_view::npos) {
+        std::error_code error;
+        std::string actual = fs::current_path(error).string();
+        if (actual.empty() || actual.back() != '/')
+            actual += '/';
+        return actual;
+    }
+    return std::string(ruta.substr(0, barra + 1));
+}
+
 bool ReescribirArchivoLlamadas(const fs::path &ruta, const std::vector<std::string> &lineas,
                                std::error_code &error)
 {
@@ -273,33 +260,7 @@ bool ReescribirArchivoLlamadas(const fs::path &ruta, const std::vector<std::stri
     for (const auto &linea : lineas)
         contenido += LineaEnDisco(linea);
 
-    const std::string carpeta = CarpetaDe(destino.string());
-    std::string plantilla = carpeta + "cpXXXXXX.tmp";
-    const int fd = ::mkostemps(plantilla.data(), 4, O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrorSistema();
-        return false;
-    }
-    const bool escrito = EscribeTodo(fd, contenido) && ::fchmod(fd, st.st_mode & 07777) == 0 && ::fsync(fd) == 0;
-    if (!escrito) {
-        error = ErrorSistema();
-        ::close(fd);
-        ::unlink(plantilla.c_str());
-        return false;
-    }
-    if (::close(fd) != 0 || ::rename(plantilla.c_str(), destino.c_str()) != 0) {
-        error = ErrorSistema();
-        ::unlink(plantilla.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk only with the folder.
-    const int dir = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    error.clear();
-    return true;
+    return ReemplazaArchivo(destino, contenido, st.st_mode & 07777, error);
 }
 
 } // namespace telvimar
