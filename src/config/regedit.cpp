@@ -1,5 +1,6 @@
 #include "config/regedit.h"
 
+#include "util/cadenas.h"
 #include "util/utf8.h"
 
 #include <cctype>
@@ -110,16 +111,6 @@ std::string_view Recorta(std::string_view texto)
     if (inicio == std::string_view::npos)
         return {};
     return texto.substr(inicio, texto.find_last_not_of(" \t\r") - inicio + 1);
-}
-
-bool EmpiezaSinMayusculas(std::string_view texto, std::string_view prefijo)
-{
-    if (texto.size() < prefijo.size())
-        return false;
-    for (std::size_t i = 0; i < prefijo.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(texto[i])) != std::toupper(static_cast<unsigned char>(prefijo[i])))
-            return false;
-    return true;
 }
 
 std::optional<std::uint32_t> NumeroHex(std::string_view texto)

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <strings.h>
 
 namespace telvimar {
 
@@ -137,7 +136,7 @@ struct Medidor {
 std::string NombreExacto(Registro &registro, Clave padre, std::string_view nombre)
 {
     for (const std::string &sub : registro.EnumerarSubclaves(padre))
-        if (sub.size() == nombre.size() && ::strncasecmp(sub.data(), nombre.data(), sub.size()) == 0)
+        if (IgualSinMayusculas(sub, nombre))
             return sub;
     return {};
 }

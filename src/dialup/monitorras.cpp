@@ -1,10 +1,10 @@
 #include "dialup/monitorras.h"
 
 #include "dialup/redsimulada.h"
+#include "util/cadenas.h"
 #include "util/textos.h"
 
 #include <cstdlib>
-#include <strings.h>
 
 namespace telvimar {
 
@@ -16,11 +16,6 @@ constexpr int kTextosEstados = 10000;
 constexpr int kTemaAyudaInstalar = 50005;
 // The poll looks at the first connection only; its buffer holds this many.
 constexpr std::size_t kRegistrosSondeo = 9;
-
-bool MismoNombre(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 } // namespace
 
@@ -50,7 +45,7 @@ std::string MonitorRAS::NombreBackend(std::string_view valorRegistro)
 
 std::unique_ptr<BackendATR> MonitorRAS::CreaBackend(std::string_view nombre, const Reloj &reloj)
 {
-    if (MismoNombre(nombre, "simulado"))
+    if (IgualSinMayusculas(nombre, "simulado"))
         return std::make_unique<RedSimulada>(RedSimulada::CarpetaPorDefecto(), reloj);
     return nullptr;
 }

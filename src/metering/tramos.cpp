@@ -2,9 +2,9 @@
 
 #include "config/claves.h"
 #include "control/contexto.h"
+#include "util/cadenas.h"
 
 #include <algorithm>
-#include <strings.h>
 #include <utility>
 
 namespace telvimar {
@@ -81,7 +81,7 @@ bool CargaTramos(Contexto &ctx, std::string_view tarifa, DiaSemana dia, ListaTra
     // Padded band strings sort as text by start and then by end.
     std::vector<std::pair<std::string, Tramo>> tramos;
     for (const auto &[nombre, texto] : ctx.Registro.EnumerarValores(clave.clave())) {
-        if (strcasecmp(nombre.c_str(), std::string(kUltimoTramo).c_str()) == 0)
+        if (IgualSinMayusculas(nombre, kUltimoTramo))
             continue;
         const Tramo t = strATramo(texto);
         tramos.emplace_back(TramoAStr(t), t);

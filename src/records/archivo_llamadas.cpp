@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <functional>
 
-#include <strings.h>
-
 namespace telvimar {
 
 using namespace std::chrono;
@@ -75,7 +73,7 @@ std::string Fecha10(Fecha fecha, const Regional &regional)
 
 bool TerminaEnLog(std::string_view ruta)
 {
-    return ruta.size() >= 4 && strcasecmp(std::string(ruta.substr(ruta.size() - 4)).c_str(), ".LOG") == 0;
+    return ruta.size() >= 4 && IgualSinMayusculas(ruta.substr(ruta.size() - 4), ".LOG");
 }
 
 // Decimal digits plus one, keeping their width: "009" → "010", "999" → "1000".

@@ -3,13 +3,12 @@
 #include "control/contexto.h"
 #include "records/archivo_llamadas.h"
 #include "records/conexiones.h"
+#include "util/cadenas.h"
 #include "util/textos.h"
 
 #include <algorithm>
 #include <string>
 #include <system_error>
-
-#include <strings.h>
 
 namespace telvimar {
 
@@ -74,7 +73,7 @@ bool ActualizaPeriodoInicio(Contexto &ctx, Conexion &conexion, Fecha hoy)
             ponACero();
             cambiado = true;
         }
-        if (strcasecmp(conexion.Nombre.c_str(), "HOY") == 0)
+        if (IgualSinMayusculas(conexion.Nombre, "HOY"))
             return cambiado;
     }
     if (hoy >= *fin) {

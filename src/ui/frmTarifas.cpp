@@ -40,7 +40,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <strings.h>
 #include <utility>
 
 namespace telvimar {
@@ -66,11 +65,11 @@ enum RolFila { RolInicio = Qt::UserRole, RolFinal };
 
 QString TextoTipoDia(const std::string &clave)
 {
-    if (strcasecmp(clave.c_str(), "LAV") == 0)
+    if (IgualSinMayusculas(clave, "LAV"))
         return QStringLiteral("Lunes a Viernes");
-    if (strcasecmp(clave.c_str(), "SAB") == 0)
+    if (IgualSinMayusculas(clave, "SAB"))
         return QStringLiteral("Sábados");
-    if (strcasecmp(clave.c_str(), "DOM") == 0)
+    if (IgualSinMayusculas(clave, "DOM"))
         return QStringLiteral("Domingos y Festivos");
     return Qs(clave);
 }
@@ -484,7 +483,7 @@ void frmTarifas::LlenaTramos()
     if (!clave)
         return;
     for (const auto &[nombre, texto] : ctx_.Registro.EnumerarValores(clave.clave()))
-        if (strcasecmp(nombre.c_str(), std::string(kUltimoTramo).c_str()) != 0)
+        if (!IgualSinMayusculas(nombre, kUltimoTramo))
             AgregaFila(nombre, texto);
     livTramos_->sortItems(1, Qt::AscendingOrder);
     for (int columna = 1; columna <= 4; ++columna)

@@ -153,6 +153,18 @@ bool EnLista(const std::vector<std::string> &lista, std::string_view texto)
     return std::find(lista.begin(), lista.end(), texto) != lista.end();
 }
 
+bool IgualSinMayusculas(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool EmpiezaSinMayusculas(std::string_view texto, std::string_view prefijo)
+{
+    return texto.size() >= prefijo.size() && IgualSinMayusculas(texto.substr(0, prefijo.size()), prefijo);
+}
+
 std::size_t LongitudCaracteres(std::string_view texto)
 {
     // Continuation bytes do not start a character.

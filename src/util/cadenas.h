@@ -63,6 +63,11 @@ std::string SiNo(T valor)
 // Whether some element equals `texto` exactly (case counts).
 bool EnLista(const std::vector<std::string> &lista, std::string_view texto);
 
+// Comparisons with ASCII letters taken regardless of case, as names of keys, files, entries and
+// format codes are compared.
+bool IgualSinMayusculas(std::string_view a, std::string_view b);
+bool EmpiezaSinMayusculas(std::string_view texto, std::string_view prefijo);
+
 // The number of characters of a UTF-8 text: the bytes that are not continuation bytes.
 std::size_t LongitudCaracteres(std::string_view texto);
 // Right-aligned in `ancho` characters, spaces on the left; a longer text stays whole.

@@ -473,18 +473,6 @@ using namespace std::chrono;
 
 constexpr Fecha kDiaCero = local_days{year{1899} / 12 / 30};
 
-bool IgualSinMayusculas(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool EmpiezaSinMayusculas(std::string_view texto, std::size_t pos, std::string_view prefijo)
-{
-    return pos + prefijo.size() <= texto.size() && IgualSinMayusculas(texto.substr(pos, prefijo.size()), prefijo);
-}
-
 std::string ConCeros(long valor, int ancho)
 {
     std::string texto = std::to_string(valor);
@@ -496,8 +484,8 @@ std::string ConCeros(long valor, int ancho)
 bool Es12Horas(std::string_view mascara)
 {
     for (std::size_t i = 0; i < mascara.size(); ++i)
-        if (EmpiezaSinMayusculas(mascara, i, "am/pm") || EmpiezaSinMayusculas(mascara, i, "a/p") ||
-            EmpiezaSinMayusculas(mascara, i, "ampm"))
+        if (EmpiezaSinMayusculas(mascara.substr(i), "am/pm") || EmpiezaSinMayusculas(mascara.substr(i), "a/p") ||
+            EmpiezaSinMayusculas(mascara.substr(i), "ampm"))
             return true;
     return false;
 }
@@ -523,14 +511,14 @@ std::string FormatoFecha(FechaHora momento, std::string_view mascara, const Regi
                std::tolower(static_cast<unsigned char>(mascara[i + largo])) == minuscula)
             ++largo;
         const int ancho = largo >= 2 ? 2 : 1;
-        if (EmpiezaSinMayusculas(mascara, i, "ampm")) {
+        if (EmpiezaSinMayusculas(mascara.substr(i), "ampm")) {
             resultado += tarde ? regional.textoPM : regional.textoAM;
             i += 4;
             continue;
         }
-        if (EmpiezaSinMayusculas(mascara, i, "am/pm") || EmpiezaSinMayusculas(mascara, i, "a/p")) {
+        if (EmpiezaSinMayusculas(mascara.substr(i), "am/pm") || EmpiezaSinMayusculas(mascara.substr(i), "a/p")) {
             const bool mayuscula = std::isupper(static_cast<unsigned char>(c));
-            const bool corto = EmpiezaSinMayusculas(mascara, i, "a/p");
+            const bool corto = EmpiezaSinMayusculas(mascara.substr(i), "a/p");
             std::string marca = corto ? (tarde ? "p" : "a") : (tarde ? "pm" : "am");
             if (mayuscula)
                 std::transform(marca.begin(), marca.end(), marca.begin(), [](char x) { return static_cast<char>(std::toupper(x)); });
