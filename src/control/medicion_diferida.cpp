@@ -224,7 +224,7 @@ bool MidePrecio(Registro &registro, const std::string &tarifa, FechaHora inicio,
     Medidor m(*propio, inicio + seconds{negociacion}, resultado.mensajes);
     Clave registroLlamada = 0;
     const bool preparada = m.Arranca(error) && CrearConexion(m.ctx, "Llamada", TipoBBS) &&
-                           propio->AbrirClave(m.ctx.ClaveRaiz, "Conexiones\\Llamada", registroLlamada) &&
+                           propio->AbrirClave(m.ctx.ClaveRaiz, RutaConexion("Llamada"), registroLlamada) &&
                            propio->EscribirValor(registroLlamada, "Tarifa", nombre);
     if (registroLlamada)
         propio->CerrarClave(registroLlamada);
@@ -267,7 +267,7 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
     std::string tipo;
     Clave clave = 0;
     const bool existe = EsNombreDeClave(conexion) && ExisteConexion(ctx, conexion) &&
-                        registro.AbrirClave(ctx.ClaveRaiz, std::string(kClaveConexiones) + "\\" + conexion, clave);
+                        registro.AbrirClave(ctx.ClaveRaiz, RutaConexion(conexion), clave);
     if (existe) {
         registro.LeerValor(clave, "TipoConexion", tipo, "");
         registro.CerrarClave(clave);

@@ -12,12 +12,12 @@
 
 namespace telvimar {
 
-namespace {
-
 std::string RutaTarifa(std::string_view nombre)
 {
     return std::string(kClaveTarifas) + "\\" + std::string(nombre);
 }
+
+namespace {
 
 template <typename T>
 T CampoEntero(std::string_view texto, int n)

@@ -25,6 +25,8 @@ struct Tramo {
 using ListaTramos = std::vector<Tramo>;
 
 inline constexpr std::string_view kClaveTarifas = "Tarifas";
+// The tariff's key below the root: "Tarifas\<nombre>".
+std::string RutaTarifa(std::string_view nombre);
 inline constexpr std::string_view kUltimoTramo = "UltimoTramo";
 inline constexpr std::string_view kTramoPorDefecto = "0;86400;2;180000;0;65280";
 inline constexpr std::string_view kTarifaEjemplo = "TarifaEjemplo";

@@ -73,8 +73,7 @@ bool CargaTramos(Contexto &ctx, std::string_view tarifa, DiaSemana dia, ListaTra
     }
     estado.Tarifa = std::string(tarifa);
 
-    const std::string ruta =
-        std::string(kClaveTarifas) + "\\" + std::string(tarifa) + "\\" + std::string(ClaveTipoDia(dia));
+    const std::string ruta = RutaTarifa(tarifa) + "\\" + std::string(ClaveTipoDia(dia));
     const ClaveAbierta clave(ctx.Registro, ctx.ClaveRaiz, ruta);
     if (tarifa.empty() || !clave)
         return false;

@@ -18,11 +18,6 @@ constexpr std::string_view kGuardarContraseñas = "GuardarContraseñas";
 // Always written with "/" whatever the locale's date separator.
 constexpr std::string_view kMascaraPeriodoInicio = "yyyy\\/mm\\/dd";
 
-std::string RutaConexion(std::string_view nombre)
-{
-    return std::string(kClaveConexiones) + "\\" + std::string(nombre);
-}
-
 ClaveAbierta AbreConexiones(Contexto &ctx)
 {
     return ClaveAbierta(ctx.Registro, ctx.ClaveRaiz, kClaveConexiones);
@@ -60,6 +55,11 @@ std::string TarifaSustituta(Contexto &ctx, const std::string &perdida, std::stri
 }
 
 } // namespace
+
+std::string RutaConexion(std::string_view nombre)
+{
+    return std::string(kClaveConexiones) + "\\" + std::string(nombre);
+}
 
 bool ExisteConexion(Contexto &ctx, std::string_view nombre)
 {

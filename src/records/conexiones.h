@@ -28,6 +28,8 @@ inline constexpr std::uint8_t PeriodoSemana = 3;
 inline constexpr std::uint8_t PeriodoDia = 4;
 
 inline constexpr std::string_view kClaveConexiones = "Conexiones";
+// The connection's key below the root: "Conexiones\<nombre>".
+std::string RutaConexion(std::string_view nombre);
 inline constexpr std::string_view kConexionPeriodo = "Telvim";
 inline constexpr std::string_view kConexionHoy = "Hoy";
 

@@ -74,11 +74,6 @@ QString TextoTipoDia(const std::string &clave)
     return Qs(clave);
 }
 
-std::string RutaTarifa(const std::string &tarifa)
-{
-    return std::string(kClaveTarifas) + "\\" + tarifa;
-}
-
 // The band string with one field replaced and the others kept exactly as they were.
 std::string CambiaCampo(std::string_view tramo, int n, std::int32_t valor)
 {
