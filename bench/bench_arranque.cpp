@@ -6,6 +6,8 @@
 #include "config/regedit.h"
 #include "config/registro.h"
 
+#include "../tests/apoyo/temporal.h"
+
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 
@@ -144,12 +146,7 @@ double Mediana(std::vector<double> valores)
 
 void Arranque(benchmark::State &estado)
 {
-    std::string plantilla = (std::filesystem::temp_directory_path() / "bench-arranque-XXXXXX").string();
-    if (!::mkdtemp(plantilla.data())) {
-        estado.SkipWithError("mkdtemp");
-        return;
-    }
-    const std::filesystem::path carpeta = plantilla;
+    const prueba::DirectorioTemporal carpeta;
     const std::filesystem::path registro = carpeta / "registro.sqlite";
     {
         std::string error;
@@ -161,7 +158,7 @@ void Arranque(benchmark::State &estado)
     }
     std::filesystem::create_directory(carpeta / "run");
     std::filesystem::permissions(carpeta / "run", std::filesystem::perms::owner_all);
-    ::setenv("XDG_CONFIG_HOME", carpeta.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", carpeta.Ruta().c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (carpeta / "run").c_str(), 1);
     ::setenv("TELVIMAR_RAS", "simulado", 1);
     ::unsetenv("QT_QPA_PLATFORM");
@@ -193,7 +190,6 @@ void Arranque(benchmark::State &estado)
         memoriaV.push_back(static_cast<double>(v.rssKb));
     }
     xcb_disconnect(x);
-    std::filesystem::remove_all(carpeta);
     if (tiempoT.empty())
         return;
     // Medians: the machine's other work shows in single runs.

@@ -2,6 +2,8 @@
 // (the connection, the period totals and today's totals), 11 values each, in one transaction.
 #include "config/registro.h"
 
+#include "../tests/apoyo/temporal.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,12 +21,7 @@ constexpr const char *kCampos[] = {"TipoConexion",   "NombreTarifa",    "NumeroT
 
 void PasoCobrado(benchmark::State &estado)
 {
-    std::string plantilla = (std::filesystem::temp_directory_path() / "bench-registro-XXXXXX").string();
-    if (!::mkdtemp(plantilla.data())) {
-        estado.SkipWithError("mkdtemp");
-        return;
-    }
-    const std::filesystem::path carpeta = plantilla;
+    const prueba::DirectorioTemporal carpeta;
     {
         std::string error;
         auto registro = Registro::Abre(carpeta / "registro.sqlite", error);
@@ -50,7 +47,6 @@ void PasoCobrado(benchmark::State &estado)
         estado.SetItemsProcessed(estado.iterations());
         estado.SetLabel("items = pasos cobrados");
     }
-    std::filesystem::remove_all(carpeta);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "apoyo/entorno.h"
 #include "apoyo/contexto_prueba.h"
 #include "config/configuracion.h"
 
@@ -97,7 +98,7 @@ TEST_F(Configuraciones, SinLaClaveRaizAvisaConElTexto5002YNoSigue)
 
 TEST_F(Configuraciones, ConLaRaizPeroSinNingunaClaveTodoTomaSuValorPorDefecto)
 {
-    ::unsetenv("XDG_DATA_HOME");
+    const prueba::VariableEntorno datos{"XDG_DATA_HOME", nullptr};
     BorraLasCincoClaves();
     EXPECT_EQ(Carga(), Defectos());
 
@@ -109,15 +110,14 @@ TEST_F(Configuraciones, ConLaRaizPeroSinNingunaClaveTodoTomaSuValorPorDefecto)
 
 TEST_F(Configuraciones, UnaColmenaRecienCreadaDaLosMismosValoresPorDefecto)
 {
-    ::unsetenv("XDG_DATA_HOME");
+    const prueba::VariableEntorno datos{"XDG_DATA_HOME", nullptr};
     EXPECT_EQ(Carga(), Defectos());
 }
 
 TEST_F(Configuraciones, LasCarpetasPorDefectoSiguenXdgDataHome)
 {
-    ::setenv("XDG_DATA_HOME", "/datos/ana", 1);
+    const prueba::VariableEntorno datos{"XDG_DATA_HOME", "/datos/ana"};
     const Configuracion c = Carga();
-    ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(c.Dir, "/datos/ana/telvimar/");
     EXPECT_EQ(c.LogsDir, "/datos/ana/telvimar/Logs/");
 }

@@ -1,3 +1,4 @@
+#include "apoyo/entorno.h"
 #include "apoyo/temporal.h"
 #include "config/registro.h"
 
@@ -125,19 +126,12 @@ TEST(RutaPorDefecto, SigueTelvimarRegistroLuegoXdgConfigHomeLuegoHome)
         {nullptr, "relativa/no/vale", "/home/ana", "/home/ana/.config/telvimar/registro.sqlite"},
         {nullptr, nullptr, "/home/ana", "/home/ana/.config/telvimar/registro.sqlite"},
     };
-    const char *nombres[] = {"TELVIMAR_REGISTRO", "XDG_CONFIG_HOME", "HOME"};
-    std::optional<std::string> antes[3];
-    for (int i = 0; i < 3; ++i)
-        if (const char *v = std::getenv(nombres[i]))
-            antes[i] = v;
     for (const auto &caso : casos) {
-        const char *valores[] = {caso.registro, caso.xdg, caso.home};
-        for (int i = 0; i < 3; ++i)
-            valores[i] ? ::setenv(nombres[i], valores[i], 1) : ::unsetenv(nombres[i]);
+        const prueba::VariableEntorno registro{"TELVIMAR_REGISTRO", caso.registro};
+        const prueba::VariableEntorno xdg{"XDG_CONFIG_HOME", caso.xdg};
+        const prueba::VariableEntorno casa{"HOME", caso.home};
         EXPECT_EQ(Registro::RutaPorDefecto(), fs::path(caso.esperada));
     }
-    for (int i = 0; i < 3; ++i)
-        antes[i] ? ::setenv(nombres[i], antes[i]->c_str(), 1) : ::unsetenv(nombres[i]);
 }
 
 TEST_F(RegistroPrueba, LeerValorDaElTextoDeCadaTipoOElDefecto)

@@ -1,3 +1,4 @@
+#include "apoyo/entorno.h"
 #include "apoyo/motor_prueba.h"
 #include "control/informacion.h"
 
@@ -79,11 +80,12 @@ TEST_F(Control, CambiaModoSigueAlTipoDeLaConexion)
 TEST(ControlSinATR, UnaConexionDeAccesoTelefonicoSinAccesoTelefonicoVaEnModoManual)
 {
     MotorPrueba m;
-    ::setenv("TELVIMAR_RAS", "desconocido", 1);
-    m.Tarifa("Normal");
-    m.NuevaConexion("Linea", TipoRAS, "Normal");
-    m.Arranca();
-    ::unsetenv("TELVIMAR_RAS");
+    {
+        const prueba::VariableEntorno ras{"TELVIMAR_RAS", "desconocido"};
+        m.Tarifa("Normal");
+        m.NuevaConexion("Linea", TipoRAS, "Normal");
+        m.Arranca();
+    }
     m.control.CambiaModo();
     EXPECT_EQ(m.control.Modo(), ModoManual);
     m.control.ActualizaListaConexiones();
@@ -199,7 +201,7 @@ TEST_F(BBS, LaPortadoraEmpiezaYTerminaLaLlamadaEnElTickSiguiente)
 
 TEST_F(BBS, ElModemEstaEnElDispositivoDeSuPuertoOEnElQueElUsuarioAsigne)
 {
-    ::unsetenv("TELVIMAR_COM2");
+    const prueba::VariableEntorno sinAsignar{"TELVIMAR_COM2", nullptr};
     EXPECT_EQ(DispositivoModem(m.ctx), "/dev/ttyS1");
     m.Ajuste("General", "DispositivoCOM2", "/dev/ttyUSB0");
     m.Ajuste("General", "DispositivoCOM3", "/dev/ttyACM0");

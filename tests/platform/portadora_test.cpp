@@ -1,3 +1,4 @@
+#include "apoyo/entorno.h"
 #include "apoyo/temporal.h"
 #include "platform/portadora.h"
 
@@ -51,16 +52,17 @@ bool MismosAjustes(const termios &a, const termios &b)
 
 TEST(DispositivoPuerto, CadaCOMEsSuTtySSalvoQueElUsuarioAsigneOtro)
 {
-    ::unsetenv("TELVIMAR_COM2");
-    EXPECT_EQ(DispositivoPuerto(1, ""), "/dev/ttyS0");
-    EXPECT_EQ(DispositivoPuerto(4, ""), "/dev/ttyS3");
-    EXPECT_EQ(DispositivoPuerto(2, "/dev/ttyUSB0"), "/dev/ttyUSB0");
-    EXPECT_EQ(DispositivoPuerto(0, ""), "");
-    EXPECT_EQ(DispositivoPuerto(5, "/dev/ttyUSB0"), "");
-    ::setenv("TELVIMAR_COM2", "/dev/ttyACM0", 1);
+    {
+        const prueba::VariableEntorno sinAsignar{"TELVIMAR_COM2", nullptr};
+        EXPECT_EQ(DispositivoPuerto(1, ""), "/dev/ttyS0");
+        EXPECT_EQ(DispositivoPuerto(4, ""), "/dev/ttyS3");
+        EXPECT_EQ(DispositivoPuerto(2, "/dev/ttyUSB0"), "/dev/ttyUSB0");
+        EXPECT_EQ(DispositivoPuerto(0, ""), "");
+        EXPECT_EQ(DispositivoPuerto(5, "/dev/ttyUSB0"), "");
+    }
+    const prueba::VariableEntorno asignado{"TELVIMAR_COM2", "/dev/ttyACM0"};
     EXPECT_EQ(DispositivoPuerto(2, "/dev/ttyUSB0"), "/dev/ttyACM0");
     EXPECT_EQ(DispositivoPuerto(1, ""), "/dev/ttyS0");
-    ::unsetenv("TELVIMAR_COM2");
 }
 
 TEST(PortadoraSerie, UnDispositivoQueNoExisteONoEsUnTerminalNoSeLeeNiTienePortadora)

@@ -1,10 +1,9 @@
+#include "apoyo/entorno.h"
 #include "util/regional.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
-#include <optional>
 
 namespace telvimar {
 namespace {
@@ -65,33 +64,16 @@ TEST(Regional, NumerosYFechasDeLocalesDistintos)
     EXPECT_EQ(solo.formatoFechaCorta, "dd/mm/yyyy");
 }
 
-// Sets the locale variables for one test and puts back what was there.
+// The locale variables cleared for one test; what was there comes back when it ends.
 class Entorno : public ::testing::Test {
 protected:
-    void Fija(const char *nombre, const char *valor)
-    {
-        if (!guardadas_.count(nombre)) {
-            const char *antes = std::getenv(nombre);
-            guardadas_[nombre] = antes ? std::optional<std::string>(antes) : std::nullopt;
-        }
-        if (valor)
-            setenv(nombre, valor, 1);
-        else
-            unsetenv(nombre);
-    }
-    void SetUp() override
-    {
-        for (const char *n : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG"})
-            Fija(n, nullptr);
-    }
-    void TearDown() override
-    {
-        for (const auto &[nombre, valor] : guardadas_)
-            valor ? setenv(nombre.c_str(), valor->c_str(), 1) : unsetenv(nombre.c_str());
-    }
+    static void Fija(const char *nombre, const char *valor) { ::setenv(nombre, valor, 1); }
 
 private:
-    std::map<std::string, std::optional<std::string>> guardadas_;
+    prueba::VariableEntorno todas_{"LC_ALL", nullptr};
+    prueba::VariableEntorno numeros_{"LC_NUMERIC", nullptr};
+    prueba::VariableEntorno horas_{"LC_TIME", nullptr};
+    prueba::VariableEntorno idioma_{"LANG", nullptr};
 };
 
 TEST_F(Entorno, SinVariablesEsLaReferencia)
