@@ -2,6 +2,7 @@
 
 #include "apoyo/contexto_prueba.h"
 #include "apoyo/entorno.h"
+#include "apoyo/sonido_grabado.h"
 #include "config/configuracion.h"
 #include "control/control_llamadas.h"
 #include "control/superficie_memoria.h"
@@ -23,13 +24,6 @@
 #include <vector>
 
 namespace telvimar::prueba {
-
-// Every file it was asked to play, in order; "" for a stop.
-class SonidoGrabado final : public Sonido {
-public:
-    void Reproduce(const std::string &archivo) override { tocados.push_back(archivo); }
-    std::vector<std::string> tocados;
-};
 
 // A modem whose carrier the test raises and drops.
 class PortadoraFalsa final : public Portadora {

@@ -1,4 +1,5 @@
 // telvimar-cli registro, run as a user runs it.
+#include "apoyo/bytes.h"
 #include "apoyo/temporal.h"
 #include "config/registro.h"
 
@@ -21,12 +22,6 @@ struct Salida {
     int codigo = -1;
     std::string normal, errores;
 };
-
-std::string Lee(const fs::path &archivo)
-{
-    std::ifstream entrada(archivo, std::ios::binary);
-    return {std::istreambuf_iterator<char>(entrada), {}};
-}
 
 class CliRegistro : public ::testing::Test {
 protected:
@@ -55,7 +50,7 @@ protected:
         }
         int estado = 0;
         ::waitpid(pid, &estado, 0);
-        return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, Lee(normal), Lee(errores)};
+        return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, prueba::LeeBytes(normal), prueba::LeeBytes(errores)};
     }
 
     const fs::path kPrograma = fs::path(TELVIMAR_BIN_DIR) / "telvimar-cli";

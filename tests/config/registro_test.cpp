@@ -1,3 +1,4 @@
+#include "apoyo/bytes.h"
 #include "apoyo/entorno.h"
 #include "apoyo/temporal.h"
 #include "config/registro.h"
@@ -27,17 +28,6 @@ constexpr auto kBinario = static_cast<std::uint32_t>(TipoRegistro::REG_BINARY);
 ValorRegistro Crudo(std::uint32_t tipo, std::string_view bytes)
 {
     return {tipo, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
-}
-
-std::string Bytes(const fs::path &archivo)
-{
-    std::ifstream entrada(archivo, std::ios::binary);
-    return {std::istreambuf_iterator<char>(entrada), {}};
-}
-
-void Guarda(const fs::path &archivo, std::string_view bytes)
-{
-    std::ofstream(archivo, std::ios::binary) << bytes;
 }
 
 // Every key and value under a key, with types and bytes: two equal snapshots mean nothing changed.
@@ -426,7 +416,7 @@ TEST(RegistroArchivoAjeno, SeRechazaConUnMensajeYNoSeToca)
         const auto modelo = dir / "modelo.sqlite";
         std::string error;
         ASSERT_TRUE(Registro::Abre(modelo, error)) << error;
-        danado = Bytes(modelo);
+        danado = prueba::LeeBytes(modelo);
         ASSERT_GE(danado.size(), 3 * 4096u);
         std::fill(danado.begin() + 4096, danado.begin() + 2 * 4096, '\xA5');
     }
@@ -440,7 +430,7 @@ TEST(RegistroArchivoAjeno, SeRechazaConUnMensajeYNoSeToca)
                                nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
-        ajena = Bytes(otra);
+        ajena = prueba::LeeBytes(otra);
     }
     struct Caso {
         const char *caso;
@@ -457,12 +447,12 @@ TEST(RegistroArchivoAjeno, SeRechazaConUnMensajeYNoSeToca)
         SCOPED_TRACE(caso.caso);
         prueba::DirectorioTemporal propio;
         const auto archivo = propio / "registro.sqlite";
-        Guarda(archivo, caso.bytes);
+        prueba::EscribeBytes(archivo, caso.bytes);
         std::string error;
         EXPECT_FALSE(Registro::Abre(archivo, error));
         EXPECT_THAT(error, HasSubstr(archivo.string()));
         EXPECT_THAT(error, HasSubstr(caso.motivo));
-        EXPECT_EQ(Bytes(archivo), caso.bytes);
+        EXPECT_EQ(prueba::LeeBytes(archivo), caso.bytes);
         EXPECT_EQ(std::distance(fs::directory_iterator(propio.Ruta()), fs::directory_iterator()), 1);
     }
 

@@ -1,6 +1,7 @@
 #include "control/aplicacion.h"
 
 #include "apoyo/registro_ejemplo.h"
+#include "apoyo/sonido_grabado.h"
 #include "apoyo/temporal.h"
 #include "control/superficie_memoria.h"
 #include "control/control_llamadas.h"
@@ -17,14 +18,9 @@ namespace telvimar {
 namespace {
 
 using prueba::DirectorioTemporal;
+using prueba::SonidoGrabado;
 using prueba::VariableEntorno;
 using ::testing::ElementsAre;
-
-class SonidoGrabado final : public Sonido {
-public:
-    void Reproduce(const std::string &archivo) override { reproducidos.push_back(archivo); }
-    std::vector<std::string> reproducidos;
-};
 
 // The program started over a hive of the user's in a temp dir, with a simulated network of
 // its own and a window without widgets.
@@ -238,12 +234,12 @@ TEST_F(Arranque, SiALaPreguntaDetieneLaLlamadaUnaSolaVez)
         app->Control()->Modo(caso.modo);
         app->Control()->cmdInicio_Click();
         ASSERT_TRUE(app->Ctx().RelojEnMarcha);
-        sonido.reproducidos.clear();
+        sonido.tocados.clear();
 
         dialogos.Responde(Boton::Si);
         EXPECT_TRUE(app->PermiteCierre());
         EXPECT_FALSE(app->Ctx().RelojEnMarcha);
-        EXPECT_EQ(std::count(sonido.reproducidos.begin(), sonido.reproducidos.end(), "fin.wav"), 1);
+        EXPECT_EQ(std::count(sonido.tocados.begin(), sonido.tocados.end(), "fin.wav"), 1);
         Conexion guardada;
         ASSERT_TRUE(LeerConexion(app->Ctx(), caso.conexion, guardada));
         EXPECT_EQ(guardada.NumeroLlamadas, caso.llamadas);
@@ -264,7 +260,7 @@ TEST_F(Arranque, AlTerminarGuardaLaConfiguracionYCallaElSonido)
     EXPECT_EQ(Lee("Pantalla", "Posicion"), " 3000, 1500, 7000, 5000");
     EXPECT_EQ(Lee("Pantalla", "ListView"), "0");
     EXPECT_EQ(Lee("Conexiones", "ConexionUltima"), "Tablón");
-    EXPECT_THAT(sonido.reproducidos, ElementsAre(""));
+    EXPECT_THAT(sonido.tocados, ElementsAre(""));
 }
 
 TEST_F(Arranque, SinGuardarAlSalirSoloSeEscribeEsaPreferencia)

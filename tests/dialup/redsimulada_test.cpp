@@ -1,3 +1,4 @@
+#include "apoyo/bytes.h"
 #include "red_prueba.h"
 
 #include <gmock/gmock.h>
@@ -15,14 +16,6 @@ using ::testing::Not;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Contenido(const fs::path &archivo)
-{
-    std::ifstream in(archivo, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class RedSimuladaPrueba : public RedPrueba {
 protected:
@@ -221,7 +214,7 @@ TEST_F(RedSimuladaPrueba, LaContrasenaSoloVaAUnArchivoQueSoloLeeElUsuario)
     ASSERT_EQ(::stat((carpeta / "contrasenas").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     for (const char *otro : {"agenda", "conexiones"})
-        EXPECT_THAT(Contenido(carpeta / otro), Not(HasSubstr("s3creta"))) << otro;
+        EXPECT_THAT(prueba::LeeBytes(carpeta / otro), Not(HasSubstr("s3creta"))) << otro;
     for (const auto &e : fs::directory_iterator(carpeta))
         EXPECT_THAT(e.path().filename().string(), Not(::testing::StartsWith("."))) << "temporary left behind";
 
@@ -247,7 +240,7 @@ TEST_F(RedSimuladaPrueba, UnArchivoEstropeadoSeSenalaYNoSeSobrescribe)
         std::ofstream out(agenda, std::ios::app);
         out << "media línea sin sus campos\n";
     }
-    const std::string antes = Contenido(agenda);
+    const std::string antes = prueba::LeeBytes(agenda);
     std::vector<std::string> nombres;
     EXPECT_EQ(red.EnumeraEntradas(256, nombres), kRasAgendaIlegible);
     EXPECT_THAT(red.Detalle(), HasSubstr("línea 3"));
@@ -256,7 +249,7 @@ TEST_F(RedSimuladaPrueba, UnArchivoEstropeadoSeSenalaYNoSeSobrescribe)
     e.nombre = "Otra";
     e.numero = "1";
     EXPECT_EQ(red.AgregaEntrada(e), kRasAgendaIlegible);
-    EXPECT_EQ(Contenido(agenda), antes);
+    EXPECT_EQ(prueba::LeeBytes(agenda), antes);
 }
 
 TEST_F(RedSimuladaPrueba, LasEntradasNuevasSeValidan)

@@ -1,7 +1,7 @@
 #include "records/archivo_lineas.h"
 
 #include "apoyo/temporal.h"
-#include "records/bytes.h"
+#include "apoyo/bytes.h"
 
 #include <gtest/gtest.h>
 

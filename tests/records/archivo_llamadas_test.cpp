@@ -1,7 +1,7 @@
 #include "records/archivo_llamadas.h"
 
 #include "apoyo/contexto_prueba.h"
-#include "records/bytes.h"
+#include "apoyo/bytes.h"
 #include "records/conexiones.h"
 #include "util/textos.h"
 
