@@ -10,7 +10,6 @@
 #include "dialup/redsimulada.h"
 #include "metering/tarifas.h"
 #include "platform/portadora.h"
-#include "platform/sonido.h"
 #include "records/conexiones.h"
 
 #include <gtest/gtest.h>
