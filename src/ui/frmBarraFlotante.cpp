@@ -113,7 +113,6 @@ void frmBarraFlotante::ActualizaPnlStatus()
 
 void frmBarraFlotante::PonSiempreVisible(bool siempre)
 {
-    siempreVisible_ = siempre;
     telvimar::PonSiempreVisible(this, siempre);
 }
 

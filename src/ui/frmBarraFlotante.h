@@ -40,7 +40,7 @@ public:
     // The panels that grow with their text take their new widths, and the bar its size.
     void ActualizaSize();
 
-    bool SiempreVisible() const { return siempreVisible_; }
+    bool SiempreVisible() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     void PonSiempreVisible(bool siempre);
 
 signals:
@@ -73,7 +73,6 @@ private:
     EtiquetaReloj *lblReloj_;
     QFrame *pnlStatus_;
     std::vector<Panel> paneles_;
-    bool siempreVisible_ = false;
 
     // Dragging: where the button went down, in the bar, and whether the desktop moves it.
     std::optional<QPoint> agarre_;

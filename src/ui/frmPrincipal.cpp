@@ -730,7 +730,6 @@ void frmPrincipal::PonGuardarConfiguracionAlSalir(bool guardar) { Item("mnuOpcGu
 
 void frmPrincipal::PonSiempreVisible(bool siempre)
 {
-    siempreVisible_ = siempre;
     Item("mnuVerSiempreVisible")->setChecked(siempre);
     BotonBarra(kBotonSiempreVisible)->setChecked(siempre);
     telvimar::PonSiempreVisible(this, siempre);

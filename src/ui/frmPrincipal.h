@@ -99,7 +99,7 @@ public:
     void PonVerInformacionConexion(bool ver);
     void PonVerBarraEstado(bool ver);
     void PonGuardarConfiguracionAlSalir(bool guardar);
-    bool SiempreVisible() const { return siempreVisible_; }
+    bool SiempreVisible() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     void PonSiempreVisible(bool siempre);
     bool BarraFlotanteAlMinimizar() const;
     // 0 normal, 1 minimised, 3 only the notification icon; any other value leaves the checks.
@@ -264,7 +264,6 @@ private:
     QPersistentModelIndex itemConexion_;
     int alturaVentana_ = 0;
     int anchoVentana_ = 0;
-    bool siempreVisible_ = false;
     bool relojEnMarcha_ = false;
     bool cursorEspera_ = false;
     int alConectar_ = 0;
