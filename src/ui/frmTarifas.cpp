@@ -95,12 +95,6 @@ std::string CambiaCampo(std::string_view tramo, int n, std::int32_t valor)
     return texto;
 }
 
-std::string TextoTramo(const Tramo &t)
-{
-    return std::to_string(t.Inicio) + ";" + std::to_string(t.Final) + ";" + std::to_string(t.PasosIniciales) + ";" +
-           std::to_string(t.DuracionCiclo) + ";" + std::to_string(t.BackColor) + ";" + std::to_string(t.ForeColor);
-}
-
 // A band row: ordered by start and then by end, as the schedule orders the bands.
 class FilaTramo final : public QTreeWidgetItem {
 public:
@@ -684,47 +678,55 @@ void frmTarifas::PropiedadesTramo()
             return;
     }
     const int i = livTramos_->indexOfTopLevelItem(fila);
-    QTreeWidgetItem *anterior = livTramos_->topLevelItem(i - 1);
-    QTreeWidgetItem *siguiente = livTramos_->topLevelItem(i + 1);
+    Vecinos vecinos{livTramos_->topLevelItem(i - 1), livTramos_->topLevelItem(i + 1), {}, {}};
 
     frmTramo dialogo(ctx_, comunes_, this);
     dialogo.PonAyuda(ayuda_);
     dialogo.PonStrTramo(actual);
-    if (!anterior)
+    if (!vecinos.anterior)
         dialogo.LimitaInicio(0, 0);
-    else if (!siguiente)
+    else if (!vecinos.siguiente)
         dialogo.LimitaInicio(24, 0);
     if (AbreModal(modales_, dialogo, this) != QDialog::Accepted || dialogo.strTramo().empty())
         return;
     const std::string nuevo = dialogo.strTramo();
-    const Tramo t = strATramo(nuevo);
 
     // The band and the neighbours it moves, all or none.
-    std::string textoAnterior, textoSiguiente;
     bool bien = false;
     {
         Transaccion transaccion(reg);
         const ClaveAbierta clave(reg, ctx_.ClaveRaiz, ruta);
-        bien = clave && reg.EscribirValor(clave.clave(), nombre, nuevo);
-        if (bien && anterior && reg.LeerValor(clave.clave(), Ss(anterior->text(0)), textoAnterior, "")) {
-            textoAnterior = CambiaCampo(textoAnterior, 2, t.Inicio);
-            bien = reg.EscribirValor(clave.clave(), Ss(anterior->text(0)), textoAnterior);
-        }
-        if (bien && siguiente && reg.LeerValor(clave.clave(), Ss(siguiente->text(0)), textoSiguiente, "")) {
-            textoSiguiente = CambiaCampo(textoSiguiente, 1, t.Final);
-            bien = reg.EscribirValor(clave.clave(), Ss(siguiente->text(0)), textoSiguiente);
-        }
-        bien = bien && transaccion.Confirma();
+        bien = clave && reg.EscribirValor(clave.clave(), nombre, nuevo) &&
+               MueveVecinos(clave.clave(), strATramo(nuevo), vecinos) && transaccion.Confirma();
     }
     if (!bien) {
         Pita();
         return;
     }
     RefrescaFila(fila, nuevo);
-    if (anterior && !textoAnterior.empty())
-        RefrescaFila(anterior, textoAnterior);
-    if (siguiente && !textoSiguiente.empty())
-        RefrescaFila(siguiente, textoSiguiente);
+    RefrescaVecinos(vecinos);
+}
+
+bool frmTarifas::MueveVecinos(Clave clave, const Tramo &tramo, Vecinos &vecinos)
+{
+    Registro &reg = ctx_.Registro;
+    const auto mueve = [&](QTreeWidgetItem *fila, int campo, std::int32_t valor, std::string &texto) {
+        texto.clear();
+        if (!fila || !reg.LeerValor(clave, Ss(fila->text(0)), texto, ""))
+            return true;
+        texto = CambiaCampo(texto, campo, valor);
+        return reg.EscribirValor(clave, Ss(fila->text(0)), texto);
+    };
+    return mueve(vecinos.anterior, 2, tramo.Inicio, vecinos.textoAnterior) &&
+           mueve(vecinos.siguiente, 1, tramo.Final, vecinos.textoSiguiente);
+}
+
+void frmTarifas::RefrescaVecinos(const Vecinos &vecinos)
+{
+    if (vecinos.anterior && !vecinos.textoAnterior.empty())
+        RefrescaFila(vecinos.anterior, vecinos.textoAnterior);
+    if (vecinos.siguiente && !vecinos.textoSiguiente.empty())
+        RefrescaFila(vecinos.siguiente, vecinos.textoSiguiente);
     livTramos_->sortItems(1, Qt::AscendingOrder);
 }
 
@@ -756,14 +758,14 @@ void frmTarifas::NuevoTramo()
     propuesto.ForeColor = 65280;
     frmTramo dialogo(ctx_, comunes_, this);
     dialogo.PonAyuda(ayuda_);
-    dialogo.PonStrTramo(TextoTramo(propuesto));
+    dialogo.PonStrTramo(TramoAStr(propuesto));
     if (s)
         dialogo.Restringe(textoS, n ? std::string_view(textoN) : std::string_view());
     if (AbreModal(modales_, dialogo, this) != QDialog::Accepted || dialogo.strTramo().empty())
         return;
     const std::string nuevo = dialogo.strTramo();
-    const Tramo b = strATramo(nuevo);
 
+    Vecinos vecinos{s, n, {}, {}};
     std::string nombre;
     bool bien = false;
     {
@@ -782,16 +784,8 @@ void frmTarifas::NuevoTramo()
             } while (numero < std::numeric_limits<std::int32_t>::max() &&
                      reg.LeerValorCrudo(clave.clave(), nombre, ocupado));
             bien = reg.EscribirValor(clave.clave(), kUltimoTramo, " " + std::to_string(numero)) &&
-                   reg.EscribirValor(clave.clave(), nombre, nuevo);
-            if (bien && s) {
-                textoS = CambiaCampo(textoS, 2, b.Inicio);
-                bien = reg.EscribirValor(clave.clave(), Ss(s->text(0)), textoS);
-            }
-            if (bien && n) {
-                textoN = CambiaCampo(textoN, 1, b.Final);
-                bien = reg.EscribirValor(clave.clave(), Ss(n->text(0)), textoN);
-            }
-            bien = bien && transaccion.Confirma();
+                   reg.EscribirValor(clave.clave(), nombre, nuevo) &&
+                   MueveVecinos(clave.clave(), strATramo(nuevo), vecinos) && transaccion.Confirma();
         }
     }
     if (!bien) {
@@ -799,11 +793,7 @@ void frmTarifas::NuevoTramo()
         return;
     }
     QTreeWidgetItem *fila = AgregaFila(nombre, nuevo);
-    if (s)
-        RefrescaFila(s, textoS);
-    if (n)
-        RefrescaFila(n, textoN);
-    livTramos_->sortItems(1, Qt::AscendingOrder);
+    RefrescaVecinos(vecinos);
     livTramos_->setCurrentItem(fila);
 }
 

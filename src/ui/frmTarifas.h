@@ -1,5 +1,8 @@
 #pragma once
 
+#include "config/registro.h"
+#include "metering/tarifas.h"
+
 #include <QDialog>
 
 #include <array>
@@ -72,6 +75,16 @@ private:
     void LlenaTramos();
     QTreeWidgetItem *AgregaFila(const std::string &nombre, const std::string &tramo);
     void RefrescaFila(QTreeWidgetItem *fila, const std::string &tramo);
+    // The bands beside a band follow its hours, within the caller's transaction: the one before
+    // ends where it starts, the one after starts where it ends. A neighbour whose text cannot be
+    // read is left as it is. False when a write fails; the texts written are kept in `vecinos`.
+    struct Vecinos {
+        QTreeWidgetItem *anterior = nullptr, *siguiente = nullptr;
+        std::string textoAnterior, textoSiguiente;
+    };
+    bool MueveVecinos(Clave clave, const Tramo &tramo, Vecinos &vecinos);
+    // Their rows show what was written, and the list is in order again.
+    void RefrescaVecinos(const Vecinos &vecinos);
     // The day-type key of the selected node as a path below the root; "" when it is not one.
     std::string RutaTipoDia() const;
     void AlEditarEtiqueta(QTreeWidgetItem *nodo);
