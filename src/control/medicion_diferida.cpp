@@ -151,14 +151,11 @@ bool CopiaClave(Registro &de, Clave origen, Registro &a, Clave destino, bool con
     if (!conSubclaves)
         return true;
     for (const std::string &sub : de.EnumerarSubclaves(origen)) {
-        Clave hijaOrigen = 0, hijaDestino = 0;
-        if (!de.AbrirClave(origen, sub, hijaOrigen))
+        const ClaveAbierta hijaOrigen(de, origen, sub);
+        if (!hijaOrigen)
             return false;
-        const bool bien = a.CrearClave(destino, sub, hijaDestino) && CopiaClave(de, hijaOrigen, a, hijaDestino, true);
-        de.CerrarClave(hijaOrigen);
-        if (hijaDestino)
-            a.CerrarClave(hijaDestino);
-        if (!bien)
+        const ClaveAbierta hijaDestino = ClaveAbierta::Crea(a, destino, sub);
+        if (!hijaDestino || !CopiaClave(de, hijaOrigen.clave(), a, hijaDestino.clave(), true))
             return false;
     }
     return true;
@@ -178,17 +175,14 @@ bool MidePrecio(Registro &registro, const std::string &tarifa, FechaHora inicio,
         error = "la duración no puede ser menor que la negociación";
         return false;
     }
-    Clave raiz = 0, tarifas = 0;
-    if (!registro.AbrirClave(HKEY_CURRENT_USER, kRutaRaiz, raiz)) {
+    const ClaveAbierta raiz(registro, HKEY_CURRENT_USER, kRutaRaiz);
+    if (!raiz) {
         error = CargaTexto(5002);
         return false;
     }
-    const bool hayTarifas = registro.AbrirClave(raiz, kClaveTarifas, tarifas);
-    registro.CerrarClave(raiz);
-    const std::string nombre = hayTarifas ? NombreExacto(registro, tarifas, tarifa) : std::string();
+    const ClaveAbierta tarifas(registro, raiz.clave(), kClaveTarifas);
+    const std::string nombre = tarifas ? NombreExacto(registro, tarifas.clave(), tarifa) : std::string();
     if (nombre.empty() || !EsNombreDeClave(nombre)) {
-        if (hayTarifas)
-            registro.CerrarClave(tarifas);
         error = "tarifa desconocida: " + tarifa;
         return false;
     }
@@ -198,36 +192,30 @@ bool MidePrecio(Registro &registro, const std::string &tarifa, FechaHora inicio,
     CarpetaTemporal carpeta;
     std::string motivo;
     std::unique_ptr<Registro> propio = carpeta.Ruta().empty() ? nullptr : Registro::Abre(carpeta.Ruta() / "registro.sqlite", motivo);
-    Clave propiaRaiz = 0, propiasTarifas = 0, origen = 0, destino = 0;
-    bool copiada = propio && propio->AbrirClave(HKEY_CURRENT_USER, kRutaRaiz, propiaRaiz) &&
-                   propio->CrearClave(propiaRaiz, kClaveTarifas, propiasTarifas) &&
-                   CopiaClave(registro, tarifas, *propio, propiasTarifas, false) &&
-                   registro.AbrirClave(tarifas, nombre, origen) && propio->CrearClave(propiasTarifas, nombre, destino) &&
-                   CopiaClave(registro, origen, *propio, destino, true);
-    for (Clave c : {origen, tarifas})
-        if (c)
-            registro.CerrarClave(c);
-    if (copiada) {
-        Transaccion transaccion(*propio);
-        copiada = propio->EscribirValor(propiasTarifas, "TiempoNegociacion", std::to_string(negociacion)) &&
-                  transaccion.Confirma();
+    bool copiada = false;
+    if (propio) {
+        const ClaveAbierta propiaRaiz(*propio, HKEY_CURRENT_USER, kRutaRaiz);
+        const ClaveAbierta propiasTarifas = ClaveAbierta::Crea(*propio, propiaRaiz.clave(), kClaveTarifas);
+        const ClaveAbierta origen(registro, tarifas.clave(), nombre);
+        const ClaveAbierta destino = ClaveAbierta::Crea(*propio, propiasTarifas.clave(), nombre);
+        copiada = propiaRaiz && propiasTarifas && origen && destino &&
+                  CopiaClave(registro, tarifas.clave(), *propio, propiasTarifas.clave(), false) &&
+                  CopiaClave(registro, origen.clave(), *propio, destino.clave(), true);
+        if (copiada) {
+            Transaccion transaccion(*propio);
+            copiada = propio->EscribirValor(propiasTarifas.clave(), "TiempoNegociacion", std::to_string(negociacion)) &&
+                      transaccion.Confirma();
+        }
     }
     if (!copiada) {
         error = "no se pudo preparar la medida" + (motivo.empty() ? std::string() : ": " + motivo);
         return false;
     }
-    propio->CerrarClave(destino);
-    propio->CerrarClave(propiasTarifas);
-
-    propio->CerrarClave(propiaRaiz);
 
     Medidor m(*propio, inicio + seconds{negociacion}, resultado.mensajes);
-    Clave registroLlamada = 0;
     const bool preparada = m.Arranca(error) && CrearConexion(m.ctx, "Llamada", TipoBBS) &&
-                           propio->AbrirClave(m.ctx.ClaveRaiz, RutaConexion("Llamada"), registroLlamada) &&
-                           propio->EscribirValor(registroLlamada, "Tarifa", nombre);
-    if (registroLlamada)
-        propio->CerrarClave(registroLlamada);
+                           propio->EscribirValor(ClaveAbierta(*propio, m.ctx.ClaveRaiz, RutaConexion("Llamada")).clave(),
+                                                 "Tarifa", nombre);
     if (!preparada || !ActivaConexion(m.ctx, "Llamada")) {
         if (error.empty())
             error = "no se pudo preparar la medida";
@@ -263,15 +251,13 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
         error = CargaTexto(5002);
         return false;
     }
-    Conexion leida;
     std::string tipo;
-    Clave clave = 0;
-    const bool existe = EsNombreDeClave(conexion) && ExisteConexion(ctx, conexion) &&
-                        registro.AbrirClave(ctx.ClaveRaiz, RutaConexion(conexion), clave);
-    if (existe) {
-        registro.LeerValor(clave, "TipoConexion", tipo, "");
-        registro.CerrarClave(clave);
-    }
+    bool existe = false;
+    if (EsNombreDeClave(conexion))
+        if (const ClaveAbierta clave(registro, ctx.ClaveRaiz, RutaConexion(conexion)); clave) {
+            existe = true;
+            registro.LeerValor(clave.clave(), "TipoConexion", tipo, "");
+        }
     registro.CerrarClave(ctx.ClaveRaiz);
     ctx.ClaveRaiz = 0;
     std::uint8_t tipoConexion = 0;
