@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 
-class QSoundEffect;
-
 namespace telvimar {
 
 // Plays sound files in the background.
@@ -16,7 +14,9 @@ public:
     virtual void Reproduce(const std::string &archivo) = 0;
 };
 
-// WAV files through Qt Multimedia.
+// WAV files through Qt Multimedia, which lives in a module loaded with the first sound: most
+// runs play none, and loading the audio stack would slow every start. Without the module the
+// program is silent and says so once on standard error.
 class SonidoQt final : public Sonido {
 public:
     SonidoQt();
@@ -24,7 +24,8 @@ public:
     void Reproduce(const std::string &archivo) override;
 
 private:
-    std::unique_ptr<QSoundEffect> efecto_;
+    std::unique_ptr<Sonido> efecto_;
+    bool modulo_buscado_ = false;
 };
 
 // No sound at all, for programs without a user at a desk.

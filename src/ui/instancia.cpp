@@ -1,17 +1,26 @@
 #include "ui/instancia.h"
 
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace telvimar {
 
 namespace {
 
 const QByteArray kActivar = QByteArrayLiteral("activar\n");
-constexpr int kEsperaMs = 2000;
+constexpr int kIntentos = 20;
+constexpr int kPausaMs = 100;
 
 QString Carpeta(QString carpeta)
 {
@@ -22,6 +31,58 @@ QString Carpeta(QString carpeta)
     return carpeta;
 }
 
+// False when the path does not fit in a socket address.
+bool Direccion(const QString &ruta, sockaddr_un &direccion)
+{
+    const QByteArray local = QFile::encodeName(ruta);
+    std::memset(&direccion, 0, sizeof direccion);
+    direccion.sun_family = AF_UNIX;
+    if (local.size() >= static_cast<qsizetype>(sizeof direccion.sun_path))
+        return false;
+    std::memcpy(direccion.sun_path, local.constData(), static_cast<std::size_t>(local.size()));
+    return true;
+}
+
+bool DelMismoUsuario(int socket)
+{
+    ucred credencial{};
+    socklen_t largo = sizeof credencial;
+    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credencial, &largo) == 0 && credencial.uid == ::getuid();
+}
+
+// One copy that knocked: it sends one short line, then the conversation ends.
+class Visita final : public QObject {
+public:
+    Visita(int socket, InstanciaUnica *instancia)
+        : QObject(instancia), socket_(socket), aviso_(socket, QSocketNotifier::Read), instancia_(instancia)
+    {
+        connect(&aviso_, &QSocketNotifier::activated, this, &Visita::Lee);
+    }
+    ~Visita() override { ::close(socket_); }
+
+private:
+    void Lee()
+    {
+        char trozo[32];
+        const ssize_t leidos = ::read(socket_, trozo, sizeof trozo);
+        if (leidos < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (leidos > 0)
+            leido_.append(trozo, leidos);
+        if (leidos > 0 && leido_.size() < kActivar.size() && kActivar.startsWith(leido_))
+            return;
+        if (leido_ == kActivar)
+            emit instancia_->ActivacionPedida();
+        aviso_.setEnabled(false);
+        deleteLater();
+    }
+
+    int socket_;
+    QSocketNotifier aviso_;
+    InstanciaUnica *instancia_;
+    QByteArray leido_;
+};
+
 } // namespace
 
 InstanciaUnica::InstanciaUnica(QString carpeta, QObject *parent)
@@ -31,58 +92,81 @@ InstanciaUnica::InstanciaUnica(QString carpeta, QObject *parent)
     bloqueo_.setStaleLockTime(0);
 }
 
-InstanciaUnica::~InstanciaUnica() = default;
+InstanciaUnica::~InstanciaUnica()
+{
+    if (escucha_ < 0)
+        return;
+    aviso_.reset();
+    ::close(escucha_);
+    QFile::remove(RutaSocket());
+}
+
+QString InstanciaUnica::RutaSocket() const
+{
+    return carpeta_ + QStringLiteral("/telvimar.socket");
+}
 
 bool InstanciaUnica::Reclama()
 {
     if (!bloqueo_.tryLock())
         return false;
-    const QString nombre = carpeta_ + QStringLiteral("/telvimar.socket");
-    // A socket left behind by a copy that did not end cleanly; the lock says nobody uses it.
-    QLocalServer::removeServer(nombre);
-    servidor_ = std::make_unique<QLocalServer>();
-    servidor_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(servidor_.get(), &QLocalServer::newConnection, this, &InstanciaUnica::AtiendeConexion);
     // Without the socket the program still runs alone; only the call to the front is lost.
-    servidor_->listen(nombre);
+    sockaddr_un direccion;
+    if (!Direccion(RutaSocket(), direccion))
+        return true;
+    // A socket left behind by a copy that did not end cleanly; the lock says nobody uses it.
+    ::unlink(direccion.sun_path);
+    const int escucha = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (escucha < 0)
+        return true;
+    // Only this user may knock, whatever the folder allows.
+    const mode_t mascara = ::umask(077);
+    const bool escuchando = ::bind(escucha, reinterpret_cast<const sockaddr *>(&direccion), sizeof direccion) == 0
+                            && ::listen(escucha, 4) == 0;
+    ::umask(mascara);
+    if (!escuchando) {
+        ::close(escucha);
+        return true;
+    }
+    escucha_ = escucha;
+    aviso_ = std::make_unique<QSocketNotifier>(escucha_, QSocketNotifier::Read);
+    connect(aviso_.get(), &QSocketNotifier::activated, this, &InstanciaUnica::AtiendeConexion);
     return true;
 }
 
 bool InstanciaUnica::PideActivacion()
 {
-    QLocalSocket socket;
-    // The running copy may have taken the lock a moment ago and not be listening yet.
-    for (int intento = 0; intento < 20; ++intento) {
-        socket.connectToServer(carpeta_ + QStringLiteral("/telvimar.socket"));
-        if (socket.waitForConnected(kEsperaMs / 20))
-            break;
-        QThread::msleep(kEsperaMs / 20);
-    }
-    if (socket.state() != QLocalSocket::ConnectedState)
+    sockaddr_un direccion;
+    if (!Direccion(RutaSocket(), direccion))
         return false;
-    socket.write(kActivar);
-    const bool enviado = socket.waitForBytesWritten(kEsperaMs);
-    socket.disconnectFromServer();
-    return enviado;
+    // The running copy may have taken the lock a moment ago and not be listening yet.
+    for (int intento = 0; intento < kIntentos; ++intento) {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (socket < 0)
+            return false;
+        if (::connect(socket, reinterpret_cast<const sockaddr *>(&direccion), sizeof direccion) == 0) {
+            const bool enviado = ::send(socket, kActivar.constData(), static_cast<std::size_t>(kActivar.size()),
+                                        MSG_NOSIGNAL) == kActivar.size();
+            ::close(socket);
+            return enviado;
+        }
+        ::close(socket);
+        QThread::msleep(kPausaMs);
+    }
+    return false;
 }
 
 void InstanciaUnica::AtiendeConexion()
 {
-    while (QLocalSocket *socket = servidor_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // One short line is all a copy sends; anything else ends the conversation.
-        const auto lee = [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > kActivar.size())
-                    socket->abort();
-                return;
-            }
-            if (socket->readLine(kActivar.size() + 1) == kActivar)
-                emit ActivacionPedida();
-            socket->abort();
-        };
-        connect(socket, &QLocalSocket::readyRead, this, lee);
-        lee();
+    for (;;) {
+        const int socket = ::accept4(escucha_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (socket < 0)
+            return;
+        if (!DelMismoUsuario(socket)) {
+            ::close(socket);
+            continue;
+        }
+        new Visita(socket, this);
     }
 }
 

@@ -6,13 +6,14 @@
 
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace telvimar {
 
 // One copy of the program per user. The first copy holds a lock file in the user's runtime
 // folder for as long as it runs and listens on a local socket beside it; a later copy finds
-// the lock taken and asks the first, through the socket, to come to the front.
+// the lock taken and asks the first, through the socket, to come to the front. Plain sockets
+// rather than Qt Network: loading that library would cost every start-up a megabyte or two.
 class InstanciaUnica final : public QObject {
     Q_OBJECT
 public:
@@ -31,10 +32,12 @@ signals:
 
 private:
     void AtiendeConexion();
+    QString RutaSocket() const;
 
     QString carpeta_;
     QLockFile bloqueo_;
-    std::unique_ptr<QLocalServer> servidor_;
+    int escucha_ = -1;
+    std::unique_ptr<QSocketNotifier> aviso_;
 };
 
 } // namespace telvimar

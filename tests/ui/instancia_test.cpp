@@ -3,10 +3,14 @@
 #include "apoyo/temporal.h"
 
 #include <QFile>
-#include <QLocalSocket>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace telvimar {
 namespace {
@@ -17,6 +21,21 @@ class UnaSolaCopia : public ::testing::Test {
 protected:
     QString Carpeta() const { return QString::fromStdString(dir.Ruta().string()); }
     QString Ruta(const char *nombre) const { return Carpeta() + "/" + nombre; }
+
+    // What some other local program might send to the socket.
+    bool EnviaAlSocket(const QByteArray &mensaje) const
+    {
+        sockaddr_un direccion{};
+        direccion.sun_family = AF_UNIX;
+        const QByteArray ruta = Ruta("telvimar.socket").toLocal8Bit();
+        std::memcpy(direccion.sun_path, ruta.constData(), static_cast<std::size_t>(ruta.size()));
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool enviado = ::connect(socket, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion) == 0
+                             && ::send(socket, mensaje.constData(), static_cast<std::size_t>(mensaje.size()), 0)
+                                    == mensaje.size();
+        ::close(socket);
+        return enviado;
+    }
 
     DirectorioTemporal dir;
 };
@@ -66,14 +85,8 @@ TEST_F(UnaSolaCopia, LoQueNoEsUnaPeticionNoLaTraeAlFrente)
     InstanciaUnica instancia(Carpeta());
     ASSERT_TRUE(instancia.Reclama());
     QSignalSpy activaciones(&instancia, &InstanciaUnica::ActivacionPedida);
-    for (const QByteArray &mensaje : {QByteArray("hola\n"), QByteArray(100, 'x'), QByteArray("activar")}) {
-        QLocalSocket extrano;
-        extrano.connectToServer(Ruta("telvimar.socket"));
-        ASSERT_TRUE(extrano.waitForConnected(1000));
-        extrano.write(mensaje);
-        extrano.waitForBytesWritten(1000);
-        extrano.disconnectFromServer();
-    }
+    for (const QByteArray &mensaje : {QByteArray("hola\n"), QByteArray(100, 'x'), QByteArray("activar")})
+        ASSERT_TRUE(EnviaAlSocket(mensaje)) << mensaje.constData();
     EXPECT_FALSE(activaciones.wait(300));
 }
 
