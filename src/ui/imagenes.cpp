@@ -1,6 +1,7 @@
 #include "ui/imagenes.h"
 
 #include <QHash>
+#include <QImage>
 #include <QImageReader>
 
 #include <array>
@@ -9,16 +10,35 @@ namespace telvimar::imagenes {
 
 namespace {
 
+// Read as PNG by Qt's own reader: left to detect the format, Qt would load every image plugin
+// to ask it, and start-up would pay for that.
+QImage Lee(const QString &ruta)
+{
+    QImageReader lector(ruta, "PNG");
+    lector.setAutoDetectImageFormat(false);
+    return lector.read();
+}
+
+QString Ruta(const char *nombre, const char *sufijo = "")
+{
+    return QStringLiteral(":/imagenes/%1%2.png").arg(QLatin1String(nombre), QLatin1String(sufijo));
+}
+
 QIcon Recurso(const char *nombre)
 {
-    // Each picture is read and drawn once, then shared: the progress window animates twice a
-    // second and the light changes with every call. Never freed, so that no icon outlives the
-    // picture plugin at exit.
+    // Each picture is read once, then shared: the progress window animates twice a second and
+    // the light changes with every call. Never freed: a pixmap must not outlive the application.
     static auto *cargados = new QHash<QString, QIcon>;
-    const QString ruta = QStringLiteral(":/resources/imagenes/%1.svg").arg(QLatin1String(nombre));
-    auto cargado = cargados->constFind(ruta);
-    if (cargado == cargados->constEnd())
-        cargado = cargados->insert(ruta, QIcon(ruta));
+    auto cargado = cargados->constFind(QLatin1String(nombre));
+    if (cargado == cargados->constEnd()) {
+        QIcon icono;
+        icono.addPixmap(QPixmap::fromImage(Lee(Ruta(nombre))));
+        // Drawn at twice the size for screens that scale by two.
+        QPixmap doble = QPixmap::fromImage(Lee(Ruta(nombre, "@2x")));
+        doble.setDevicePixelRatio(2);
+        icono.addPixmap(doble);
+        cargado = cargados->insert(QLatin1String(nombre), icono);
+    }
     return *cargado;
 }
 
@@ -77,9 +97,8 @@ QIcon Programa() { return Recurso("telvimar"); }
 
 QPixmap Presentacion(const QSize &tamano)
 {
-    QImageReader lector(QStringLiteral(":/resources/imagenes/presentacion.svg"));
-    lector.setScaledSize(tamano);
-    return QPixmap::fromImage(lector.read());
+    return QPixmap::fromImage(
+        Lee(Ruta("presentacion", "@2x")).scaled(tamano, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace telvimar::imagenes

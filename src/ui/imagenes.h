@@ -5,7 +5,7 @@
 
 namespace telvimar::imagenes {
 
-// The pictures of the program, drawn as SVG in the program's resources.
+// The pictures of the program, in its resources.
 
 // A connection kind, by the picture index of the connection lists: 1 "Nueva Conexión",
 // 2 "Periodo Actual", 3 "Hoy", 4 dial-up, 5 BBS, 6 voice, 7 fax. Any other index: no picture.
