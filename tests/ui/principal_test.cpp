@@ -181,8 +181,11 @@ TEST_F(Programa, LaPresentacionSeVeMientrasArrancaYSeVaDespues)
         for (QWidget *ventana : QApplication::topLevelWidgets())
             if (ventana->objectName() == "frmSplash" && ventana->isVisible()) {
                 vista = true;
-                EXPECT_FALSE(ventana->isEnabled());
+                EXPECT_TRUE(ventana->testAttribute(Qt::WA_TransparentForMouseEvents)) << "it takes no clicks";
                 EXPECT_EQ(ventana->size(), QSize(503, 300));
+                // The picture in its own colours, not greyed out as a disabled control's.
+                const QColor fondo = ventana->grab().toImage().pixelColor(10, 10);
+                EXPECT_GT(fondo.hsvSaturation(), 100) << fondo.name().toStdString();
             }
     });
     ASSERT_TRUE(Arranca("[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Inicio]\n\"MostrarSplash\"=\"-1\"\n"));
