@@ -176,28 +176,34 @@ void Arranque(benchmark::State &estado)
 
     const std::vector<std::string> telvimar{TELVIMAR_BIN_DIR "/telvimar", "--registro", registro.string()};
     const std::vector<std::string> vacia{TELVIMAR_BIN_DIR "/bench/ventana_vacia"};
-    std::vector<double> tiempoT, tiempoV, memoriaT, memoriaV;
+    const std::vector<std::string> conTexto{TELVIMAR_BIN_DIR "/bench/ventana_vacia", "--texto"};
+    std::vector<double> tiempoT, tiempoV, tiempoTx, memoriaT, memoriaV, memoriaTx;
     for (auto _ : estado) {
-        Medida t, v;
-        if (!Mide(x, vacia, v) || !Mide(x, telvimar, t)) {
+        Medida t, v, tx;
+        if (!Mide(x, vacia, v) || !Mide(x, conTexto, tx) || !Mide(x, telvimar, t)) {
             estado.SkipWithError("una ventana no llegó a verse");
             break;
         }
         estado.SetIterationTime(t.segundos);
         tiempoT.push_back(t.segundos * 1000);
         tiempoV.push_back(v.segundos * 1000);
+        tiempoTx.push_back(tx.segundos * 1000);
         memoriaT.push_back(static_cast<double>(t.rssKb));
         memoriaV.push_back(static_cast<double>(v.rssKb));
+        memoriaTx.push_back(static_cast<double>(tx.rssKb));
     }
     xcb_disconnect(x);
     if (tiempoT.empty())
         return;
-    // Medians: the machine's other work shows in single runs.
+    // Medians: the machine's other work shows in single runs. The window with one line of text
+    // is not the yardstick, only a reference: it shows what any window with text pays.
     estado.counters["telvimar_ms"] = Mediana(tiempoT);
     estado.counters["vacia_ms"] = Mediana(tiempoV);
+    estado.counters["texto_ms"] = Mediana(tiempoTx);
     estado.counters["razon_tiempo"] = Mediana(tiempoT) / Mediana(tiempoV);
     estado.counters["telvimar_rss_kB"] = Mediana(memoriaT);
     estado.counters["vacia_rss_kB"] = Mediana(memoriaV);
+    estado.counters["texto_rss_kB"] = Mediana(memoriaTx);
     estado.counters["razon_memoria"] = Mediana(memoriaT) / Mediana(memoriaV);
 }
 
