@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -58,7 +57,11 @@ public:
     {
         connect(&aviso_, &QSocketNotifier::activated, this, &Visita::Lee);
     }
-    ~Visita() override { ::close(socket_); }
+    ~Visita() override
+    {
+        aviso_.setEnabled(false);
+        ::close(socket_);
+    }
 
 private:
     void Lee()
@@ -73,6 +76,7 @@ private:
             return;
         if (leido_ == kActivar)
             emit instancia_->ActivacionPedida();
+        // Done: the end of the stream must not be read as a second knock.
         aviso_.setEnabled(false);
         deleteLater();
     }
@@ -119,11 +123,9 @@ bool InstanciaUnica::Reclama()
     const int escucha = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (escucha < 0)
         return true;
-    // Only this user may knock, whatever the folder allows.
-    const mode_t mascara = ::umask(077);
+    // Only this user may knock, whatever the folder allows (and each caller is checked too).
     const bool escuchando = ::bind(escucha, reinterpret_cast<const sockaddr *>(&direccion), sizeof direccion) == 0
-                            && ::listen(escucha, 4) == 0;
-    ::umask(mascara);
+                            && ::chmod(direccion.sun_path, S_IRUSR | S_IWUSR) == 0 && ::listen(escucha, 4) == 0;
     if (!escuchando) {
         ::close(escucha);
         return true;
