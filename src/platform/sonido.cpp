@@ -29,10 +29,6 @@ std::unique_ptr<Sonido> CargaModulo()
 
 } // namespace
 
-SonidoQt::SonidoQt() = default;
-
-SonidoQt::~SonidoQt() = default;
-
 void SonidoQt::Reproduce(const std::string &archivo)
 {
     std::error_code error;

@@ -19,8 +19,6 @@ public:
 // program is silent and says so once on standard error.
 class SonidoQt final : public Sonido {
 public:
-    SonidoQt();
-    ~SonidoQt() override;
     void Reproduce(const std::string &archivo) override;
 
 private:
