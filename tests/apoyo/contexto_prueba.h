@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apoyo/registro_ejemplo.h"
 #include "apoyo/temporal.h"
 #include "config/registro.h"
 #include "control/contexto.h"
@@ -49,13 +50,7 @@ public:
     // The stored text, or "<falta>" when the value or its key does not exist.
     std::string Lee(std::string_view ruta, std::string_view nombre)
     {
-        Clave clave = 0;
-        if (!registro_->AbrirClave(ctx.ClaveRaiz, ruta, clave))
-            return "<falta>";
-        std::string texto;
-        registro_->LeerValor(clave, nombre, texto, "<falta>");
-        registro_->CerrarClave(clave);
-        return texto;
+        return LeeTexto(*registro_, ctx.ClaveRaiz, ruta, nombre);
     }
     bool ExisteClave(std::string_view ruta)
     {

@@ -58,4 +58,22 @@ inline void PreparaRegistro(const std::filesystem::path &archivo, const std::str
     ASSERT_TRUE(ImportaRegedit(*registro, texto, error)) << error;
 }
 
+// The stored text under `raiz`, or "<falta>" when the value or its key does not exist.
+inline std::string LeeTexto(Registro &registro, Clave raiz, std::string_view ruta, std::string_view nombre)
+{
+    Clave clave = 0;
+    if (!registro.AbrirClave(raiz, ruta, clave))
+        return "<falta>";
+    std::string texto;
+    registro.LeerValor(clave, nombre, texto, "<falta>");
+    registro.CerrarClave(clave);
+    return texto;
+}
+
+// The same, under the program's own key.
+inline std::string LeeTextoPrograma(Registro &registro, std::string_view ruta, std::string_view nombre)
+{
+    return LeeTexto(registro, HKEY_CURRENT_USER, std::string(kRutaRaiz) + "\\" + std::string(ruta), nombre);
+}
+
 } // namespace telvimar::prueba

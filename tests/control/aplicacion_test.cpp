@@ -46,15 +46,7 @@ protected:
 
     std::string Lee(std::string_view ruta, std::string_view nombre)
     {
-        Registro &registro = app->Ctx().Registro;
-        const std::string completa = std::string(kRutaRaiz) + "\\" + std::string(ruta);
-        Clave clave = 0;
-        if (!registro.AbrirClave(HKEY_CURRENT_USER, completa, clave))
-            return "<falta>";
-        std::string texto;
-        registro.LeerValor(clave, nombre, texto, "<falta>");
-        registro.CerrarClave(clave);
-        return texto;
+        return prueba::LeeTextoPrograma(app->Ctx().Registro, ruta, nombre);
     }
 
     const FilaConexion &Fila(const std::string &nombre) const
@@ -158,14 +150,7 @@ TEST_F(Arranque, ElegirUnaConexionLaHaceActualYSuTipoDecideElModo)
 
 TEST_F(Arranque, SinLaClaveDelProgramaAvisaYTermina)
 {
-    {
-        std::string error;
-        const std::unique_ptr<Registro> registro = Registro::Abre(Archivo(), error);
-        Clave clave = 0;
-        ASSERT_TRUE(registro->AbrirClave(HKEY_CURRENT_USER, "Software\\Orvande\\Telvimar", clave));
-        ASSERT_TRUE(registro->BorrarClave(clave, "2.0"));
-        registro->CerrarClave(clave);
-    }
+    prueba::PreparaRegistro(Archivo(), "REGEDIT4\n\n[-HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0]\n");
     EXPECT_FALSE(Arranca());
     ASSERT_EQ(dialogos.Mostrados().size(), 1u);
     EXPECT_EQ(dialogos.Mostrados()[0].texto, CargaTexto(5002));

@@ -87,14 +87,7 @@ protected:
     {
         std::string error;
         const std::unique_ptr<Registro> registro = Registro::Abre(Archivo(), error);
-        const std::string completa = std::string(kRutaRaiz) + "\\" + std::string(ruta);
-        Clave clave = 0;
-        if (!registro || !registro->AbrirClave(HKEY_CURRENT_USER, completa, clave))
-            return "<falta>";
-        std::string texto;
-        registro->LeerValor(clave, nombre, texto, "<falta>");
-        registro->CerrarClave(clave);
-        return texto;
+        return registro ? prueba::LeeTextoPrograma(*registro, ruta, nombre) : "<falta>";
     }
 
     QStringList Filas(frmPrincipal *ventana) const

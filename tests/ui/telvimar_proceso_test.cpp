@@ -41,15 +41,19 @@ protected:
 
     static QString Qs(const std::filesystem::path &ruta) { return QString::fromStdString(ruta.string()); }
 
-    // Started, and left the time to show its window once it has claimed its place as the
-    // only copy.
-    void Arranca(const std::filesystem::path &registro)
+    // Started, and past claiming its place as the only copy. A request to end is read only by
+    // the event loop, which first runs once the window exists.
+    void Inicia(const QStringList &argumentos)
     {
-        telvimar.setArguments({"--registro", Qs(registro)});
+        telvimar.setArguments(argumentos);
         telvimar.start();
         ASSERT_TRUE(telvimar.waitForStarted());
+    }
+
+    void Arranca(const std::filesystem::path &registro)
+    {
+        Inicia({"--registro", Qs(registro)});
         ASSERT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(Qs(dir / "run" / "telvimar.socket")); }, 10000));
-        QTest::qWait(3000);
         ASSERT_EQ(telvimar.state(), QProcess::Running) << telvimar.readAllStandardError().toStdString();
     }
 
@@ -70,21 +74,15 @@ TEST_F(Proceso, PedirleQueTermineLoCierraComoSalirYGuardaLaConfiguracion)
     std::string error;
     const std::unique_ptr<Registro> hive = Registro::Abre(registro, error);
     ASSERT_TRUE(hive) << error;
-    Clave clave = 0;
-    ASSERT_TRUE(hive->AbrirClave(HKEY_CURRENT_USER, std::string(kRutaRaiz) + "\\Pantalla", clave));
-    std::string texto;
     // Written only when the settings are saved at the end.
-    EXPECT_TRUE(hive->LeerValor(clave, "VerInformacionAlMinimizar", texto, ""));
-    hive->CerrarClave(clave);
+    EXPECT_NE(prueba::LeeTextoPrograma(*hive, "Pantalla", "VerInformacionAlMinimizar"), "<falta>");
 }
 
 TEST_F(Proceso, UnRegistroInservibleSeNombraYAntesDeLaVentanaPedirQueTermineLoTermina)
 {
     const std::filesystem::path registro = dir / "no-es-un-registro";
     std::filesystem::create_directory(registro);
-    telvimar.setArguments({"--registro", Qs(registro)});
-    telvimar.start();
-    ASSERT_TRUE(telvimar.waitForStarted());
+    Inicia({"--registro", Qs(registro)});
     QByteArray errores;
     EXPECT_TRUE(QTest::qWaitFor([&] { return (errores += telvimar.readAllStandardError()).contains("no-es-un-registro"); },
                                 10000));
@@ -97,8 +95,7 @@ TEST_F(Proceso, UnRegistroInservibleSeNombraYAntesDeLaVentanaPedirQueTermineLoTe
 
 TEST_F(Proceso, ArgumentosDesconocidosDanElUso)
 {
-    telvimar.setArguments({"--otra"});
-    telvimar.start();
+    Inicia({"--otra"});
     ASSERT_TRUE(telvimar.waitForFinished(10000));
     EXPECT_EQ(telvimar.exitCode(), 2);
     EXPECT_TRUE(telvimar.readAllStandardError().contains("Uso: telvimar"));
