@@ -31,13 +31,13 @@ struct TamanoPantalla {
     int Alto = 768;
 };
 
-// Every setting of the program, each field named as its value in the hive.
-// Filled once at start-up; changed in memory while the program runs; written at exit.
 // Modes of call detection, the values of Configuracion::Modo.
 inline constexpr std::uint8_t ModoManual = 0;
 inline constexpr std::uint8_t ModoATR = 1;  // dial-up networking
 inline constexpr std::uint8_t ModoBBS = 2;  // the modem's carrier
 
+// Every setting of the program, each field named as its value in the hive.
+// Filled once at start-up; changed in memory while the program runs; written at exit.
 struct Configuracion {
     // General
     std::string Dir;

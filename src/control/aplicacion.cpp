@@ -15,6 +15,17 @@ constexpr int kTextoMostrarSplash = 5201;
 constexpr int kTextoEliminar = 1006;
 constexpr int kTextoCerrarEnLlamada = 1009;
 
+// A warning asked with Sí, No and Cancelar, No by default; true only for Sí.
+bool PreguntaSi(Dialogos &dialogos, std::string texto)
+{
+    Mensaje pregunta;
+    pregunta.texto = std::move(texto);
+    pregunta.icono = Icono::Aviso;
+    pregunta.botones = Botones::SiNoCancelar;
+    pregunta.botonPorDefecto = 2;
+    return dialogos.Muestra(pregunta) == Boton::Si;
+}
+
 // A value read before the settings are loaded, straight from its key below HKEY_CURRENT_USER.
 std::string LeeValorInicial(Registro &registro, std::string_view ruta, std::string_view nombre,
                             std::string_view defecto)
@@ -132,12 +143,7 @@ void Aplicacion::Conecta()
 
 bool Aplicacion::EliminaConexion()
 {
-    Mensaje pregunta;
-    pregunta.texto = TextoRecurso(kTextoEliminar, {{"|1", ctx_.ConexionActual.Nombre}});
-    pregunta.icono = Icono::Aviso;
-    pregunta.botones = Botones::SiNoCancelar;
-    pregunta.botonPorDefecto = 2;
-    if (ctx_.Dialogos.Muestra(pregunta) != Boton::Si)
+    if (!PreguntaSi(ctx_.Dialogos, TextoRecurso(kTextoEliminar, {{"|1", ctx_.ConexionActual.Nombre}})))
         return true;
     if (!EliminarConexion(ctx_, ctx_.ConexionActual))
         return false;
@@ -151,13 +157,7 @@ bool Aplicacion::PermiteCierre()
 {
     if (!ctx_.RelojEnMarcha)
         return true;
-    Mensaje pregunta;
-    pregunta.texto = TextoRecurso(kTextoCerrarEnLlamada, {{"|1", kTitulo}});
-    pregunta.icono = Icono::Aviso;
-    pregunta.botones = Botones::SiNoCancelar;
-    pregunta.botonPorDefecto = 2;
-    pregunta.titulo = kTitulo;
-    if (ctx_.Dialogos.Muestra(pregunta) != Boton::Si)
+    if (!PreguntaSi(ctx_.Dialogos, TextoRecurso(kTextoCerrarEnLlamada, {{"|1", kTitulo}})))
         return false;
     control_->cmdInicio_Click();
     // A dial-up call in dial-up mode is hung up by the button and would only stop at the next

@@ -84,9 +84,7 @@ bool ControlLlamadas::HayPortadora()
 
 void ControlLlamadas::MensajeError(const std::string &texto)
 {
-    Mensaje m;
-    m.texto = texto;
-    ctx_.Dialogos.Muestra(m);
+    Avisa(ctx_.Dialogos, texto);
 }
 
 void ControlLlamadas::Cuelga(std::uint32_t handle)
@@ -158,8 +156,9 @@ void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
         superficie_.PonCaptionInicio(CargaTexto(kTextoParar));
         superficie_.SeleccionaItem(ctx_.ConexionActual.Nombre);
     }
-    for (std::size_t i = 0; i < control.CopiasAcumulados.size(); ++i)
-        control.CopiasAcumulados[i] = *ctx_.Acumulados()[i];
+    const auto acumulados = ctx_.Acumulados();
+    for (std::size_t i = 0; i < acumulados.size(); ++i)
+        control.CopiasAcumulados[i] = *acumulados[i];
     control.SinMasAvisos = false;
     ctx_.InicioLlamada = ctx_.Reloj.Ahora() - std::chrono::seconds(conNegociacion ? cfg.TiempoNegociacion : 0);
 
@@ -227,9 +226,9 @@ bool ControlLlamadas::DetenControlLlamada()
                             static_cast<std::int64_t>(ctx_.DuracionLlamadaMs) < cfg.TiempoDescartar * 1000LL &&
                             Modo() != ModoManual && !EsLlamadaDeVoz(ctx_.ConexionActual);
     if (descartada) {
-        const auto &copias = ctx_.Control.CopiasAcumulados;
-        for (std::size_t i = 0; i < copias.size(); ++i)
-            *ctx_.Acumulados()[i] = copias[i];
+        const auto acumulados = ctx_.Acumulados();
+        for (std::size_t i = 0; i < acumulados.size(); ++i)
+            *acumulados[i] = ctx_.Control.CopiasAcumulados[i];
     } else {
         AcumulaTiempoLlamada(ctx_);
         EscribirLlamada(ctx_, true);

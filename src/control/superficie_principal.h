@@ -1,6 +1,7 @@
 #pragma once
 
 #include "metering/reloj_llamada.h"
+#include "records/conexiones.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,8 +38,8 @@ struct FilasConexiones {
 };
 
 // The keys of the list's own rows; a connection's row has "RAS0", "BBS1", ...
-inline constexpr std::string_view kClaveFilaPeriodo = "Telvim";
-inline constexpr std::string_view kClaveFilaHoy = "Hoy";
+inline constexpr std::string_view kClaveFilaPeriodo = kConexionPeriodo;
+inline constexpr std::string_view kClaveFilaHoy = kConexionHoy;
 inline constexpr std::string_view kClaveFilaNueva = "NC";
 
 // A row of one of the user's connections, not a totals row or "Nueva Conexión".

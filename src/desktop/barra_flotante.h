@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/pantalla.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,11 +52,6 @@ struct GeometriaBarra {
 GeometriaBarra ColocaBarra(int anchoReloj, int altoReloj, int anchoEstado, int altoEstado);
 
 // The bar's place on the desktop as PosicionBarra keeps it (twips) and in pixels.
-struct PuntoPantalla {
-    int X = 0;
-    int Y = 0;
-    bool operator==(const PuntoPantalla &) const = default;
-};
 PuntoPantalla PosicionEnPixeles(const PosicionTwips &posicion);
 void GuardaPosicion(PosicionTwips &posicion, PuntoPantalla punto);
 

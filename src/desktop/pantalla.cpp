@@ -6,9 +6,10 @@
 
 namespace telvimar {
 
-Punto CentraVentana(int ancho, int alto, const std::optional<Rectangulo> &dueno, const Rectangulo &pantalla)
+PuntoPantalla CentraVentana(int ancho, int alto, const std::optional<RectanguloPantalla> &dueno,
+                            const RectanguloPantalla &pantalla)
 {
-    const Rectangulo &referencia = dueno ? *dueno : pantalla;
+    const RectanguloPantalla &referencia = dueno ? *dueno : pantalla;
     // 64 bits: the sums of far-off coordinates must not wrap.
     std::int64_t left = std::int64_t{referencia.Left} + (std::int64_t{referencia.Width} - ancho) / 2;
     std::int64_t top = std::int64_t{referencia.Top} + (std::int64_t{referencia.Height} - alto) / 2;

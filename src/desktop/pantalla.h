@@ -7,25 +7,27 @@
 namespace telvimar {
 
 // A window's or a screen's place on the desktop, in pixels.
-struct Rectangulo {
+struct RectanguloPantalla {
     int Left = 0;
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    bool operator==(const Rectangulo &) const = default;
+    bool operator==(const RectanguloPantalla &) const = default;
 };
 
-struct Punto {
-    int Left = 0;
-    int Top = 0;
-    bool operator==(const Punto &) const = default;
+// A point on the desktop, in pixels.
+struct PuntoPantalla {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const PuntoPantalla &) const = default;
 };
 
 // Where a window of `ancho` x `alto` goes to be centred over its owner, or over the screen
 // without one (or when the owner is minimised): centred, moved right and down to the screen's
 // top left corner when it would start off it, and back left and up when it would end past
 // the screen's right or bottom edge (a window larger than the screen thus starts before it).
-Punto CentraVentana(int ancho, int alto, const std::optional<Rectangulo> &dueno, const Rectangulo &pantalla);
+PuntoPantalla CentraVentana(int ancho, int alto, const std::optional<RectanguloPantalla> &dueno,
+                            const RectanguloPantalla &pantalla);
 
 // Waits that many milliseconds doing nothing; zero or less returns at once.
 void Espera(std::int32_t ms);

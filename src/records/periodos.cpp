@@ -73,7 +73,7 @@ bool ActualizaPeriodoInicio(Contexto &ctx, Conexion &conexion, Fecha hoy)
             ponACero();
             cambiado = true;
         }
-        if (IgualSinMayusculas(conexion.Nombre, "HOY"))
+        if (IgualSinMayusculas(conexion.Nombre, kConexionHoy))
             return cambiado;
     }
     if (hoy >= *fin) {

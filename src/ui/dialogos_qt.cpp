@@ -3,7 +3,6 @@
 #include "ui/modales.h"
 #include "ui/textos_qt.h"
 #include "ui/ventanas.h"
-#include "util/titulo.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -16,8 +15,6 @@
 namespace telvimar {
 
 namespace {
-
-const QString kTituloMensajes = QString::fromUtf8(kTitulo);
 
 QMessageBox::Icon IconoQt(Icono icono)
 {
@@ -90,7 +87,7 @@ int DialogosQt::Ejecuta(QDialog &dialogo, QWidget *dueno)
 Boton DialogosQt::Muestra(const Mensaje &mensaje)
 {
     QWidget *dueno = Dueno();
-    CajaMensaje caja(IconoQt(mensaje.icono), mensaje.titulo.empty() ? kTituloMensajes : Qs(mensaje.titulo),
+    CajaMensaje caja(IconoQt(mensaje.icono), mensaje.titulo.empty() ? TituloQt() : Qs(mensaje.titulo),
                      Qs(mensaje.texto), QMessageBox::NoButton, dueno);
     if (mensaje.modalSistema)
         caja.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -114,7 +111,7 @@ bool DialogosQt::PideTexto(const std::string &pregunta, const std::string &titul
 {
     QWidget *dueno = Dueno();
     QInputDialog caja(dueno);
-    caja.setWindowTitle(titulo.empty() ? kTituloMensajes : Qs(titulo));
+    caja.setWindowTitle(titulo.empty() ? TituloQt() : Qs(titulo));
     caja.setLabelText(Qs(pregunta));
     caja.setOkButtonText(QStringLiteral("Aceptar"));
     caja.setCancelButtonText(QStringLiteral("Cancelar"));

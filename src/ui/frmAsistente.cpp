@@ -129,6 +129,8 @@ void frmAsistente::CreaControles()
     fraTipoConexion_ = static_cast<QGroupBox *>(CreaTipos());
     picDatos_ = CreaDatos();
     picLog_ = CreaLog();
+    for (QLineEdit *caja : {txtNombre_, txtNumeroTelefono_, txtPeriodoInicio_, txtNumeroPeriodos_, txtFicheroLog_})
+        SeleccionaTodo(caja);
 
     auto *cuerpo = new QVBoxLayout;
     cuerpo->addWidget(lbl_[0]);
@@ -290,8 +292,6 @@ QWidget *frmAsistente::CreaLog()
     auto *lblFicheroLog = new QLabel(TextoQt(726), log);
     txtFicheroLog_ = new QLineEdit(log);
     txtFicheroLog_->setObjectName("txtFicheroLog");
-    for (QLineEdit *caja : {txtNombre_, txtNumeroTelefono_, txtPeriodoInicio_, txtNumeroPeriodos_, txtFicheroLog_})
-        SeleccionaTodo(caja);
     cmdFicheroLog_ = new QPushButton(QStringLiteral("..."), log);
     cmdFicheroLog_->setObjectName("cmdFicheroLog");
     cmdFicheroLog_->setAutoDefault(false);

@@ -2,7 +2,7 @@
 
 #include "ui/etiquetareloj.h"
 #include "ui/ventanas.h"
-#include "util/titulo.h"
+#include "ui/textos_qt.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -19,7 +19,7 @@ frmBarraFlotante::frmBarraFlotante(const std::vector<PanelBarra> &paneles, Punto
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName("frmBarraFlotante");
-    setWindowTitle(QString::fromUtf8(kTitulo));
+    setWindowTitle(TituloQt());
     setFocusPolicy(Qt::StrongFocus);
 
     lblReloj_ = new EtiquetaReloj(this);

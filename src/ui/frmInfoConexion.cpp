@@ -44,16 +44,13 @@ frmInfoConexion::frmInfoConexion(const Connection &conexion, const std::string &
         paleta.setColor(QPalette::Base, paleta.color(QPalette::Window));
         caja->setPalette(paleta);
         cajas_[i] = caja;
-        auto *etiqueta = new QLabel(Qs(CargaTexto(952 + i)), this);
-        formulario->addRow(etiqueta, caja);
-        if (i == VelocidadTransmision)
-            lblVelocidadTransmision_ = etiqueta;
+        formulario->addRow(new QLabel(TextoQt(952 + i), this), caja);
     }
     // Without a speed its row is left out.
     formulario->setRowVisible(VelocidadTransmision, !velocidad.empty());
     setFixedSize(sizeHint());
 }
 
-bool frmInfoConexion::MuestraVelocidad() const { return !lblVelocidadTransmision_->isHidden(); }
+bool frmInfoConexion::MuestraVelocidad() const { return !cajas_[VelocidadTransmision]->isHidden(); }
 
 } // namespace telvimar

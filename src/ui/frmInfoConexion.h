@@ -29,7 +29,6 @@ public:
 
 private:
     std::array<QLineEdit *, 8> cajas_{};
-    QLabel *lblVelocidadTransmision_ = nullptr;
 };
 
 } // namespace telvimar

@@ -8,6 +8,7 @@
 #include "ui/etiquetareloj.h"
 #include "ui/frmBarraFlotante.h"
 #include "ui/imagenes.h"
+#include "ui/textos_qt.h"
 #include "ui/ventanas.h"
 #include "ui/vistaconexiones.h"
 #include "util/textos.h"
@@ -43,8 +44,6 @@ constexpr std::array kOrdenesPendientes{
     Orden::PaginaWeb,  Orden::UsoAyuda,    Orden::Consejo,         Orden::AcercaDe,
     Orden::AyudaContextual,
 };
-
-const QString kTituloVentana = QString::fromUtf8(kTitulo);
 
 // Toolbar positions.
 constexpr int kBotonOpciones = 2;
@@ -96,7 +95,7 @@ frmPrincipal::frmPrincipal(std::unique_ptr<AreaNotificacion> area, QWidget *pare
     : QMainWindow(parent), area_(std::move(area)), taskBar_(*area_)
 {
     setObjectName("frmPrincipal");
-    setWindowTitle(kTituloVentana);
+    setWindowTitle(TituloQt());
     setWindowIcon(imagenes::Programa());
 
     CreaMenus();
@@ -805,7 +804,7 @@ void frmPrincipal::changeEvent(QEvent *evento)
 {
     if (evento->type() == QEvent::WindowStateChange) {
         if (!isMinimized())
-            setWindowTitle(kTituloVentana);
+            setWindowTitle(TituloQt());
         else if (!tituloMinimizado_.isEmpty())
             setWindowTitle(tituloMinimizado_);
         // The floating bar takes the place of the minimised window, and the window cannot come

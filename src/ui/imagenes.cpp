@@ -1,5 +1,7 @@
 #include "ui/imagenes.h"
 
+#include "dialup/marcado.h"
+
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -86,11 +88,11 @@ QIcon Prohibido() { return Recurso("semaforo_prohibido"); }
 
 QIcon Numerada(int numero)
 {
-    if (numero == 83)
+    if (numero == kIconoLogon)
         return Recurso("logon");
     static constexpr std::array<const char *, 5> nombres{"marcando_1", "marcando_2", "marcando_3", "marcando_4",
                                                          "conectado"};
-    return DeTabla(nombres, numero, 51);
+    return DeTabla(nombres, numero, kIconoMarcando);
 }
 
 QIcon Programa() { return Recurso("telvimar"); }

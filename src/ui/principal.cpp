@@ -180,7 +180,6 @@ void Principal::CargaVentana()
     ventana_->ColocaVentana(posicion.Left, posicion.Top, posicion.Width, posicion.Height);
     if (posicion.Left == 0 && posicion.Top == 0)
         CentraVentana(ventana_.get());
-    ventana_->PonColoresReloj(static_cast<std::uint32_t>(c.BackColorReloj), static_cast<std::uint32_t>(c.ForeColorReloj));
     ventana_->PonVista(c.ListView);
     ventana_->PonSiempreVisible(c.SiempreVisible);
     ventana_->PonGuardarConfiguracionAlSalir(c.GuardarConfiguracionAlSalir);

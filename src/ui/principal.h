@@ -49,7 +49,6 @@ public:
     frmPrincipal *Ventana() const { return ventana_.get(); }
     Aplicacion *App() const { return app_.get(); }
     // How the program's modal windows are shown.
-    Modales &ConvencionModal() { return modales_; }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/textos.h"
+#include "util/titulo.h"
 
 #include <QString>
 
@@ -14,5 +15,8 @@ inline std::string Ss(const QString &texto) { return texto.toStdString(); }
 
 // A numbered text for a widget.
 inline QString TextoQt(int numero) { return Qs(CargaTexto(numero)); }
+
+// The program's title on windows and message boxes.
+inline QString TituloQt() { return QString::fromUtf8(kTitulo); }
 
 } // namespace telvimar

@@ -16,7 +16,7 @@ namespace telvimar {
 
 namespace {
 
-Rectangulo Rect(const QRect &r) { return {r.left(), r.top(), r.width(), r.height()}; }
+RectanguloPantalla Rect(const QRect &r) { return {r.left(), r.top(), r.width(), r.height()}; }
 
 // Selects a box's text once it has the focus, after the click that gave it has been handled
 // (a click places the cursor and would undo the selection).
@@ -60,28 +60,22 @@ void CentraVentana(QWidget *ventana, const QWidget *dueno)
         pantalla = QGuiApplication::primaryScreen();
     if (!pantalla)
         return;
-    std::optional<Rectangulo> referencia;
+    std::optional<RectanguloPantalla> referencia;
     if (propia && propia->isVisible() && !propia->isMinimized())
         referencia = Rect(propia->frameGeometry());
     const QSize tamano = ventana->frameGeometry().size();
-    const Punto punto = CentraVentana(tamano.width(), tamano.height(), referencia, Rect(pantalla->availableGeometry()));
-    ventana->move(punto.Left, punto.Top);
+    const PuntoPantalla punto = CentraVentana(tamano.width(), tamano.height(), referencia, Rect(pantalla->availableGeometry()));
+    ventana->move(punto.X, punto.Y);
 }
 
 void SeleccionaTodo(QLineEdit *caja) { caja->installEventFilter(new SeleccionAlEntrar(caja)); }
 
-int BuscaTextoExacto(const QAbstractItemModel *modelo, const QString &texto)
+int BuscaTextoExacto(const QComboBox *combo, const QString &texto) { return combo->findText(texto, Qt::MatchFixedString); }
+
+int BuscaTextoExacto(const QListWidget *lista, const QString &texto)
 {
-    if (!modelo)
-        return -1;
-    for (int fila = 0; fila < modelo->rowCount(); ++fila)
-        if (modelo->index(fila, 0).data().toString().compare(texto, Qt::CaseInsensitive) == 0)
-            return fila;
-    return -1;
+    const QList<QListWidgetItem *> halladas = lista->findItems(texto, Qt::MatchFixedString);
+    return halladas.isEmpty() ? -1 : lista->row(halladas.first());
 }
-
-int BuscaTextoExacto(const QComboBox *combo, const QString &texto) { return BuscaTextoExacto(combo->model(), texto); }
-
-int BuscaTextoExacto(const QListWidget *lista, const QString &texto) { return BuscaTextoExacto(lista->model(), texto); }
 
 } // namespace telvimar

@@ -1,6 +1,5 @@
 #pragma once
 
-class QAbstractItemModel;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -21,7 +20,6 @@ void CentraVentana(QWidget *ventana, const QWidget *dueno = nullptr);
 void SeleccionaTodo(QLineEdit *caja);
 
 // The row whose text equals `texto` (capital letters do not count), -1 when there is none.
-int BuscaTextoExacto(const QAbstractItemModel *modelo, const QString &texto);
 int BuscaTextoExacto(const QComboBox *combo, const QString &texto);
 int BuscaTextoExacto(const QListWidget *lista, const QString &texto);
 

@@ -38,9 +38,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "dibuja_png: %s no es un SVG válido\n", argv[1]);
         return 1;
     }
-    if (!Dibuja(svg, 1, QString::fromLocal8Bit(argv[2])) || !Dibuja(svg, 2, QString::fromLocal8Bit(argv[3]))) {
-        std::fprintf(stderr, "dibuja_png: no se pudo escribir %s\n", argv[2]);
-        return 1;
+    for (const int escala : {1, 2}) {
+        if (!Dibuja(svg, escala, QString::fromLocal8Bit(argv[1 + escala]))) {
+            std::fprintf(stderr, "dibuja_png: no se pudo escribir %s\n", argv[1 + escala]);
+            return 1;
+        }
     }
     return 0;
 }
