@@ -4,7 +4,6 @@
 #include "ui/textos_qt.h"
 #include "ui/ventanas.h"
 
-#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,19 +73,9 @@ protected:
 
 } // namespace
 
-QWidget *DialogosQt::Dueno() const
-{
-    return modales_ ? modales_->Dueno() : QApplication::activeWindow();
-}
-
-int DialogosQt::Ejecuta(QDialog &dialogo, QWidget *dueno)
-{
-    return AbreModal(modales_, dialogo, dueno);
-}
-
 Boton DialogosQt::Muestra(const Mensaje &mensaje)
 {
-    QWidget *dueno = Dueno();
+    QWidget *dueno = modales_.Dueno();
     CajaMensaje caja(IconoQt(mensaje.icono), mensaje.titulo.empty() ? TituloQt() : Qs(mensaje.titulo),
                      Qs(mensaje.texto), QMessageBox::NoButton, dueno);
     if (mensaje.modalSistema)
@@ -99,7 +88,7 @@ Boton DialogosQt::Muestra(const Mensaje &mensaje)
     }
     const std::size_t porDefecto = static_cast<std::size_t>(mensaje.botonPorDefecto - 1);
     caja.setDefaultButton(pulsables[porDefecto < pulsables.size() ? porDefecto : 0]);
-    Ejecuta(caja, dueno);
+    modales_.Ejecuta(caja, dueno);
     for (std::size_t i = 0; i < pulsables.size(); ++i)
         if (caja.clickedButton() == pulsables[i])
             return botones[i].second;
@@ -109,13 +98,13 @@ Boton DialogosQt::Muestra(const Mensaje &mensaje)
 
 bool DialogosQt::PideTexto(const std::string &pregunta, const std::string &titulo, std::string &texto)
 {
-    QWidget *dueno = Dueno();
+    QWidget *dueno = modales_.Dueno();
     QInputDialog caja(dueno);
     caja.setWindowTitle(titulo.empty() ? TituloQt() : Qs(titulo));
     caja.setLabelText(Qs(pregunta));
     caja.setOkButtonText(QStringLiteral("Aceptar"));
     caja.setCancelButtonText(QStringLiteral("Cancelar"));
-    if (Ejecuta(caja, dueno) != QDialog::Accepted)
+    if (modales_.Ejecuta(caja, dueno) != QDialog::Accepted)
         return false;
     texto = caja.textValue().toStdString();
     return true;

@@ -64,7 +64,7 @@ Principal::Principal(Opciones opciones, Dialogos *dialogos, Sonido *sonido)
     : opciones_(std::move(opciones)), dialogos_(dialogos), sonido_(sonido)
 {
     if (!dialogos_) {
-        dialogosPropios_ = std::make_unique<DialogosQt>(&modales_);
+        dialogosPropios_ = std::make_unique<DialogosQt>(modales_);
         dialogos_ = dialogosPropios_.get();
     }
     if (!sonido_) {

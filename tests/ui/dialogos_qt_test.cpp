@@ -74,7 +74,7 @@ protected:
     prueba::ContextoPrueba p;
     frmPrincipal ventana;
     Modales modales;
-    DialogosQt dialogos{&modales};
+    DialogosQt dialogos{modales};
     Visto visto;
 };
 
