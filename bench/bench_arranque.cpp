@@ -6,6 +6,7 @@
 #include "config/regedit.h"
 #include "config/registro.h"
 
+#include "../tests/apoyo/entorno.h"
 #include "../tests/apoyo/temporal.h"
 
 #include <benchmark/benchmark.h>
@@ -158,10 +159,10 @@ void Arranque(benchmark::State &estado)
     }
     std::filesystem::create_directory(carpeta / "run");
     std::filesystem::permissions(carpeta / "run", std::filesystem::perms::owner_all);
-    ::setenv("XDG_CONFIG_HOME", carpeta.Ruta().c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (carpeta / "run").c_str(), 1);
-    ::setenv("TELVIMAR_RAS", "simulado", 1);
-    ::unsetenv("QT_QPA_PLATFORM");
+    const prueba::VariableEntorno configuracion("XDG_CONFIG_HOME", carpeta.Ruta().c_str());
+    const prueba::VariableEntorno ejecucion("XDG_RUNTIME_DIR", (carpeta / "run").c_str());
+    const prueba::VariableEntorno red("TELVIMAR_RAS", "simulado");
+    const prueba::VariableEntorno plataforma("QT_QPA_PLATFORM", nullptr);
 
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x)) {
