@@ -271,6 +271,16 @@ struct RedSimulada::Datos {
         const auto e = std::find_if(entradas.begin(), entradas.end(), [&](const auto &x) { return x.nombre == nombre; });
         return e == entradas.end() ? nullptr : &*e;
     }
+    // What stops adding (`nueva`) or changing the entry of that name; empty when nothing.
+    std::string ProblemaExistencia(const std::string &nombre, bool nueva)
+    {
+        const bool existe = Entrada(nombre) != nullptr;
+        if (nueva && existe)
+            return "Ya existe la entrada " + nombre;
+        if (!nueva && !existe)
+            return "No existe la entrada " + nombre;
+        return {};
+    }
     ConexionSimulada *Conexion(HandleRAS handle, std::int64_t ahora)
     {
         const auto c = std::find_if(conexiones.begin(), conexiones.end(),
@@ -708,8 +718,8 @@ std::uint32_t RedSimulada::AgregaEntrada(const EntradaSimulada &e)
         return kRasParametroIncorrecto;
     }
     return Modifica([&](Datos &d, std::int64_t) -> std::uint32_t {
-        if (d.Entrada(e.nombre)) {
-            detalle_ = "Ya existe la entrada " + e.nombre;
+        if (std::string problema = d.ProblemaExistencia(e.nombre, true); !problema.empty()) {
+            detalle_ = std::move(problema);
             return kRasYaExiste;
         }
         EntradaSimulada nueva = e;
@@ -726,11 +736,11 @@ std::uint32_t RedSimulada::CambiaEntrada(const EntradaSimulada &e)
         return kRasParametroIncorrecto;
     }
     return Modifica([&](Datos &d, std::int64_t) -> std::uint32_t {
-        EntradaSimulada *vieja = d.Entrada(e.nombre);
-        if (!vieja) {
-            detalle_ = "No existe la entrada " + e.nombre;
+        if (std::string problema = d.ProblemaExistencia(e.nombre, false); !problema.empty()) {
+            detalle_ = std::move(problema);
             return kRasEntradaNoEncontrada;
         }
+        EntradaSimulada *vieja = d.Entrada(e.nombre);
         const bool conContrasena = vieja->conContrasena;
         *vieja = e;
         vieja->conContrasena = conContrasena;
@@ -743,14 +753,9 @@ std::string RedSimulada::ProblemaEntrada(const EntradaSimulada &e, bool nueva)
     if (std::string problema = ProblemaCampos(e); !problema.empty())
         return problema;
     Datos d;
-    if (Carga(d) != kRasCorrecto)
+    if (CargaAgenda(d) != kRasCorrecto)
         return detalle_;
-    const bool existe = d.Entrada(e.nombre) != nullptr;
-    if (nueva && existe)
-        return "Ya existe la entrada " + e.nombre;
-    if (!nueva && !existe)
-        return "No existe la entrada " + e.nombre;
-    return {};
+    return d.ProblemaExistencia(e.nombre, nueva);
 }
 
 std::uint32_t RedSimulada::BorraEntrada(std::string_view nombre)
