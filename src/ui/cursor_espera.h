@@ -5,10 +5,10 @@
 
 namespace telvimar {
 
-// The hourglass for as long as it lives.
+// The hourglass, or another pointer, for as long as it lives.
 class CursorEspera {
 public:
-    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    explicit CursorEspera(Qt::CursorShape forma = Qt::WaitCursor) { QGuiApplication::setOverrideCursor(forma); }
     ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
     CursorEspera(const CursorEspera &) = delete;
     CursorEspera &operator=(const CursorEspera &) = delete;

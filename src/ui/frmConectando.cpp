@@ -89,12 +89,6 @@ frmConectando::frmConectando(Contexto &ctx, MonitorRAS &monitor, const GanchosMa
         ganchos_.Semaforo(1);
 }
 
-frmConectando::~frmConectando()
-{
-    if (cursorPuesto_)
-        QApplication::restoreOverrideCursor();
-}
-
 bool frmConectando::Timer1Activo() const { return Timer1_->isActive(); }
 
 void frmConectando::showEvent(QShowEvent *evento)
@@ -105,8 +99,7 @@ void frmConectando::showEvent(QShowEvent *evento)
     if (activada_)
         return;
     activada_ = true;
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    cursorPuesto_ = true;
+    cursor_.emplace(Qt::BusyCursor);
     monitor_.ConexionMarcada(handle_);
     Timer1_->start();
 }
@@ -215,10 +208,7 @@ void frmConectando::Falla(std::uint32_t codigo, bool sinEstado)
 void frmConectando::Descarga()
 {
     Timer1_->stop();
-    if (cursorPuesto_) {
-        QApplication::restoreOverrideCursor();
-        cursorPuesto_ = false;
-    }
+    cursor_.reset();
     QDialog::done(Accepted);
 }
 

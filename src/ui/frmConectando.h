@@ -2,10 +2,12 @@
 
 #include "dialup/marcado.h"
 #include "platform/backendatr.h"
+#include "ui/cursor_espera.h"
 
 #include <QDialog>
 
 #include <cstdint>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -28,7 +30,6 @@ public:
 
     frmConectando(Contexto &ctx, MonitorRAS &monitor, const GanchosMarcado &ganchos, HandleRAS handle,
                   QWidget *parent = nullptr);
-    ~frmConectando() override;
 
     // The list of the states passed, shown below the buttons.
     bool ConDetalles() const { return conDetalles_; }
@@ -69,7 +70,8 @@ private:
     bool conDetalles_ = false;
     bool cancelado_ = false;
     bool activada_ = false;
-    bool cursorPuesto_ = false;
+    // The busy pointer from the dial's start until the window goes.
+    std::optional<CursorEspera> cursor_;
     std::int64_t ultimoEstadoFallo_ = -1;
     std::uint32_t ultimoEstado_ = 0;
     // What the last status read left, as the service's record keeps it after a failed read.

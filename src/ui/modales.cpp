@@ -40,15 +40,17 @@ int Modales::Ejecuta(QDialog &dialogo, QWidget *dueno)
         CentraVentana(&dialogo, dueno);
     }
 
-    // The normal pointer while the user answers, whatever pointer the caller shows.
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    if (ctx_)
-        ++ctx_->ModalesAbiertos;
     const QPointer<frmPrincipal> principal = principal_;
-    const int resultado = dialogo.exec();
-    if (ctx_)
-        --ctx_->ModalesAbiertos;
-    QGuiApplication::restoreOverrideCursor();
+    int resultado = 0;
+    {
+        // The normal pointer while the user answers, whatever pointer the caller shows.
+        const CursorEspera flecha(Qt::ArrowCursor);
+        if (ctx_)
+            ++ctx_->ModalesAbiertos;
+        resultado = dialogo.exec();
+        if (ctx_)
+            --ctx_->ModalesAbiertos;
+    }
     if (siempreVisible && principal)
         principal->PonSiempreVisible(true);
     return resultado;
