@@ -2,6 +2,7 @@
 
 #include "apoyo/contexto_prueba.h"
 #include "apoyo/entorno.h"
+#include "apoyo/entrada_simulada.h"
 #include "apoyo/sonido_grabado.h"
 #include "config/configuracion.h"
 #include "control/control_llamadas.h"
@@ -122,10 +123,7 @@ public:
         std::vector<EntradaSimulada> agenda;
         otro.LeeAgenda(agenda);
         if (std::none_of(agenda.begin(), agenda.end(), [&](const auto &e) { return e.nombre == entrada; })) {
-            EntradaSimulada e;
-            e.nombre = entrada;
-            e.numero = "0909";
-            EXPECT_EQ(otro.AgregaEntrada(e), kRasCorrecto);
+            EXPECT_EQ(otro.AgregaEntrada(prueba::Entrada(entrada)), kRasCorrecto);
         }
         ParametrosMarcadoRAS marcado;
         marcado.entrada = entrada;

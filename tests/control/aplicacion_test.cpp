@@ -1,5 +1,6 @@
 #include "control/aplicacion.h"
 
+#include "apoyo/entrada_simulada.h"
 #include "apoyo/registro_ejemplo.h"
 #include "apoyo/sonido_grabado.h"
 #include "apoyo/temporal.h"
@@ -110,10 +111,7 @@ TEST_F(Arranque, UnaConexionDeAccesoSinEntradaEnLaAgendaSeAtenua)
         if (conEntrada) {
             RelojSistema reloj;
             RedSimulada red(RedSimulada::CarpetaPorDefecto(), reloj);
-            EntradaSimulada entrada;
-            entrada.nombre = "Infovia";
-            entrada.numero = "0909";
-            ASSERT_EQ(red.AgregaEntrada(entrada), kRasCorrecto);
+            ASSERT_EQ(red.AgregaEntrada(prueba::Entrada("Infovia")), kRasCorrecto);
         }
         ASSERT_TRUE(Arranca());
         EXPECT_EQ(Fila("Infovia").atenuada, !conEntrada);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apoyo/entorno.h"
+#include "apoyo/entrada_simulada.h"
 #include "apoyo/temporal.h"
 #include "dialup/redsimulada.h"
 #include "platform/reloj.h"
@@ -31,12 +32,7 @@ protected:
     void Nueva(const std::string &nombre, const std::string &numero = "0909", std::uint32_t falla = 0,
                const std::string &usuario = {})
     {
-        EntradaSimulada e;
-        e.nombre = nombre;
-        e.numero = numero;
-        e.falla = falla;
-        e.usuario = usuario;
-        ASSERT_EQ(red.AgregaEntrada(e), kRasCorrecto) << red.Detalle();
+        ASSERT_EQ(red.AgregaEntrada(prueba::Entrada(nombre, numero, falla, usuario)), kRasCorrecto) << red.Detalle();
     }
 
     HandleRAS Marca(const std::string &nombre, const std::string &numero = {})

@@ -1,4 +1,5 @@
 #include "apoyo/motor_prueba.h"
+#include "apoyo/entrada_simulada.h"
 #include "config/configuracion.h"
 #include "config/regedit.h"
 #include "dialup/monitorras.h"
@@ -72,12 +73,7 @@ protected:
     // A phonebook entry and the dial-up connection of the same name.
     void Nueva(const std::string &nombre, std::uint32_t falla = 0, const std::string &usuario = "pepe")
     {
-        EntradaSimulada e;
-        e.nombre = nombre;
-        e.numero = "0909";
-        e.falla = falla;
-        e.usuario = usuario;
-        ASSERT_EQ(red->AgregaEntrada(e), kRasCorrecto) << red->Detalle();
+        ASSERT_EQ(red->AgregaEntrada(prueba::Entrada(nombre, "0909", falla, usuario)), kRasCorrecto) << red->Detalle();
         m.NuevaConexion(nombre, TipoRAS, "Normal", (m.dir / (nombre + ".LOG")).string());
     }
 

@@ -1,6 +1,7 @@
 #include "ui/principal.h"
 
 #include "apoyo/area_grabadora.h"
+#include "apoyo/entrada_simulada.h"
 #include "apoyo/registro_ejemplo.h"
 #include "apoyo/temporal.h"
 #include "control/aplicacion.h"
@@ -119,10 +120,7 @@ protected:
     RedSimulada &AgregaEntradaInfovia()
     {
         redSimulada = std::make_unique<RedSimulada>(RedSimulada::CarpetaPorDefecto(), relojRed);
-        EntradaSimulada entrada;
-        entrada.nombre = "Infovia";
-        entrada.numero = "0909";
-        EXPECT_EQ(redSimulada->AgregaEntrada(entrada), kRasCorrecto);
+        EXPECT_EQ(redSimulada->AgregaEntrada(prueba::Entrada("Infovia")), kRasCorrecto);
         return *redSimulada;
     }
 
