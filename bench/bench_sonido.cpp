@@ -1,5 +1,6 @@
 // What starting a sound costs the caller: it is called from the one-second tick, so it must
-// return at once whether the file plays, does not decode, or is missing.
+// return at once whether the file plays, does not decode, or is missing, with or without a
+// sound device.
 #include "platform/sonido.h"
 
 #include "../tests/apoyo/temporal.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 
 using namespace telvimar;
@@ -27,12 +29,15 @@ void Reproduce(benchmark::State &estado)
     const std::string archivos[] = {(dir / "bien.wav").string(), (dir / "roto.wav").string(),
                                     (dir / "no-existe.wav").string()};
     const std::string &archivo = archivos[estado.range(0)];
-    SonidoQt sonido;
+    SonidoEscritorio sonido;
     for (auto _ : estado) {
         sonido.Reproduce(archivo);
         QCoreApplication::processEvents();
     }
     sonido.Reproduce("");
+    // The sound library came back from everything it was given.
+    if (!sonido.Espera(std::chrono::seconds(10)))
+        estado.SkipWithError("the sound library did not come back within 10 s");
 }
 
 } // namespace

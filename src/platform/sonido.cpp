@@ -1,5 +1,7 @@
 #include "platform/sonido.h"
 
+#include "platform/sonido_segundo_plano.h"
+
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QStringList>
@@ -19,7 +21,7 @@ std::unique_ptr<Sonido> CargaModulo()
     for (const QString &carpeta : carpetas) {
         QLibrary modulo(carpeta + QStringLiteral("/telvimar-sonido"));
         using Fabrica = Sonido *(*)();
-        // The module stays loaded for the rest of the run: the effect it made lives in it.
+        // The module stays loaded for the rest of the run: the player it made lives in it.
         if (const auto fabrica = reinterpret_cast<Fabrica>(modulo.resolve("telvimar_sonido_nuevo")))
             return std::unique_ptr<Sonido>(fabrica());
     }
@@ -27,18 +29,44 @@ std::unique_ptr<Sonido> CargaModulo()
     return nullptr;
 }
 
+// The module's player, looked for with the first file that can be played. Runs on the sound's
+// own thread: looking at the file and loading the module never cost the caller anything.
+class ReproductorModulo final : public Sonido {
+public:
+    void Reproduce(const std::string &archivo) override
+    {
+        std::error_code error;
+        const bool reproducible = !archivo.empty() && std::filesystem::is_regular_file(archivo, error);
+        if (!efecto_ && reproducible && !moduloBuscado_) {
+            moduloBuscado_ = true;
+            efecto_ = CargaModulo();
+        }
+        if (efecto_)
+            efecto_->Reproduce(reproducible ? archivo : std::string());
+    }
+
+private:
+    std::unique_ptr<Sonido> efecto_;
+    bool moduloBuscado_ = false;
+};
+
 } // namespace
 
-void SonidoQt::Reproduce(const std::string &archivo)
+SonidoEscritorio::SonidoEscritorio()
+    : segundoPlano_(std::make_unique<SonidoEnSegundoPlano>([] { return std::make_unique<ReproductorModulo>(); }))
 {
-    std::error_code error;
-    const bool reproducible = !archivo.empty() && std::filesystem::is_regular_file(archivo, error);
-    if (!efecto_ && reproducible && !modulo_buscado_) {
-        modulo_buscado_ = true;
-        efecto_ = CargaModulo();
-    }
-    if (efecto_)
-        efecto_->Reproduce(reproducible ? archivo : std::string());
+}
+
+SonidoEscritorio::~SonidoEscritorio() = default;
+
+void SonidoEscritorio::Reproduce(const std::string &archivo)
+{
+    segundoPlano_->Reproduce(archivo);
+}
+
+bool SonidoEscritorio::Espera(std::chrono::milliseconds limite)
+{
+    return segundoPlano_->Espera(limite);
 }
 
 } // namespace telvimar

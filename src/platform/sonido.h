@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 namespace telvimar {
+
+class SonidoEnSegundoPlano;
 
 // Plays sound files in the background.
 class Sonido {
@@ -14,16 +17,22 @@ public:
     virtual void Reproduce(const std::string &archivo) = 0;
 };
 
-// WAV files through Qt Multimedia, which lives in a module loaded with the first sound: most
-// runs play none, and loading the audio stack would slow every start. Without the module the
-// program is silent and says so once on standard error.
-class SonidoQt final : public Sonido {
+// The desktop's event sounds (libcanberra, as the desktops play theirs), in a module loaded
+// with the first sound that is a file: most runs play none, and the sound library need not
+// load with every start. Everything happens on a thread of its own, so that no sound device,
+// a slow one or a file that does not decode never holds up or brings down the caller. Without
+// the module the program is silent and says so once on standard error.
+class SonidoEscritorio final : public Sonido {
 public:
+    SonidoEscritorio();
+    ~SonidoEscritorio() override;
     void Reproduce(const std::string &archivo) override;
+    // Waits, at most `limite`, until every sound asked for so far has been handed to the
+    // sound library, or found unplayable; false when that is still going on.
+    bool Espera(std::chrono::milliseconds limite);
 
 private:
-    std::unique_ptr<Sonido> efecto_;
-    bool modulo_buscado_ = false;
+    std::unique_ptr<SonidoEnSegundoPlano> segundoPlano_;
 };
 
 // No sound at all, for programs without a user at a desk.

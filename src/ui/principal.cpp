@@ -68,7 +68,7 @@ Principal::Principal(Opciones opciones, Dialogos *dialogos, Sonido *sonido)
         dialogos_ = dialogosPropios_.get();
     }
     if (!sonido_) {
-        sonidoPropio_ = std::make_unique<SonidoQt>();
+        sonidoPropio_ = std::make_unique<SonidoEscritorio>();
         sonido_ = sonidoPropio_.get();
     }
 }
