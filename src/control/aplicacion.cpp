@@ -70,9 +70,9 @@ bool LeeMostrarSplash(Registro &registro)
     return mostrar != 0;
 }
 
-Aplicacion::Aplicacion(std::unique_ptr<Registro> registro, Dialogos &dialogos, Sonido &sonido)
+Aplicacion::Aplicacion(std::unique_ptr<Registro> registro, Dialogos &dialogos, Sonido &sonido, Portadora *modem)
     : registro_(std::move(registro)), ctx_(*registro_, reloj_, dialogos, Regional::DelEntorno()), sonido_(sonido),
-      monitor_(reloj_, dialogos)
+      portadora_(modem ? *modem : puertoSerie_), monitor_(reloj_, dialogos)
 {
 }
 
@@ -88,17 +88,26 @@ void Aplicacion::CompruebaATR()
     monitor_.CompruebaATR(LeeGeneral("BackendATR"));
     if (monitor_.HayATR())
         monitor_.CreaMotorRAS();
-    // Linux lets a program read a serial port's modem lines; a port that cannot be read
-    // simply shows no carrier.
-    ctx_.PuertoLegible = true;
 }
 
 bool Aplicacion::CargaOpciones(const TamanoPantalla &pantalla)
 {
     if (!CargarOpciones(ctx_, pantalla))
         return false;
-    portadora_.Dispositivo(DispositivoModem(ctx_));
+    CompruebaPuerto();
     return true;
+}
+
+void Aplicacion::CompruebaPuerto()
+{
+    const std::filesystem::path dispositivo = DispositivoModem(ctx_);
+    puertoSerie_.Dispositivo(dispositivo);
+    ctx_.PuertoLegible = portadora_.Legible();
+    ctx_.MotivoPuertoIlegible.clear();
+    if (!ctx_.PuertoLegible)
+        ctx_.MotivoPuertoIlegible = "No se puede vigilar la portadora del módem: el puerto COM" +
+                                    std::to_string(ctx_.Configuracion.PuertoCOM) + " (" + dispositivo.string() +
+                                    ") no se puede leer (" + portadora_.Motivo() + ").";
 }
 
 void Aplicacion::Une(SuperficiePrincipal &superficie)
@@ -110,7 +119,10 @@ void Aplicacion::Une(SuperficiePrincipal &superficie)
     ctx_.RelojLlamada.ForeColor(static_cast<std::uint32_t>(c.ForeColorReloj));
     control_ = std::make_unique<ControlLlamadas>(ctx_, superficie, monitor_, portadora_, sonido_);
     control_->HabilitarControlLlamadas(true);
-    control_->Modo(c.Modo);
+    superficie.HabilitaModo(ModoBBS, ctx_.PuertoLegible);
+    superficie.ExplicaModoBBS(ctx_.MotivoPuertoIlegible);
+    // Without a carrier to watch, BBS calls are started and stopped by hand.
+    control_->Modo(c.Modo == ModoBBS && !ctx_.PuertoLegible ? ModoManual : c.Modo);
     control_->ActualizaListaConexiones();
     control_->Semaforo(0);
 }

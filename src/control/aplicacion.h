@@ -35,7 +35,8 @@ bool LeeMostrarSplash(Registro &registro);
 // answer its questions.
 class Aplicacion {
 public:
-    Aplicacion(std::unique_ptr<Registro> registro, Dialogos &dialogos, Sonido &sonido);
+    // `modem`: a test's modem; null for the serial port the settings name.
+    Aplicacion(std::unique_ptr<Registro> registro, Dialogos &dialogos, Sonido &sonido, Portadora *modem = nullptr);
     ~Aplicacion();
     Aplicacion(const Aplicacion &) = delete;
     Aplicacion &operator=(const Aplicacion &) = delete;
@@ -50,6 +51,10 @@ public:
     // why).
     void CompruebaATR();
     bool CargaOpciones(const TamanoPantalla &pantalla);
+    // Whether the modem's port, as the settings name it, can be read for its carrier, and why
+    // not. Done by loading the settings; the first run's wizard, which comes inside the
+    // loading, asks for it again before it offers the kinds of connection.
+    void CompruebaPuerto();
 
     // The main window from now on: its clock, the call controller over it with call control
     // switched on and the stored mode applied, the connection list filled.
@@ -81,7 +86,8 @@ private:
     RelojSistema reloj_;
     Contexto ctx_;
     Sonido &sonido_;
-    PortadoraSerie portadora_{{}};
+    PortadoraSerie puertoSerie_{{}};
+    Portadora &portadora_;
     MonitorRAS monitor_;
     SuperficiePrincipal *superficie_ = nullptr;
     std::unique_ptr<ControlLlamadas> control_;

@@ -75,8 +75,9 @@ struct Contexto {
     EstadoContador Contador;     // the meter
     cReloj RelojLlamada{Reloj};  // the call clock
     EstadoControl Control;       // the call controller and the tick
-    // The modem's serial port can be read for its carrier.
+    // The modem's serial port can be read for its carrier; when it cannot, why, for the windows.
     bool PuertoLegible = false;
+    std::string MotivoPuertoIlegible;
 
     // Modal windows open now; the notification icon and the main window ignore the mouse while
     // there is any.

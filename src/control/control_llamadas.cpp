@@ -341,7 +341,8 @@ void ControlLlamadas::CambiaModo()
 {
     const std::uint8_t tipo = ctx_.ConexionActual.TipoConexion;
     if (tipo != TipoRAS) {
-        Modo(tipo == TipoBBS ? ModoBBS : ModoManual);
+        // Without a carrier to watch, a BBS call is started and stopped by hand.
+        Modo(tipo == TipoBBS && ctx_.PuertoLegible ? ModoBBS : ModoManual);
         superficie_.HabilitaModo(ModoATR, false);
         superficie_.HabilitaModo(ModoBBS, tipo == TipoBBS && ctx_.PuertoLegible);
     } else if (monitor_.HayATR()) {

@@ -34,6 +34,7 @@ public:
     bool menusConfiguracion = true;
     int modoPulsado = -1;
     std::array<bool, 3> modoHabilitado{true, true, true};
+    std::string motivoSinBBS;
     bool conexionesHabilitadas = true;
     std::string tituloMinimizado;
     bool cursorEspera = false;
@@ -73,6 +74,7 @@ public:
     void HabilitaMenusConfiguracion(bool habilitados) override;
     void PulsaModo(int modo) override;
     void HabilitaModo(int modo, bool habilitado) override;
+    void ExplicaModoBBS(const std::string &motivo) override { motivoSinBBS = motivo; }
     void HabilitaConexiones(bool habilitado) override;
     void PonTituloMinimizado(const std::string &titulo) override;
     void PonCursorEspera(bool espera) override;

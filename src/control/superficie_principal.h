@@ -116,6 +116,8 @@ public:
     virtual void PulsaModo(int modo) = 0;
     // The mode's toolbar button and its items in both Modo menus.
     virtual void HabilitaModo(int modo, bool habilitado) = 0;
+    // Why BBS mode is not offered, told by its button and items; empty when it is.
+    virtual void ExplicaModoBBS(const std::string &motivo) = 0;
     // The combo of connections `cboConexiones`.
     virtual void HabilitaConexiones(bool habilitado) = 0;
     // The minimised title changed: the caption while the window is minimised, and the

@@ -5,10 +5,32 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <system_error>
 #include <termios.h>
 #include <unistd.h>
 
 namespace telvimar {
+
+namespace {
+
+// What a failure to open a serial port or read its lines means to the user.
+std::string ExplicaError(int error)
+{
+    switch (error) {
+    case ENOENT: return "el dispositivo no existe";
+    case EACCES:
+    case EPERM: return "no hay permiso para leerlo (el usuario ha de estar en el grupo dialout)";
+    case EIO:
+    case ENXIO:
+    case ENODEV: return "no hay ningún puerto serie en ese dispositivo";
+    case EBUSY: return "el dispositivo está ocupado";
+    case ENOTTY:
+    case EINVAL: return "el dispositivo no tiene líneas de módem";
+    default: return std::generic_category().message(error);
+    }
+}
+
+} // namespace
 
 std::filesystem::path DispositivoPuerto(int puerto, std::string_view asignado)
 {
@@ -47,24 +69,33 @@ void PortadoraSerie::Cierra()
 bool PortadoraSerie::LeeLineas(int &lineas)
 {
     if (fd_ < 0) {
-        if (dispositivo_.empty())
+        if (dispositivo_.empty()) {
+            motivo_ = "no hay ningún dispositivo para ese puerto";
             return false;
+        }
         // Read-only is enough for TIOCMGET; O_NONBLOCK keeps open() from waiting for DCD.
         do
             fd_ = ::open(dispositivo_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0)
+        if (fd_ < 0) {
+            motivo_ = ExplicaError(errno);
             return false;
+        }
         if (!::isatty(fd_)) {
             Cierra();
+            motivo_ = "el dispositivo no es un puerto serie";
             return false;
         }
     }
-    if (::ioctl(fd_, TIOCMGET, &lineas) == 0)
+    if (::ioctl(fd_, TIOCMGET, &lineas) == 0) {
+        motivo_.clear();
         return true;
+    }
+    const int error = errno;
+    motivo_ = ExplicaError(error);
     // A device that went away (a USB modem unplugged) is opened again on the next read; one
     // without modem lines (a pseudo-terminal) is kept, and simply never reads.
-    if (errno != ENOTTY && errno != EINVAL)
+    if (error != ENOTTY && error != EINVAL)
         Cierra();
     return false;
 }

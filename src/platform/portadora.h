@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace telvimar {
@@ -11,6 +12,8 @@ public:
     virtual ~Portadora() = default;
     // The port's modem lines can be read at all.
     virtual bool Legible() = 0;
+    // Why the last read failed, in the user's words; empty after a good one.
+    virtual std::string Motivo() const { return {}; }
     // A carrier is present now; false whenever the lines cannot be read.
     virtual bool HayPortadora() = 0;
 };
@@ -36,6 +39,7 @@ public:
 
     bool Legible() override;
     bool HayPortadora() override;
+    std::string Motivo() const override { return motivo_; }
 
 private:
     // The modem lines (TIOCM_*), or false when they cannot be read.
@@ -44,6 +48,7 @@ private:
 
     std::filesystem::path dispositivo_;
     int fd_ = -1;
+    std::string motivo_;
 };
 
 } // namespace telvimar

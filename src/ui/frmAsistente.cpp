@@ -92,6 +92,8 @@ frmAsistente::frmAsistente(Contexto &ctx, MonitorRAS &monitor, ServiciosAsistent
     }
     optTipoConexion_[TipoBBS]->setEnabled(ctx_.PuertoLegible);
     imgTipoConexion_[TipoBBS]->setEnabled(ctx_.PuertoLegible);
+    optTipoConexion_[TipoBBS]->setToolTip(QString::fromStdString(ctx_.MotivoPuertoIlegible));
+    imgTipoConexion_[TipoBBS]->setToolTip(QString::fromStdString(ctx_.MotivoPuertoIlegible));
 
     for (const std::string &tarifa : ListaTarifas(ctx_))
         cboTarifa_->addItem(QString::fromStdString(tarifa));

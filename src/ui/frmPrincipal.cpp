@@ -1188,6 +1188,19 @@ void frmPrincipal::HabilitaModo(int modo, bool habilitado)
     Item(kItemIconoDeModo[modo])->setEnabled(habilitado);
 }
 
+void frmPrincipal::ExplicaModoBBS(const std::string &motivo)
+{
+    const QString texto = QString::fromStdString(motivo);
+    QAction *boton = BotonBarra(kBotonModoBBS);
+    boton->setToolTip(texto.isEmpty() ? boton->text() : boton->text() + QStringLiteral("\n") + texto);
+    for (QAction *item : {Item(kItemDeModo[ModoBBS]), Item(kItemIconoDeModo[ModoBBS])}) {
+        item->setToolTip(texto);
+        item->setStatusTip(texto);
+    }
+    mnuOpcionesModo_->setToolTipsVisible(!texto.isEmpty());
+    mnuMiniIconoModo_->setToolTipsVisible(!texto.isEmpty());
+}
+
 void frmPrincipal::HabilitaConexiones(bool habilitado) { cboConexiones_->setEnabled(habilitado); }
 
 void frmPrincipal::PonCursorEspera(bool espera)

@@ -174,6 +174,7 @@ public:
     void HabilitaMenusConfiguracion(bool habilitados) override;
     void PulsaModo(int modo) override;
     void HabilitaModo(int modo, bool habilitado) override;
+    void ExplicaModoBBS(const std::string &motivo) override;
     void HabilitaConexiones(bool habilitado) override;
     void PonTituloMinimizado(const std::string &titulo) override;
     void PonCursorEspera(bool espera) override;

@@ -118,7 +118,7 @@ bool Principal::Arranca()
     const bool splash = LeeMostrarSplash(*registro);
     if (splash)
         MuestraPresentacion();
-    app_ = std::make_unique<Aplicacion>(std::move(registro), *dialogos_, *sonido_);
+    app_ = std::make_unique<Aplicacion>(std::move(registro), *dialogos_, *sonido_, opciones_.modem);
     app_->CompruebaATR();
     PreparaVentanas();
     if (!app_->CargaOpciones(Pantalla())) {
@@ -149,6 +149,7 @@ void Principal::PreparaVentanas()
     // The splash would otherwise stay behind the wizard for as long as the user takes.
     ctx.AsistentePrimeraEjecucion = [this, asistente = AsistentePrimeraEjecucion(ctx, app_->Monitor(), servicios_)] {
         splash_.reset();
+        app_->CompruebaPuerto();
         asistente();
     };
 }

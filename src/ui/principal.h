@@ -19,6 +19,7 @@ class Aplicacion;
 class AreaNotificacion;
 class frmSplash;
 class InstanciaUnica;
+class Portadora;
 class Sonido;
 class VentanasATR;
 
@@ -32,6 +33,8 @@ public:
         QString carpetaInstancia;        // where copies of the program meet; empty for the runtime folder
         // The notification area the icon lives in; empty for the desktop's own.
         std::function<std::unique_ptr<AreaNotificacion>()> areaNotificacion;
+        // A test's modem; null for the serial port the settings name.
+        Portadora *modem = nullptr;
     };
 
     // With the program's own message boxes and sound.

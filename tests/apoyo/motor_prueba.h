@@ -3,6 +3,7 @@
 #include "apoyo/contexto_prueba.h"
 #include "apoyo/entorno.h"
 #include "apoyo/entrada_simulada.h"
+#include "apoyo/portadora_falsa.h"
 #include "apoyo/sonido_grabado.h"
 #include "config/configuracion.h"
 #include "control/control_llamadas.h"
@@ -10,7 +11,6 @@
 #include "dialup/monitorras.h"
 #include "dialup/redsimulada.h"
 #include "metering/tarifas.h"
-#include "platform/portadora.h"
 #include "records/conexiones.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +24,6 @@
 #include <vector>
 
 namespace telvimar::prueba {
-
-// A modem whose carrier the test raises and drops.
-class PortadoraFalsa final : public Portadora {
-public:
-    bool Legible() override { return legible; }
-    bool HayPortadora() override { return legible && portadora; }
-    bool legible = true;
-    bool portadora = false;
-};
 
 // The recording window, which can also look at the world each time a totals cell is written.
 class SuperficieVigilada final : public SuperficieMemoria {

@@ -1,6 +1,8 @@
 #include "control/aplicacion.h"
 
 #include "apoyo/entrada_simulada.h"
+#include "apoyo/portadora_falsa.h"
+#include "apoyo/pty.h"
 #include "apoyo/registro_ejemplo.h"
 #include "apoyo/sonido_grabado.h"
 #include "apoyo/temporal.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace telvimar {
 namespace {
@@ -37,7 +40,7 @@ protected:
         std::string error;
         std::unique_ptr<Registro> registro = Registro::Abre(Archivo(), error);
         EXPECT_TRUE(registro) << error;
-        app = std::make_unique<Aplicacion>(std::move(registro), dialogos, sonido);
+        app = std::make_unique<Aplicacion>(std::move(registro), dialogos, sonido, puertoSerie ? nullptr : &modem);
         app->CompruebaATR();
         if (!app->CargaOpciones({1024, 768}))
             return false;
@@ -72,6 +75,9 @@ protected:
     VariableEntorno idioma{"LC_ALL", "es_ES.UTF-8"};
     DialogosGuionados dialogos;
     SonidoGrabado sonido;
+    prueba::PortadoraFalsa modem;
+    // The serial port the settings name instead of the test's modem.
+    bool puertoSerie = false;
     SuperficieMemoria superficie;
     std::unique_ptr<Aplicacion> app;
 };
@@ -116,6 +122,41 @@ TEST_F(Arranque, UnaConexionDeAccesoSinEntradaEnLaAgendaSeAtenua)
         ASSERT_TRUE(Arranca());
         EXPECT_EQ(Fila("Infovia").atenuada, !conEntrada);
         EXPECT_FALSE(Fila("Tablón").atenuada) << "only dial-up rows";
+    }
+}
+
+// The modem's port is looked at on the device the settings name: one that cannot be read
+// offers no BBS mode, the window says why, and a bulletin board is then started by hand.
+TEST_F(Arranque, UnPuertoQueNoSePuedeLeerNoOfreceElModoBBSYDiceMotivo)
+{
+    puertoSerie = true;
+    std::ofstream(dir / "fichero") << "x";
+    prueba::Pty pty;
+    const struct {
+        std::string dispositivo;
+        const char *motivo;
+    } casos[] = {
+        {(dir / "no-existe").string(), "el dispositivo no existe"},
+        {(dir / "fichero").string(), "el dispositivo no es un puerto serie"},
+        {pty.Esclavo(), "el dispositivo no tiene líneas de módem"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.dispositivo);
+        const VariableEntorno puerto{"TELVIMAR_COM2", c.dispositivo.c_str()};
+        ASSERT_TRUE(Arranca());
+        EXPECT_FALSE(app->Ctx().PuertoLegible);
+        const std::string motivo = "No se puede vigilar la portadora del módem: el puerto COM2 (" + c.dispositivo +
+                                   ") no se puede leer (" + c.motivo + ").";
+        EXPECT_EQ(app->Ctx().MotivoPuertoIlegible, motivo);
+        EXPECT_EQ(superficie.motivoSinBBS, motivo);
+        EXPECT_FALSE(superficie.modoHabilitado[ModoBBS]);
+
+        superficie.filaSeleccionada = FilaLista{"BBS0", "Tablón", false};
+        app->EligeConexion("Tablón");
+        EXPECT_EQ(superficie.modoPulsado, ModoManual);
+        EXPECT_FALSE(superficie.modoHabilitado[ModoBBS]);
+        EXPECT_TRUE(superficie.inicioHabilitado) << "started and stopped by hand";
+        app.reset();
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(Control, CambiaModoSigueAlTipoDeLaConexion)
         bool botonATR, botonBBS;
     } casos[] = {
         {TipoRAS, true, ModoATR, true, true},  {TipoBBS, true, ModoBBS, false, true},
-        {TipoBBS, false, ModoBBS, false, false}, {TipoVoz, true, ModoManual, false, false},
+        {TipoBBS, false, ModoManual, false, false}, {TipoVoz, true, ModoManual, false, false},
         {TipoFax, true, ModoManual, false, false},
     };
     for (const auto &c : casos) {

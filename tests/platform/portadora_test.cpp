@@ -1,4 +1,5 @@
 #include "apoyo/entorno.h"
+#include "apoyo/pty.h"
 #include "apoyo/temporal.h"
 #include "platform/portadora.h"
 
@@ -11,26 +12,9 @@
 #include <unistd.h>
 
 using namespace telvimar;
+using telvimar::prueba::Pty;
 
 namespace {
-
-// A pseudo-terminal: a real tty device that a test can open as the program would.
-class Pty {
-public:
-    Pty()
-    {
-        maestro_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (maestro_ < 0 || ::grantpt(maestro_) != 0 || ::unlockpt(maestro_) != 0)
-            throw std::runtime_error("posix_openpt");
-        esclavo_ = ::ptsname(maestro_);
-    }
-    ~Pty() { ::close(maestro_); }
-    const std::string &Esclavo() const { return esclavo_; }
-
-private:
-    int maestro_ = -1;
-    std::string esclavo_;
-};
 
 termios Ajustes(const std::string &dispositivo)
 {
@@ -65,13 +49,25 @@ TEST(DispositivoPuerto, CadaCOMEsSuTtySSalvoQueElUsuarioAsigneOtro)
     EXPECT_EQ(DispositivoPuerto(1, ""), "/dev/ttyS0");
 }
 
+// Each way a port fails to read is told in the user's words.
 TEST(PortadoraSerie, UnDispositivoQueNoExisteONoEsUnTerminalNoSeLeeNiTienePortadora)
 {
     prueba::DirectorioTemporal dir;
     std::ofstream(dir / "fichero") << "x";
-    for (const auto &ruta : {dir / "no-existe", dir / "fichero", std::filesystem::path()}) {
+    std::ofstream(dir / "privado") << "x";
+    std::filesystem::permissions(dir / "privado", std::filesystem::perms::none);
+    const bool comoRoot = ::geteuid() == 0;
+    const std::pair<std::filesystem::path, std::string> casos[] = {
+        {dir / "no-existe", "el dispositivo no existe"},
+        {dir / "fichero", "el dispositivo no es un puerto serie"},
+        {dir / "privado", comoRoot ? "el dispositivo no es un puerto serie"
+                                   : "no hay permiso para leerlo (el usuario ha de estar en el grupo dialout)"},
+        {std::filesystem::path(), "no hay ningún dispositivo para ese puerto"},
+    };
+    for (const auto &[ruta, motivo] : casos) {
         PortadoraSerie p(ruta);
         EXPECT_FALSE(p.Legible()) << ruta;
+        EXPECT_EQ(p.Motivo(), motivo) << ruta;
         EXPECT_FALSE(p.HayPortadora()) << ruta;
     }
 }
@@ -84,6 +80,7 @@ TEST(PortadoraSerie, UnTerminalSinLineasDeModemSeAbreSinTocarSusAjustesNiHacerse
     {
         PortadoraSerie p(pty.Esclavo());
         EXPECT_FALSE(p.Legible());
+        EXPECT_EQ(p.Motivo(), "el dispositivo no tiene líneas de módem");
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(p.HayPortadora());
         // The process did not take the device as its controlling terminal.

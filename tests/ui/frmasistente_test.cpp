@@ -177,9 +177,11 @@ TEST_F(Asistente, SinAccesoTelefonicoNiPuertoSoloQuedanVozYFax)
 {
     MonitorRAS sinRed(reloj, p.dialogos);
     ctx.PuertoLegible = false;
+    ctx.MotivoPuertoIlegible = "el puerto no se puede leer";
     frmAsistente w(ctx, sinRed);
     EXPECT_FALSE(Control<QRadioButton>(w, "optTipoConexion4")->isEnabled());
     EXPECT_FALSE(Control<QRadioButton>(w, "optTipoConexion5")->isEnabled());
+    EXPECT_EQ(Control<QRadioButton>(w, "optTipoConexion5")->toolTip(), "el puerto no se puede leer") << "it says why";
     EXPECT_TRUE(Control<QRadioButton>(w, "optTipoConexion6")->isChecked());
     EXPECT_EQ(w.TipoConexion(), TipoVoz);
 }

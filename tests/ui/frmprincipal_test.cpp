@@ -240,6 +240,21 @@ TEST_F(VentanaPrincipal, MenusDeConfiguracionSinTocarElModoBBS)
     EXPECT_TRUE(Combo()->isEnabled());
 }
 
+// The BBS button and items say why the mode is not offered, and stop saying it once it is.
+TEST_F(VentanaPrincipal, ElModoBBSDiceQuePuertoNoSePuedeLeer)
+{
+    const QString motivo = QStringLiteral("No se puede vigilar la portadora del módem: ...");
+    ventana.ExplicaModoBBS(motivo.toStdString());
+    EXPECT_EQ(ventana.BotonBarra(7)->toolTip(), QStringLiteral("Modo BBS\n") + motivo);
+    for (const char *item : {"mnuOpcionesModoBBS", "mnuMiniIconoModoBBS"}) {
+        EXPECT_EQ(Item(item)->toolTip(), motivo) << item;
+        EXPECT_EQ(Item(item)->statusTip(), motivo) << item;
+    }
+    ventana.ExplicaModoBBS("");
+    EXPECT_EQ(ventana.BotonBarra(7)->toolTip(), QStringLiteral("Modo BBS"));
+    EXPECT_TRUE(Item("mnuOpcionesModoBBS")->statusTip().isEmpty());
+}
+
 TEST_F(VentanaPrincipal, ControlDeshabilitadoParaElTicYCambiaElItem)
 {
     const QTimer *tic = Hijo<QTimer>("HiTimer1");

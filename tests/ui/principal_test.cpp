@@ -2,6 +2,7 @@
 
 #include "apoyo/area_grabadora.h"
 #include "apoyo/entrada_simulada.h"
+#include "apoyo/portadora_falsa.h"
 #include "apoyo/registro_ejemplo.h"
 #include "apoyo/temporal.h"
 #include "control/aplicacion.h"
@@ -46,9 +47,9 @@ protected:
         return std::make_unique<Principal>(OpcionesPrueba(), dialogos, sonido);
     }
 
-    Principal::Opciones OpcionesPrueba() const
+    Principal::Opciones OpcionesPrueba()
     {
-        return {Archivo(), QString::fromStdString((dir / "run").string()), {}};
+        return {Archivo(), QString::fromStdString((dir / "run").string()), {}, &modem};
     }
 
     // Started as the notification icon (WinEstadoInicial 3), on a desktop with or without a
@@ -132,6 +133,7 @@ protected:
     std::unique_ptr<RedSimulada> redSimulada;
     DialogosGuionados dialogos;
     SonidoMudo sonido;
+    prueba::PortadoraFalsa modem;
     QObject temporizadores;
     std::unique_ptr<Principal> programa;
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace telvimar::prueba {
+
+// A pseudo-terminal: a real tty device that a test can open as the program would.
+class Pty {
+public:
+    Pty()
+    {
+        maestro_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (maestro_ < 0 || ::grantpt(maestro_) != 0 || ::unlockpt(maestro_) != 0)
+            throw std::runtime_error("posix_openpt");
+        esclavo_ = ::ptsname(maestro_);
+    }
+    ~Pty() { ::close(maestro_); }
+    Pty(const Pty &) = delete;
+    Pty &operator=(const Pty &) = delete;
+    const std::string &Esclavo() const { return esclavo_; }
+
+private:
+    int maestro_ = -1;
+    std::string esclavo_;
+};
+
+} // namespace telvimar::prueba
