@@ -171,6 +171,10 @@ bool Aplicacion::PermiteCierre()
         return true;
     if (!PreguntaSi(ctx_.Dialogos, TextoRecurso(kTextoCerrarEnLlamada, {{"|1", kTitulo}})))
         return false;
+    // The tick goes on while the question is on screen: the line may have dropped meanwhile,
+    // and the start button would then dial or start a new call instead of stopping this one.
+    if (!ctx_.RelojEnMarcha)
+        return true;
     control_->cmdInicio_Click();
     // A dial-up call in dial-up mode is hung up by the button and would only stop at the next
     // tick; stopped here, and only if it still runs, so that no call is written twice.

@@ -271,6 +271,43 @@ TEST_F(Arranque, SiALaPreguntaDetieneLaLlamadaUnaSolaVez)
     }
 }
 
+// The tick runs while the question is on screen: a line that drops meanwhile stops the call
+// there, and Sí then only closes: it neither dials again nor starts a new call.
+TEST_F(Arranque, SiTrasCaerseLaLineaDuranteLaPreguntaSoloCierra)
+{
+    {
+        RelojSistema reloj;
+        RedSimulada red(RedSimulada::CarpetaPorDefecto(), reloj);
+        ASSERT_EQ(red.AgregaEntrada(prueba::Entrada("Infovia")), kRasCorrecto);
+    }
+    for (const std::uint8_t modo : {ModoATR, ModoManual}) {
+        SCOPED_TRACE(int(modo));
+        ASSERT_TRUE(Arranca());
+        int logons = 0;
+        app->Control()->Ganchos().MuestraLogon = [&](int) { ++logons; };
+        superficie.filaSeleccionada = FilaLista{"RAS0", "Infovia", false};
+        app->EligeConexion("Infovia");
+        app->Control()->Modo(ModoManual);
+        app->Control()->cmdInicio_Click();
+        ASSERT_TRUE(app->Ctx().RelojEnMarcha);
+        app->Control()->Modo(modo);
+        Conexion trasCaida;
+        dialogos.AlMostrar = [&](const Mensaje &) {
+            app->Control()->DetenControlLlamada();
+            LeerConexion(app->Ctx(), "Infovia", trasCaida);
+        };
+        dialogos.Responde(Boton::Si);
+        EXPECT_TRUE(app->PermiteCierre());
+        dialogos.AlMostrar = nullptr;
+        EXPECT_FALSE(app->Ctx().RelojEnMarcha);
+        EXPECT_EQ(logons, 0);
+        Conexion guardada;
+        ASSERT_TRUE(LeerConexion(app->Ctx(), "Infovia", guardada));
+        EXPECT_EQ(guardada.NumeroLlamadas, trasCaida.NumeroLlamadas) << "no call after the dropped one";
+        app.reset();
+    }
+}
+
 TEST_F(Arranque, AlTerminarGuardaLaConfiguracionYCallaElSonido)
 {
     ASSERT_TRUE(Arranca());
