@@ -156,6 +156,7 @@ void frmConectando::Timer1_Timer()
     if (cancelado_) {
         if (ganchos_.Semaforo)
             ganchos_.Semaforo(0);
+        OlvidaMarcada();
         Descarga();
         return;
     }
@@ -201,8 +202,16 @@ void frmConectando::Falla(std::uint32_t codigo, bool sinEstado)
     }
     if (const HandleRAS marcada = monitor_.ConexionMarcada())
         monitor_.Backend()->Cuelga(marcada);
+    OlvidaMarcada();
     InformaFalloMarcado(ctx_.Dialogos, error, codigo);
     Descarga();
+}
+
+void frmConectando::OlvidaMarcada()
+{
+    // The line is hung up: the program follows no connection of its own, and must not hang up
+    // another program's at exit. A dial that connects stays the program's own, metered or not.
+    monitor_.ConexionMarcada(0);
 }
 
 void frmConectando::Descarga()

@@ -60,6 +60,8 @@ private:
     // The dial ended in the service's code `codigo`: the call stops, the line is hung up and
     // the user told why. `sinEstado`: the dial's state could no longer be read.
     void Falla(std::uint32_t codigo, bool sinEstado);
+    // The dial failed or was cancelled.
+    void OlvidaMarcada();
     void Descarga();
 
     Contexto &ctx_;

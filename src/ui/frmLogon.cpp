@@ -133,13 +133,8 @@ void frmLogon::Marca()
 
     motor.Connections().AddConnection(strNombreConexionRAS_, "", "", usuario, contrasena, "", true);
 
-    if (!ctx_.RelojEnMarcha) {
-        if (ganchos_.MarcaCodigosFin)
-            ganchos_.MarcaCodigosFin();
-        // The dial failed or was cancelled and its line is hung up: the program follows no
-        // connection of its own, and must not hang up another program's at exit.
-        monitor_.ConexionMarcada(0);
-    }
+    if (!ctx_.RelojEnMarcha && ganchos_.MarcaCodigosFin)
+        ganchos_.MarcaCodigosFin();
     if (const FalloRAS pendiente = motor.ErrorPendiente())
         MuestraErrorRAS(ctx_.Dialogos, motor, pendiente);
 }

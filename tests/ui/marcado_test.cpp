@@ -261,6 +261,33 @@ TEST_F(Marcado, UnaLlamadaQueConectaCierraLaVentanaAlConectar)
     EXPECT_THAT(eventos, ElementsAre("codigos inicio", "codigos fin"));
 }
 
+// A dial of the program's own that connects is still the program's to hang up, whether or
+// not a call is metered on it: only a failed or cancelled dial is forgotten.
+TEST_F(Marcado, UnaConexionPropiaSinMedirSigueSiendoPropia)
+{
+    const std::pair<const char *, std::function<void()>> casos[] = {
+        {"modo manual", [this] { m.control.Modo(ModoManual); }},
+        {"sin control de llamadas", [this] { m.control.HabilitarControlLlamadas(false); }},
+    };
+    for (const auto &[nombre, prepara] : casos) {
+        SCOPED_TRACE(nombre);
+        const std::string entrada = std::string("Entrada ") + nombre;
+        Nueva(entrada);
+        seguido.reset();
+        prepara();
+        Conecta(entrada);
+        ASSERT_TRUE(seguido);
+        ASSERT_EQ(seguido->lineas.back(), "Conectado");
+        EXPECT_FALSE(ctx.RelojEnMarcha);
+        ASSERT_EQ(m.ConexionesActivas().size(), 1u);
+        EXPECT_NE(handleMarcado, 0u);
+        EXPECT_EQ(monitor.ConexionMarcada(), handleMarcado);
+        red->Cuelga(handleMarcado);
+        m.control.HabilitarControlLlamadas(true);
+        m.control.Modo(ModoATR);
+    }
+}
+
 // However a dial fails, the line is hung up, the light goes out, a call metered meanwhile is
 // stopped, the user is told why, and the line-service codes for the end are dialed.
 TEST_F(Marcado, UnaLlamadaQueFallaSeCuelgaYSeExplica)
