@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -49,6 +50,8 @@ struct Contexto {
     // The three totals a call adds to, in this order.
     std::array<Conexion *, 3> Acumulados() { return {&ConexionActual, &ConexionPeriodo, &ConexionHoy}; }
     Conexion ConexionEdicion;  // the copy dialogs edit
+    // The day the billing periods were last rolled over.
+    std::optional<Fecha> DiaPeriodos;
 
     ListaTramos TramosHoy;     // today's bands of ConexionActual's tariff
     ListaTramos TramosCiclo;   // the bands of the day the call started

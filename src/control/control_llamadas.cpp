@@ -437,6 +437,10 @@ void ControlLlamadas::Tick()
         ~Fin() { enTick = false; }
     } fin{control.EnTick};
 
+    // Whatever the clock shows or how it is coloured, "Hoy" and the periods start again with
+    // the day.
+    if (ActualizaPeriodosSiCambiaDia(ctx_))
+        ActualizaListaConexiones();
     ColoreaReloj(ctx_, superficie_);
     if (ctx_.Configuracion.AvisarDespuesDeModo != 0 && ctx_.RelojEnMarcha && !control.SinMasAvisos)
         CompruebaAvisoTiempo(ctx_, sonido_);

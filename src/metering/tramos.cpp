@@ -63,7 +63,7 @@ bool CargaTramos(Contexto &ctx, std::string_view tarifa, DiaSemana dia, ListaTra
     EstadoTramos &estado = ctx.EstadoTramos;
     if (estado.DiaCambiado && !ctx.RelojEnMarcha) {
         estado.DiaCambiado = false;
-        ActualizaPeriodos(ctx);
+        ActualizaPeriodosSiCambiaDia(ctx);
     }
     if (tarifa == estado.Tarifa && dia == estado.Dia && !forzar)
         return true;

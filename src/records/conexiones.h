@@ -74,6 +74,8 @@ void LeeGuardarContraseñas(Contexto &ctx);
 void EscribeGuardarContraseñas(Contexto &ctx);
 // Rolls every stored record's billing period forward to today.
 void ActualizaPeriodos(Contexto &ctx);
+// The same at the first change of day while no call is metered; true when it ran.
+bool ActualizaPeriodosSiCambiaDia(Contexto &ctx);
 // The records' part of start-up: the current connection and its band, the totals records
 // (created when missing), the period roll-over and ConexionPeriodo/ConexionHoy loaded.
 // False when the user chose to end the program.

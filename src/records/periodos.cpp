@@ -89,6 +89,7 @@ bool ActualizaPeriodoInicio(Contexto &ctx, Conexion &conexion, Fecha hoy)
 void ActualizaPeriodos(Contexto &ctx)
 {
     const Fecha hoy = ctx.Reloj.Hoy();
+    ctx.DiaPeriodos = hoy;
     for (Conexion &conexion : ListaConexiones(ctx)) {
         if (!ActualizaPeriodoInicio(ctx, conexion, hoy))
             continue;
@@ -98,6 +99,14 @@ void ActualizaPeriodos(Contexto &ctx)
             if (!enMemoria->Nombre.empty() && enMemoria->Nombre == conexion.Nombre)
                 *enMemoria = conexion;
     }
+}
+
+bool ActualizaPeriodosSiCambiaDia(Contexto &ctx)
+{
+    if (ctx.RelojEnMarcha || ctx.DiaPeriodos == ctx.Reloj.Hoy())
+        return false;
+    ActualizaPeriodos(ctx);
+    return true;
 }
 
 } // namespace telvimar

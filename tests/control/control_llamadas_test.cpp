@@ -291,6 +291,50 @@ TEST_F(Control, LaBarraFlotanteRecibeLosPanelesQueSusAjustesPiden)
     EXPECT_FALSE(m.sup.barraFlotante);
 }
 
+// "Hoy" starts again at the first tick of a new day with no call metered, however the clock
+// is shown; a call that runs over midnight leaves it for the first tick after it.
+TEST_F(Control, HoyEmpiezaDeNuevoAlCambiarDeDiaSinLlamada)
+{
+    const struct {
+        const char *nombre;
+        bool colores, relojVisible, llamadaEnMedianoche;
+    } casos[] = {
+        {"colores del reloj apagados", false, true, false},
+        {"reloj oculto", true, false, false},
+        {"colores y reloj a la vista", true, true, false},
+        {"llamada que cruza la medianoche", false, true, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        MotorPrueba m(kMiercoles + 23h + 50min);
+        m.Tarifa("Normal");
+        m.NuevaConexion("Linea", TipoRAS, "Normal");
+        m.Ajuste("General", "Modo", "0");
+        m.Arranca();
+        m.ctx.Configuracion.ColoresRelojSegunTarifa = c.colores;
+        m.sup.relojVisible = c.relojVisible;
+        m.sup.filaSeleccionada = FilaLista{"RAS0", "Linea", false};
+        m.control.cmdInicio_Click();
+        m.Segundos(60);
+        if (!c.llamadaEnMedianoche)
+            m.control.cmdInicio_Click();
+        ASSERT_GT(m.ctx.ConexionHoy.Gasto, 0);
+
+        m.Segundos(20 * 60);
+        if (c.llamadaEnMedianoche) {
+            EXPECT_EQ(m.Guardada("Hoy").PeriodoInicio, Fecha(kMiercoles)) << "not while the call runs";
+            m.control.cmdInicio_Click();
+            m.Segundo();
+        }
+        const Conexion hoy = m.Guardada("Hoy");
+        EXPECT_EQ(hoy.PeriodoInicio, Fecha(kMiercoles + days{1}));
+        EXPECT_EQ(hoy.Gasto, 0);
+        EXPECT_EQ(hoy.NumeroLlamadas, 0);
+        EXPECT_EQ(m.ctx.ConexionHoy.Gasto, 0) << "the program's own copy too";
+        EXPECT_EQ(m.sup.filas.hoy.llamadas, "0") << "and the list shows it";
+    }
+}
+
 TEST_F(Control, DeshabilitarElControlParaElTickYHabilitarloApagaElSemaforo)
 {
     Prepara(TipoRAS, "0");
