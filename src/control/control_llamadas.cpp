@@ -156,15 +156,16 @@ void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
         superficie_.PonCaptionInicio(CargaTexto(kTextoParar));
         superficie_.SeleccionaItem(ctx_.ConexionActual.Nombre);
     }
-    const auto acumulados = ctx_.Acumulados();
-    for (std::size_t i = 0; i < acumulados.size(); ++i)
-        control.CopiasAcumulados[i] = *acumulados[i];
     control.SinMasAvisos = false;
     ctx_.InicioLlamada = ctx_.Reloj.Ahora() - std::chrono::seconds(conNegociacion ? cfg.TiempoNegociacion : 0);
 
     const Fecha dia = std::chrono::floor<std::chrono::days>(ctx_.InicioLlamada);
     for (Conexion *c : ctx_.Acumulados())
         ActualizaPeriodoInicio(ctx_, *c, dia);
+    // Taken after the roll-over: discarding the call must not bring back the old period.
+    const auto acumulados = ctx_.Acumulados();
+    for (std::size_t i = 0; i < acumulados.size(); ++i)
+        control.CopiasAcumulados[i] = *acumulados[i];
     AbrirArchivosLlamadas(ctx_);
     HabilitaMenusConfiguracion(false);
     ctx_.Contador.TickActual = ctx_.Reloj.Tick();

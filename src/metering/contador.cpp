@@ -111,6 +111,9 @@ void PonRelojEnMarcha(Contexto &ctx, bool enMarcha)
         return;
     ctx.DuracionLlamadaMs = 0;
     ctx.PasosLlamada = 0;
+    // Nothing of this call is shown yet: the first tick shows its steps and cost, even when
+    // the last call ended on as many steps as this one starts with.
+    ctx.Contador.PasosMostrados = -1;
     const auto acumulados = ctx.Acumulados();
     for (std::size_t i = 0; i < acumulados.size(); ++i)
         ctx.Contador.TiempoInicial[i] = acumulados[i]->TiempoAcumulado;

@@ -37,7 +37,8 @@ struct EstadoContador {
 inline constexpr std::int16_t kPasosMaximos = std::numeric_limits<std::int16_t>::max();
 
 // A call is metered from now (true), or no longer (false). Starting resets the call's
-// duration and steps and takes the three totals' connection time as the call's base.
+// duration, steps and steps shown, and takes the three totals' connection time as the call's
+// base.
 void PonRelojEnMarcha(Contexto &ctx, bool enMarcha);
 
 // Starts metering at TickActual, after PonRelojEnMarcha(true): the clock from the negotiation

@@ -1,6 +1,7 @@
 #include "apoyo/entorno.h"
 #include "apoyo/motor_prueba.h"
 #include "control/informacion.h"
+#include "metering/contador.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -241,6 +242,46 @@ TEST_F(BBS, PararAManoConPortadoraPasaAManualYNoSeDescarta)
     EXPECT_EQ(m.Guardada("Linea").NumeroLlamadas, 1);
     m.Segundos(3);
     EXPECT_FALSE(m.ctx.RelojEnMarcha) << "the carrier still up starts nothing in manual mode";
+}
+
+// A discarded call gives back the totals as the call found them, after the roll-over of a
+// period that ended when it started: the new period stays.
+TEST_F(BBS, UnaLlamadaDescartadaNoDeshaceElCambioDePeriodo)
+{
+    m.ctx.ConexionActual.PeriodoInicio = Fecha{year{1997} / 12 / 14};
+    m.ctx.ConexionActual.NumeroLlamadas = 7;
+    m.portadora.portadora = true;
+    m.Segundo();
+    ASSERT_TRUE(m.ctx.RelojEnMarcha);
+    m.Segundos(5);
+    m.portadora.portadora = false;
+    m.Segundo();
+    ASSERT_FALSE(m.ctx.RelojEnMarcha);
+    const Conexion linea = m.Guardada("Linea");
+    EXPECT_EQ(linea.PeriodoInicio, Fecha(kMiercoles));
+    EXPECT_EQ(linea.NumeroLlamadas, 0);
+    EXPECT_EQ(m.ctx.ConexionActual.PeriodoInicio, Fecha(kMiercoles));
+}
+
+// The steps and the cost of a new call are shown at its first tick, also when the last call
+// ended on as many steps as this one starts with.
+TEST_F(Control, LaLlamadaSiguienteMuestraSusPasosYSuCosteDesdeElPrimerTick)
+{
+    Prepara(TipoRAS, "0");
+    m.control.cmdInicio_Click();
+    m.Segundos(5);
+    m.control.cmdInicio_Click();
+    ASSERT_EQ(m.sup.TextoPanel(SuperficiePrincipal::Pasos), " 2");
+
+    m.ctx.Configuracion.PrecioPaso *= 2;
+    m.sup.barraFlotante = true;
+    m.ctx.Configuracion.MuestraPasos = m.ctx.Configuracion.MuestraCoste = true;
+    m.control.cmdInicio_Click();
+    m.Segundo();
+    const std::string coste = TextoDinero(m.ctx, ImporteDePasos(m.ctx, 2));
+    EXPECT_EQ(m.sup.TextoPanel(SuperficiePrincipal::Coste), coste);
+    EXPECT_EQ(m.sup.panelesBarra["Pasos"], " 2");
+    EXPECT_EQ(m.sup.panelesBarra["Coste"], coste);
 }
 
 TEST_F(Control, ConActualizarCada30LaListaAvanzaACsaltosYAlCobrarUnPasoAlMomento)
