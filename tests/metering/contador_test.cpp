@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false, 15, 190, {}, {{0, 2}, {166, 3}}},
         CasoMedida{"UnCicloNegativoTomaElDelTramoPorDefecto", kMiercoles + 10h, "Normal", kCicloNegativo, false, -1,
                    190, {}, {{0, 2}, {181, 3}}},
-        CasoMedida{"UnCicloDeUnSegundoCobraCadaSegundo", kMiercoles + 10h, "Normal", kCicloDeUnSegundo, false, -1, 3,
-                   {}, {{0, 2}, {1, 3}, {2, 4}, {3, 5}}},
+        CasoMedida{"UnCicloDeUnSegundoCobraUnPasoPorSegundo", kMiercoles + 10h, "Normal", kCicloDeUnSegundo, false, -1, 3,
+                   {}, {{0, 2}, {2, 3}, {3, 4}}},
         CasoMedida{"UnCicloCeroNoCobraMasPasos", kMiercoles + 10h, "Normal", kCicloCero, false, -1, 190, {},
                    {{0, 2}}}),
     [](const auto &info) { return std::string(info.param.nombre); });
