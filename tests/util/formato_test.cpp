@@ -254,6 +254,8 @@ TEST_F(Formato, LeeFechaHora)
         {"05/03/2024 13:00 PM", std::nullopt, std::nullopt},
         {"05/03/2024 10:60", std::nullopt, std::nullopt},
         {"05/03", std::nullopt, std::nullopt},
+        {"-001-12-13", std::nullopt, std::nullopt},
+        {"13/12/-001", std::nullopt, std::nullopt},
         {"", std::nullopt, std::nullopt},
         {"hoy", std::nullopt, std::nullopt},
         {"05/03/2024 basura", std::nullopt, std::nullopt},
