@@ -226,11 +226,14 @@ bool ExisteArchivo(std::string_view ruta)
         r.pop_back();
     if (r.empty())
         return false;
-    const int fd = ::open(r.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO for reading would wait for a writer.
+    struct stat st {};
+    if (::stat(r.c_str(), &st) != 0 || ErrorDeTipo(st.st_mode))
+        return false;
+    const int fd = ::open(r.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
-    struct stat st {};
-    const bool esArchivo = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    const bool esArchivo = ::fstat(fd, &st) == 0 && !ErrorDeTipo(st.st_mode);
     ::close(fd);
     return esArchivo;
 }

@@ -73,7 +73,8 @@ std::string Columnas(std::string_view texto, int columna, int ancho);
 // Overwrites the text's characters from `columna` on with those of `valor`; the text never grows.
 void PonColumnas(std::string &texto, int columna, std::string_view valor);
 
-// True when the path names a file that can be opened for reading (a trailing "/" is ignored).
+// True when the path names a regular file that can be opened for reading (a trailing "/" is
+// ignored).
 bool ExisteArchivo(std::string_view ruta);
 // The folder of a path, ending in "/": everything up to its last "/", or the current folder.
 std::string CarpetaDe(std::string_view ruta);

@@ -142,6 +142,9 @@ TEST(ExisteArchivo, SoloUnArchivoQueSePuedeLeer)
     EXPECT_FALSE(ExisteArchivo((carpeta / "sub").string()));
     EXPECT_FALSE(ExisteArchivo((carpeta / "sub/").string()));
     EXPECT_FALSE(ExisteArchivo(""));
+    ASSERT_EQ(::mkfifo((carpeta / "tuberia.LOG").c_str(), 0600), 0);
+    EXPECT_FALSE(ExisteArchivo((carpeta / "tuberia.LOG").string()));
+    EXPECT_FALSE(ExisteArchivo("/dev/null"));
 }
 
 TEST(CarpetaDe, HastaLaUltimaBarraIncluida)
