@@ -41,12 +41,15 @@ public:
         LeeEntero(Texto(nombre, defecto), campo);
     }
     void Lee(std::string_view nombre, bool &campo, bool defecto) { LeeFlag(Texto(nombre, TextoFlag(defecto)), campo); }
-    // A real the locale wrote: "," read as ".", the leading number taken, 0 when there is none;
-    // the default when it does not fit.
-    void Lee(std::string_view nombre, float &campo, float defecto)
+    // A real a locale wrote (LeeRealAlmacenado), 0 when there is none; the default when it does
+    // not fit or `valido` refuses it.
+    void Lee(std::string_view nombre, float &campo, float defecto, bool (*valido)(double))
     {
-        const std::optional<double> leido = LeeRealAlmacenado(Texto(nombre, TextoReal(defecto, ctx_.Regional)));
-        campo = leido && std::abs(*leido) <= std::numeric_limits<float>::max() ? static_cast<float>(*leido) : defecto;
+        const std::optional<double> leido =
+            LeeRealAlmacenado(Texto(nombre, TextoReal(defecto, ctx_.Regional)), ctx_.Regional);
+        campo = leido && std::abs(*leido) <= std::numeric_limits<float>::max() && valido(*leido)
+                    ? static_cast<float>(*leido)
+                    : defecto;
     }
 
     void Escribe(std::string_view nombre, std::string_view texto)
@@ -166,8 +169,8 @@ void LeeTarifas(Contexto &ctx)
     Configuracion &c = ctx.Configuracion;
     ValoresClave k(ctx, kClaveTarifas);
     k.Lee("DiasFestivos", c.DiasFestivos, "");
-    k.Lee("IVA", c.IVA, 16.0f);
-    k.Lee("PrecioPaso", c.PrecioPaso, 5.7f);
+    k.Lee("IVA", c.IVA, 16.0f, IVAValido);
+    k.Lee("PrecioPaso", c.PrecioPaso, 5.7f, PrecioPasoValido);
     c.MascaraDecimales = MascaraDecimales(c.PrecioPaso);
     k.Lee("AñadirIVA", c.AñadirIVA, true);
     k.Lee("TiempoNegociacion", c.TiempoNegociacion, "15");
@@ -240,6 +243,16 @@ void FijaPuertoCOM(Configuracion &c, int puerto)
 float CalculaFactorIVA(const Configuracion &c)
 {
     return c.AñadirIVA ? 1.0f + c.IVA / 100.0f : 1.0f;
+}
+
+bool PrecioPasoValido(double precio)
+{
+    return precio >= 0 && precio < kPrecioPasoLimite;
+}
+
+bool IVAValido(double iva)
+{
+    return iva >= 0 && iva < kIVALimite;
 }
 
 bool CargarOpciones(Contexto &ctx, const TamanoPantalla &pantalla)

@@ -133,4 +133,12 @@ void FijaPuertoCOM(Configuracion &configuracion, int puerto);
 // 1 + IVA/100 when the tax is added, else 1.
 float CalculaFactorIVA(const Configuracion &configuracion);
 
+// The prices and taxes the program can meter with: from 0 up to, not including, these. A step
+// price (before tax) of 10,000 or a tax of 1,000 % would turn a call into sums no money column
+// holds; a negative one would make calls pay the user.
+inline constexpr double kPrecioPasoLimite = 10000;
+inline constexpr double kIVALimite = 1000;
+bool PrecioPasoValido(double precio);
+bool IVAValido(double iva);
+
 } // namespace telvimar

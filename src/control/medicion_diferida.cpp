@@ -31,11 +31,13 @@ using std::chrono::seconds;
 // can be cancelled is cancelled, so that nothing is created or changed on the user's behalf.
 class DialogosDiferidos final : public Dialogos {
 public:
-    explicit DialogosDiferidos(std::vector<std::string> &mensajes) : mensajes_(mensajes) {}
+    explicit DialogosDiferidos(ResultadoMedida &resultado) : resultado_(resultado) {}
 
     Boton Muestra(const Mensaje &mensaje) override
     {
-        mensajes_.push_back(mensaje.texto);
+        resultado_.mensajes.push_back(mensaje.texto);
+        if (mensaje.icono == Icono::Error)
+            resultado_.conErrores = true;
         switch (mensaje.botones) {
         case Botones::AceptarCancelar:
         case Botones::SiNoCancelar:
@@ -46,7 +48,7 @@ public:
     bool PideTexto(const std::string &, const std::string &, std::string &) override { return false; }
 
 private:
-    std::vector<std::string> &mensajes_;
+    ResultadoMedida &resultado_;
 };
 
 // The carrier of a BBS call that is known to have lasted.
@@ -81,8 +83,8 @@ private:
 
 // The program without windows, on a clock that only moves when told.
 struct Medidor {
-    Medidor(Registro &registro, FechaHora inicio, std::vector<std::string> &mensajes)
-        : reloj(inicio), dialogos(mensajes), ctx(registro, reloj, dialogos, Regional::DelEntorno())
+    Medidor(Registro &registro, FechaHora inicio, ResultadoMedida &resultado)
+        : reloj(inicio), dialogos(resultado), ctx(registro, reloj, dialogos, Regional::DelEntorno())
     {
         ctx.PuertoLegible = true;
         ctx.RelojLlamada.Canvas(&superficie);
@@ -212,7 +214,7 @@ bool MidePrecio(Registro &registro, const std::string &tarifa, FechaHora inicio,
         return false;
     }
 
-    Medidor m(*propio, inicio + seconds{negociacion}, resultado.mensajes);
+    Medidor m(*propio, inicio + seconds{negociacion}, resultado);
     const bool preparada = m.Arranca(error) && CrearConexion(m.ctx, "Llamada", TipoBBS) &&
                            propio->EscribirValor(ClaveAbierta(*propio, m.ctx.ClaveRaiz, RutaConexion("Llamada")).clave(),
                                                  "Tarifa", nombre);
@@ -244,7 +246,7 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
         return false;
     }
 
-    Medidor m(registro, inicio, resultado.mensajes);
+    Medidor m(registro, inicio, resultado);
     Contexto &ctx = m.ctx;
     // The record must exist before start-up touches anything.
     if (!registro.AbrirClave(HKEY_CURRENT_USER, kRutaRaiz, ctx.ClaveRaiz)) {

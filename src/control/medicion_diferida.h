@@ -24,6 +24,9 @@ struct ResultadoMedida {
     bool descartada = false;     // shorter than the discard time: nothing was kept
     // Messages the program showed on the way, for the user to read.
     std::vector<std::string> mensajes;
+    // One of them was an error: part of the work was not done (a call file that could not be
+    // opened or written, say).
+    bool conErrores = false;
 };
 
 // The price of a call on a tariff of the hive: `inicio` is when the call began and `duracion`

@@ -63,6 +63,18 @@ Tramo strATramo(std::string_view texto)
     return t;
 }
 
+bool CicloMedible(std::int32_t ms)
+{
+    return ms == 0 || ms >= kCicloMinimoMs;
+}
+
+Tramo TramoMedible(Tramo tramo)
+{
+    if (!CicloMedible(tramo.DuracionCiclo))
+        tramo.DuracionCiclo = strATramo(kTramoPorDefecto).DuracionCiclo;
+    return tramo;
+}
+
 std::string TramoAStr(const Tramo &t)
 {
     char texto[96];

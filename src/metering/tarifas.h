@@ -38,6 +38,13 @@ inline constexpr std::string_view kTiposDia[] = {kLAV, kSAB, kDOM};
 
 // Band string -> band; a missing or non-numeric field reads as 0.
 Tramo strATramo(std::string_view texto);
+
+// The meter charges on a one-second tick: a cycle is 0 (no further step) or at least a second.
+inline constexpr std::int32_t kCicloMinimoMs = 1000;
+bool CicloMedible(std::int32_t ms);
+// The band as the meter uses it: a cycle it cannot meter (negative, or below a second), which
+// only a hand edit of the hive leaves, falls back to the default band's cycle.
+Tramo TramoMedible(Tramo tramo);
 // Band -> band string with start and end zero-padded to five digits, so that sorting the
 // strings as text sorts the bands by start and then by end.
 std::string TramoAStr(const Tramo &tramo);

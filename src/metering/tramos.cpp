@@ -82,7 +82,7 @@ bool CargaTramos(Contexto &ctx, std::string_view tarifa, DiaSemana dia, ListaTra
     for (const auto &[nombre, texto] : ctx.Registro.EnumerarValores(clave.clave())) {
         if (IgualSinMayusculas(nombre, kUltimoTramo))
             continue;
-        const Tramo t = strATramo(texto);
+        const Tramo t = TramoMedible(strATramo(texto));
         tramos.emplace_back(TramoAStr(t), t);
     }
     std::stable_sort(tramos.begin(), tramos.end(), [](const auto &a, const auto &b) { return a.first < b.first; });

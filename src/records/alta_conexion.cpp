@@ -46,11 +46,15 @@ AltaConexion CreaConexionNueva(Contexto &ctx, Conexion &conexion)
     if (!CompruebaNombreNuevo(ctx, conexion.Nombre))
         return AltaConexion::NombreNoValido;
     if (!conexion.FicheroLog.empty()) {
-        // The folder of call files may not exist yet on a fresh system.
-        std::error_code error;
-        const std::filesystem::path carpeta = std::filesystem::path(conexion.FicheroLog).parent_path();
-        if (!carpeta.empty())
-            std::filesystem::create_directories(carpeta, error);
+        // The settings' folder of call files may not exist yet on a fresh system; any other folder
+        // is the user's to make.
+        const auto normal = [](const std::filesystem::path &carpeta) { return (carpeta / "").lexically_normal(); };
+        const std::filesystem::path carpetaLogs = normal(ctx.Configuracion.LogsDir);
+        if (!ctx.Configuracion.LogsDir.empty() &&
+            normal(std::filesystem::path(conexion.FicheroLog).parent_path()) == carpetaLogs) {
+            std::error_code error;
+            std::filesystem::create_directories(carpetaLogs, error);
+        }
         conexion.FicheroLog = SiguienteArchivoLlamadas(ctx, conexion.FicheroLog, conexion, true);
     }
     if (!CrearConexion(ctx, conexion.Nombre, conexion.TipoConexion) || !GuardarConexion(ctx, conexion)) {

@@ -26,6 +26,12 @@ public:
             return "El archivo no es un Archivo de Llamadas: su longitud no es múltiplo de 81 bytes";
         case ErrorArchivoLlamadas::SinCabecera:
             return "El archivo no es un Archivo de Llamadas: le faltan líneas de la cabecera";
+        case ErrorArchivoLlamadas::CabeceraNoValida:
+            return "El archivo no es un Archivo de Llamadas: su cabecera no es la de un Archivo de Llamadas";
+        case ErrorArchivoLlamadas::EsCarpeta: return "No es un Archivo de Llamadas sino una carpeta";
+        case ErrorArchivoLlamadas::EsDispositivo: return "No es un Archivo de Llamadas sino un dispositivo";
+        case ErrorArchivoLlamadas::EsTuberia:
+            return "No es un Archivo de Llamadas sino una tubería (FIFO) o un socket";
         }
         return "Error desconocido";
     }
@@ -46,6 +52,18 @@ std::size_t Desplazamiento(std::string_view texto, std::size_t indice)
             ++i;
     }
     return i;
+}
+
+// Why a file of that mode is not a call file; nothing for a regular file.
+std::error_code ErrorDeTipo(mode_t modo)
+{
+    if (S_ISREG(modo))
+        return {};
+    if (S_ISDIR(modo))
+        return ErrorArchivoLlamadas::EsCarpeta;
+    if (S_ISCHR(modo) || S_ISBLK(modo))
+        return ErrorArchivoLlamadas::EsDispositivo;
+    return ErrorArchivoLlamadas::EsTuberia;
 }
 
 } // namespace
@@ -69,14 +87,35 @@ std::string LineaEnDisco(std::string_view texto)
     return linea;
 }
 
+std::string LineasEnDisco(const std::vector<std::string> &textos)
+{
+    std::string bytes;
+    bytes.reserve(textos.size() * kLongitudLinea);
+    for (const auto &texto : textos)
+        bytes += LineaEnDisco(texto);
+    return bytes;
+}
+
 std::unique_ptr<ArchivoLineas> ArchivoLineas::Abre(const fs::path &ruta, std::error_code &error)
 {
-    const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Opening a device may act on it (a serial line raises DTR), so what is not a regular file
+    // is refused before it is opened; and once more after, in case the path changed meanwhile.
+    struct stat st {};
+    if (::stat(ruta.c_str(), &st) == 0 && (error = ErrorDeTipo(st.st_mode)))
+        return nullptr;
+    const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
         error = ErrorSistema();
         return nullptr;
     }
-    error.clear();
+    if (::fstat(fd, &st) != 0)
+        error = ErrorSistema();
+    else
+        error = ErrorDeTipo(st.st_mode);
+    if (error) {
+        ::close(fd);
+        return nullptr;
+    }
     return std::unique_ptr<ArchivoLineas>(new ArchivoLineas(ruta, fd));
 }
 
@@ -124,6 +163,13 @@ std::error_code ArchivoLineas::EscribirLineaEn(std::int64_t numero, std::string_
     if (numero < 1)
         return std::make_error_code(std::errc::invalid_argument);
     return Escribe(kLongitudLinea * (numero - 1), LineaEnDisco(texto));
+}
+
+std::error_code ArchivoLineas::EscribirLineasEn(std::int64_t numero, const std::vector<std::string> &textos)
+{
+    if (numero < 1)
+        return std::make_error_code(std::errc::invalid_argument);
+    return Escribe(kLongitudLinea * (numero - 1), LineasEnDisco(textos));
 }
 
 std::error_code ArchivoLineas::LeerLinea(std::int64_t numero, std::string &linea) const
@@ -180,11 +226,14 @@ bool ExisteArchivo(std::string_view ruta)
         r.pop_back();
     if (r.empty())
         return false;
-    const int fd = ::open(r.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO for reading would wait for a writer.
+    struct stat st {};
+    if (::stat(r.c_str(), &st) != 0 || ErrorDeTipo(st.st_mode))
+        return false;
+    const int fd = ::open(r.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
-    struct stat st {};
-    const bool esArchivo = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    const bool esArchivo = ::fstat(fd, &st) == 0 && !ErrorDeTipo(st.st_mode);
     ::close(fd);
     return esArchivo;
 }
@@ -192,7 +241,11 @@ bool ExisteArchivo(std::string_view ruta)
 bool LeerLineas(const fs::path &ruta, std::vector<std::string> &lineas, std::error_code &error)
 {
     lineas.clear();
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO would wait for a writer and a device such as /dev/zero never ends.
+    struct stat st {};
+    if (::stat(ruta.c_str(), &st) == 0 && (error = ErrorDeTipo(st.st_mode)))
+        return false;
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         error = ErrorSistema();
         return false;
@@ -246,6 +299,8 @@ bool ReescribirArchivoLlamadas(const fs::path &ruta, const std::vector<std::stri
         error = ErrorSistema();
         return false;
     }
+    if ((error = ErrorDeTipo(st.st_mode)))
+        return false;
     if (st.st_size == 0) {
         error = ErrorArchivoLlamadas::Vacio;
         return false;
@@ -255,12 +310,7 @@ bool ReescribirArchivoLlamadas(const fs::path &ruta, const std::vector<std::stri
         return false;
     }
 
-    std::string contenido;
-    contenido.reserve(lineas.size() * kLongitudLinea);
-    for (const auto &linea : lineas)
-        contenido += LineaEnDisco(linea);
-
-    return ReemplazaArchivo(destino, contenido, st.st_mode & 07777, error);
+    return ReemplazaArchivo(destino, LineasEnDisco(lineas), st.st_mode & 07777, error);
 }
 
 } // namespace telvimar

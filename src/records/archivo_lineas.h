@@ -19,6 +19,10 @@ enum class ErrorArchivoLlamadas {
     Vacio = 1,          // nothing in it to rewrite
     LongitudNoValida,   // its length is not a whole number of lines
     SinCabecera,        // shorter than the nine header lines
+    CabeceraNoValida,   // its first nine lines are not a call file's header
+    EsCarpeta,          // the path names a folder,
+    EsDispositivo,      // a device,
+    EsTuberia,          // a FIFO or a socket: only a regular file is a call file
 };
 const std::error_category &CategoriaArchivoLlamadas();
 std::error_code make_error_code(ErrorArchivoLlamadas e);
@@ -26,13 +30,16 @@ std::error_code make_error_code(ErrorArchivoLlamadas e);
 // The 81 bytes a text becomes on disk: converted to Windows-1252 ("?" for a character outside
 // it), cut or padded with spaces to 79 characters, then CR LF.
 std::string LineaEnDisco(std::string_view texto);
+// The texts as lines on disk, one after another.
+std::string LineasEnDisco(const std::vector<std::string> &textos);
 
 // A file open for reading and writing by line numbers (from 1); line n starts at byte
 // 81 × (n − 1), so a line is written in place without reading the rest of the file.
 // Texts go in and come out as UTF-8. Closed when destroyed.
 class ArchivoLineas {
 public:
-    // Opens the file, creating it when it does not exist.
+    // Opens a regular file, creating it when it does not exist. A folder, a device, a FIFO or a
+    // socket is refused (ErrorArchivoLlamadas) without being opened.
     static std::unique_ptr<ArchivoLineas> Abre(const std::filesystem::path &ruta, std::error_code &error);
     ~ArchivoLineas();
     ArchivoLineas(const ArchivoLineas &) = delete;
@@ -47,6 +54,8 @@ public:
     std::error_code EscribirLinea(std::string_view texto);
     // Writes the text as line `numero`, overwriting what is there or extending the file.
     std::error_code EscribirLineaEn(std::int64_t numero, std::string_view texto);
+    // Writes the texts as lines from `numero` on in a single write.
+    std::error_code EscribirLineasEn(std::int64_t numero, const std::vector<std::string> &textos);
     // The whole line `numero`: 79 characters, CR, LF. What lies past the file's end reads as spaces.
     std::error_code LeerLinea(std::int64_t numero, std::string &linea) const;
 
@@ -64,13 +73,14 @@ std::string Columnas(std::string_view texto, int columna, int ancho);
 // Overwrites the text's characters from `columna` on with those of `valor`; the text never grows.
 void PonColumnas(std::string &texto, int columna, std::string_view valor);
 
-// True when the path names a file that can be opened for reading (a trailing "/" is ignored).
+// True when the path names a regular file that can be opened for reading (a trailing "/" is
+// ignored).
 bool ExisteArchivo(std::string_view ruta);
 // The folder of a path, ending in "/": everything up to its last "/", or the current folder.
 std::string CarpetaDe(std::string_view ruta);
 
 // The text of every whole line of the file (the first 79 characters of each 81 bytes).
-// False with `error` set when the file cannot be read.
+// False with `error` set when the file cannot be read or is not a regular file.
 bool LeerLineas(const std::filesystem::path &ruta, std::vector<std::string> &lineas, std::error_code &error);
 
 // Replaces a call file by the texts given, one line each. The old file stays whole until the new

@@ -3,6 +3,7 @@
 #include "control/contexto.h"
 #include "metering/contador.h"
 #include "metering/telefono.h"
+#include "platform/archivo_atomico.h"
 #include "records/periodos.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
@@ -13,9 +14,11 @@
 #include <QStandardPaths>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <sys/stat.h>
 
 namespace telvimar {
 
@@ -29,8 +32,13 @@ constexpr int kAnchoPasos = 11;
 constexpr int kColInicioPeriodo = 57;
 constexpr int kColFinPeriodo = 70;
 constexpr int kColLlamadas = 26;
+constexpr int kAnchoLlamadas = 9;
 constexpr int kColTiempo = 24;
 constexpr int kColImporte = 24;
+constexpr int kAnchoImporte = 11;
+// Lines 3 to 6 hold the fields.
+constexpr std::int64_t kPrimeraLineaCampos = 3;
+constexpr std::int64_t kUltimaLineaCampos = 6;
 
 constexpr std::int64_t kMaxHorasColumna = 100;
 
@@ -93,6 +101,132 @@ std::string Incrementa(std::string cifras)
 std::string LineaUsuario(std::string_view usuario)
 {
     return TextoRecurso(802, {{"|1", usuario}});
+}
+
+// The widest value of `ancho` characters in the form of `texto` (sign, decimals): all nines.
+std::string MayorQueCabe(std::string_view texto, int ancho, const Regional &r)
+{
+    const bool negativo = texto.starts_with('-');
+    const auto coma = r.separadorDecimal.empty() ? std::string_view::npos : texto.rfind(r.separadorDecimal);
+    const std::size_t decimales =
+        coma == std::string_view::npos ? 0 : LongitudCaracteres(texto.substr(coma + r.separadorDecimal.size()));
+    const std::size_t resto = (negativo ? 1 : 0) + (decimales > 0 ? 1 + decimales : 0);
+    const std::size_t enteros = static_cast<std::size_t>(ancho) > resto ? static_cast<std::size_t>(ancho) - resto : 1;
+    return (negativo ? "-" : "") + std::string(enteros, '9') +
+           (decimales > 0 ? r.separadorDecimal + std::string(decimales, '9') : std::string());
+}
+
+// A header number right-aligned in its `ancho` columns, never wider, so that it cannot run into
+// what follows it: one too wide is written without its grouping, and one too wide even so
+// shows the widest value the columns hold.
+template <typename T>
+std::string CampoNumero(T valor, const std::string &mascara, int ancho, const Regional &r)
+{
+    const auto cabe = [&](const std::string &texto) { return LongitudCaracteres(texto) <= static_cast<std::size_t>(ancho); };
+    std::string texto = FormatoNumero(valor, mascara, r);
+    if (!cabe(texto)) {
+        std::string sinGrupos = mascara;
+        std::erase(sinGrupos, ',');
+        texto = FormatoNumero(valor, sinGrupos, r);
+        if (!cabe(texto))
+            texto = MayorQueCabe(texto, ancho, r);
+    }
+    return AlineaDerecha(texto, static_cast<std::size_t>(ancho));
+}
+
+// Puts the record's values into the fields of header line `numero` (3 to 6). Line 3's step
+// total is the one it holds plus `pasos`; what is not a plausible count there (a word,
+// "1E+300") is a damaged field and starts again from `pasos`.
+void PonCampos(const Contexto &ctx, const Conexion &conexion, std::int64_t pasos, std::int64_t numero,
+               std::string &linea)
+{
+    const Regional &r = ctx.Regional;
+    switch (numero) {
+    case 3: {
+        std::int64_t total = pasos;
+        const auto previo = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), r);
+        if (previo && std::abs(*previo) < 1e15)
+            total += static_cast<std::int64_t>(*previo);
+        PonColumnas(linea, kColPasos, CampoNumero(total, "###,###,##0", kAnchoPasos, r));
+        PonColumnas(linea, kColInicioPeriodo, Fecha10(conexion.PeriodoInicio, r));
+        if (const auto ultimo = UltimoDiaPeriodo(conexion.PeriodoInicio, conexion.NumeroPeriodos, conexion.PeriodoDuracion))
+            PonColumnas(linea, kColFinPeriodo, Fecha10(*ultimo, r));
+        break;
+    }
+    case 4:
+        PonColumnas(linea, kColLlamadas, CampoNumero(conexion.NumeroLlamadas, "#,###,##0", kAnchoLlamadas, r));
+        break;
+    case 5:
+        PonColumnas(linea, kColTiempo, FormatoDuracionAlineada(conexion.TiempoAcumulado));
+        break;
+    case 6:
+        PonColumnas(linea, kColImporte,
+                    CampoNumero(conexion.Gasto, "####,##0" + ctx.Configuracion.MascaraDecimales, kAnchoImporte, r));
+        break;
+    }
+}
+
+// The whole header of a new file, its fields filled from the record.
+std::vector<std::string> CabeceraDe(const Contexto &ctx, const Conexion &conexion)
+{
+    std::vector<std::string> lineas = LineasCabecera(ctx.NombreUsuario);
+    // Full lines, as they read back from the file: fields go where a text ended short.
+    for (std::string &linea : lineas)
+        linea = AjustaIzquierda(linea, kAnchoLinea);
+    for (std::int64_t numero = kPrimeraLineaCampos; numero <= kUltimaLineaCampos; ++numero)
+        PonCampos(ctx, conexion, 0, numero, lineas[static_cast<std::size_t>(numero - 1)]);
+    return lineas;
+}
+
+// Why the first nine lines of a file are not a call-file header; nothing when they are one.
+// The texts around the fields must be there as written; the fields may hold anything (a damaged
+// total starts again), and so may the version of line 1.
+std::error_code CompruebaCabecera(const ArchivoLineas &archivo)
+{
+    const auto hastaCampo = [](const std::string &texto) { return texto.substr(0, texto.find("|1")); };
+    const auto etiqueta = [](int texto) { return CargaTexto(texto).substr(0, kColPasos - 1); };
+    const std::string guiones(kAnchoLinea, '-');
+    const std::string fijos[kLineasCabecera] = {
+        hastaCampo(CargaTexto(801)), hastaCampo(CargaTexto(802)), etiqueta(803), etiqueta(804), etiqueta(805),
+        etiqueta(806), guiones, AjustaIzquierda(CargaTexto(807), kAnchoLinea), guiones,
+    };
+    for (std::int64_t numero = 1; numero <= kLineasCabecera; ++numero) {
+        std::string linea;
+        if (const auto error = archivo.LeerLinea(numero, linea))
+            return error;
+        if (!linea.starts_with(fijos[numero - 1]))
+            return ErrorArchivoLlamadas::CabeceraNoValida;
+    }
+    return {};
+}
+
+// The call file at `ruta`, ready for lines; null with `error` saying why it is not.
+std::unique_ptr<ArchivoLineas> AbreComoArchivoLlamadas(Contexto &ctx, const std::string &ruta,
+                                                        const Conexion &conexion, std::error_code &error)
+{
+    // A new file appears with its whole header or not at all, whatever stops the writing.
+    struct stat st {};
+    if (::lstat(ruta.c_str(), &st) != 0 && errno == ENOENT &&
+        !CreaArchivo(ruta, LineasEnDisco(CabeceraDe(ctx, conexion)), error) && error != std::errc::file_exists)
+        return nullptr;
+    auto archivo = ArchivoLineas::Abre(ruta, error);
+    if (!archivo)
+        return nullptr;
+    const std::int64_t longitud = archivo->Longitud(error);
+    if (error)
+        return nullptr;
+    // Writing into a file that is not laid out as a call file would overwrite what is there.
+    if (longitud == 0)
+        error = EscribirCabecera(ctx, *archivo, conexion);
+    else if (longitud % kLongitudLinea != 0)
+        error = ErrorArchivoLlamadas::LongitudNoValida;
+    else if (longitud < kLineasCabecera * kLongitudLinea)
+        error = ErrorArchivoLlamadas::SinCabecera;
+    else
+        error = CompruebaCabecera(*archivo);
+    if (error)
+        return nullptr;
+    return archivo;
 }
 
 } // namespace
@@ -164,32 +298,16 @@ std::unique_ptr<ArchivoLineas> AbrirArchivoLlamadas(Contexto &ctx, std::string_v
         return nullptr;
     for (;;) {
         std::error_code error;
-        auto archivo = ArchivoLineas::Abre(std::string(ruta), error);
-        std::int64_t longitud = 0;
-        if (archivo) {
-            longitud = archivo->Longitud(error);
-            // Writing into a file that is not laid out in whole lines would overwrite what is there.
-            if (!error && longitud % kLongitudLinea != 0)
-                error = ErrorArchivoLlamadas::LongitudNoValida;
-            else if (!error && longitud > 0 && longitud < kLineasCabecera * kLongitudLinea)
-                error = ErrorArchivoLlamadas::SinCabecera;
-        }
-        if (!error) {
-            if (longitud == 0)
-                EscribirCabecera(ctx, *archivo, conexion);
+        if (auto archivo = AbreComoArchivoLlamadas(ctx, std::string(ruta), conexion, error))
             return archivo;
-        }
-        archivo.reset();
         if (MensajeAbrir(ctx.Dialogos, ruta, error) != Boton::Reintentar)
             return nullptr;
     }
 }
 
-void EscribirCabecera(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion)
+std::error_code EscribirCabecera(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion)
 {
-    for (const auto &linea : LineasCabecera(ctx.NombreUsuario))
-        (void)archivo.EscribirLinea(linea);
-    ActualizaCabecera(ctx, &archivo, conexion, 0);
+    return archivo.EscribirLineasEn(1, CabeceraDe(ctx, conexion));
 }
 
 void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &conexion, std::int64_t pasos)
@@ -197,40 +315,17 @@ void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &co
     if (!archivo)
         return;
     Dialogos &dialogos = ctx.Dialogos;
-    const Regional &r = ctx.Regional;
 
     Graba(dialogos, [&] { return archivo->EscribirLineaEn(2, LineaUsuario(ctx.NombreUsuario)); });
 
     // Each line is read, its fields put in, and written back; a line that cannot be read is left alone.
-    auto actualiza = [&](std::int64_t numero, const std::function<void(std::string &)> &pon) {
+    for (std::int64_t numero = kPrimeraLineaCampos; numero <= kUltimaLineaCampos; ++numero) {
         std::string linea;
         if (!Graba(dialogos, [&] { return archivo->LeerLinea(numero, linea); }))
-            return;
-        pon(linea);
+            continue;
+        PonCampos(ctx, conexion, pasos, numero, linea);
         Graba(dialogos, [&] { return archivo->EscribirLineaEn(numero, linea); });
-    };
-
-    actualiza(3, [&](std::string &linea) {
-        std::int64_t total = pasos;
-        // What is not a plausible count (a word, "1E+300") is a damaged field and starts again.
-        const auto previo = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), r);
-        if (previo && std::abs(*previo) < 1e15)
-            total += static_cast<std::int64_t>(*previo);
-        PonColumnas(linea, kColPasos, AlineaDerecha(FormatoNumero(total, "###,###,##0", r), kAnchoPasos));
-        PonColumnas(linea, kColInicioPeriodo, Fecha10(conexion.PeriodoInicio, r));
-        if (const auto ultimo = UltimoDiaPeriodo(conexion.PeriodoInicio, conexion.NumeroPeriodos, conexion.PeriodoDuracion))
-            PonColumnas(linea, kColFinPeriodo, Fecha10(*ultimo, r));
-    });
-    actualiza(4, [&](std::string &linea) {
-        PonColumnas(linea, kColLlamadas, AlineaDerecha(FormatoNumero(conexion.NumeroLlamadas, "#,###,##0", r), 9));
-    });
-    actualiza(5, [&](std::string &linea) {
-        PonColumnas(linea, kColTiempo, FormatoDuracionAlineada(conexion.TiempoAcumulado));
-    });
-    actualiza(6, [&](std::string &linea) {
-        PonColumnas(linea, kColImporte,
-                    AlineaDerecha(FormatoNumero(conexion.Gasto, "####,##0" + ctx.Configuracion.MascaraDecimales, r), 11));
-    });
+    }
 }
 
 std::string NombreSiguienteArchivo(std::string_view ruta)

@@ -37,16 +37,20 @@ std::string LineaLlamada(const Contexto &ctx, FechaHora fin);
 
 // ---- Operations on one file -----------------------------------------------------------------
 
-// Opens a call file by lines, writing a header from `conexion` when the file is new or empty.
-// Null when the path is empty, or when the file cannot be opened (or is not a call file) and
-// the user gives up at the message (Anular or Omitir; Reintentar tries again).
+// Opens a call file by lines, writing a header from `conexion` when the file is new or empty; a
+// new file appears with its whole header or not at all. Null when the path is empty, or when
+// the file cannot be opened or is not a call file (a folder, a device, a FIFO; a length that is
+// not whole lines; no call-file header) and the user gives up at the message (Anular or Omitir;
+// Reintentar tries again).
 std::unique_ptr<ArchivoLineas> AbrirArchivoLlamadas(Contexto &ctx, std::string_view ruta, const Conexion &conexion);
-// Writes header lines 1 to 9 at the file's start (a line that fails is skipped), then fills
-// their fields with zero steps.
-void EscribirCabecera(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion);
+// Writes the nine header lines, their fields filled with zero steps, at the file's start in a
+// single write.
+std::error_code EscribirCabecera(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion);
 // Rewrites the header's fields: the file's step total plus `pasos` (a total that no longer reads
 // as a number starts again from `pasos`), the period, and the calls, time and money of the
-// record. A write that fails shows the write message. Nothing when `archivo` is null.
+// record. A number too wide for its columns loses its grouping, or shows the widest value they
+// hold; it never runs into the next field. A write that fails shows the write message.
+// Nothing when `archivo` is null.
 void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &conexion, std::int64_t pasos);
 
 // The path of the next period's call file: "Internet.LOG" → "Internet000.LOG" →

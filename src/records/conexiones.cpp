@@ -83,7 +83,7 @@ bool LeerConexion(Contexto &ctx, std::string_view nombre, Conexion &conexion)
         };
         leida.FicheroLog = lee("FicheroLog", "");
         // Garbage in a number reads as the number's default rather than hiding the record.
-        const std::optional<double> gasto = LeeRealAlmacenado(lee("Gasto", "0"));
+        const std::optional<double> gasto = LeeRealAlmacenado(lee("Gasto", "0"), ctx.Regional);
         leida.Gasto = gasto && std::abs(*gasto) <= std::numeric_limits<float>::max()
                           ? RedondeaDinero(static_cast<float>(*gasto), ctx.Configuracion.MascaraDecimales)
                           : 0.0f;

@@ -823,7 +823,7 @@ bool frmTarifas::CompruebaCaja(QLineEdit *caja)
     if (texto.empty())
         texto = "0";
     const std::optional<double> leido = LeeNumero(texto, ctx_.Regional);
-    const bool valido = leido && std::isfinite(*leido) && std::abs(*leido) <= std::numeric_limits<float>::max();
+    const bool valido = leido && (precio ? PrecioPasoValido(*leido) : IVAValido(*leido));
     if (valido) {
         const float valor = static_cast<float>(*leido);
         if (precio) {

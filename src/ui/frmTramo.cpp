@@ -241,10 +241,11 @@ void frmTramo::Acepta()
     const std::int32_t final = SegundosDe(txtFinal_);
     if (!CompruebaTramo(ctx_.Dialogos, inicio, final))
         return;
-    // A cycle that is not a whole number would be read back as 0: no further step ever.
+    // A cycle that is not a whole number would be read back as 0: no further step ever; one
+    // below a second cannot be metered.
     const std::string ciclo = txtDuracionCiclo_->text().toStdString();
     std::int32_t ms = 0;
-    if (!LeeEntero(ciclo, ms) || ms < 0) {
+    if (!LeeEntero(ciclo, ms) || !CicloMedible(ms)) {
         Avisa(ctx_.Dialogos, CargaTexto(5007), Icono::Aviso);
         txtDuracionCiclo_->setFocus();
         return;

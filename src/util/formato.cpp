@@ -462,9 +462,19 @@ std::optional<double> NumeroInicial(std::string_view texto)
     return Convierte(entera, decimal, exponente, negativo);
 }
 
-std::optional<double> LeeRealAlmacenado(std::string_view texto)
+std::optional<double> LeeRealAlmacenado(std::string_view texto, const Regional &regional)
 {
-    return NumeroInicial(Reemplaza(texto, ",", "."));
+    // What any locale stores: a plain number with "," or "." before its decimals.
+    const std::string conPunto = Reemplaza(texto, ",", ".");
+    Regional llano;
+    llano.separadorDecimal = ".";
+    llano.separadorMiles.clear();
+    if (const auto guardado = LeeNumero(conPunto, llano))
+        return guardado;
+    // Typed by hand in the locale's full form, grouping included: "1.234,56".
+    if (const auto completo = LeeNumero(texto, regional))
+        return completo;
+    return NumeroInicial(conPunto);
 }
 
 namespace {

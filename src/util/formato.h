@@ -56,9 +56,11 @@ std::optional<double> LeeNumero(std::string_view texto, const Regional &regional
 // the rest of the text ignored; 0 when the text does not start with a number. No value only
 // when the number overflows.
 std::optional<double> NumeroInicial(std::string_view texto);
-// A real stored as locale text by any locale: "," is taken as "." and the number at the start
-// is read (NumeroInicial), so "16,5" and "16.5" both read 16.5 and "abc" reads 0.
-std::optional<double> LeeRealAlmacenado(std::string_view texto);
+// A real stored as locale text by any locale: a plain number with "," or "." as its decimal
+// point ("16,5" and "16.5" both read 16.5, "26.448" is 26.448); else the locale's full form,
+// grouping included ("1.234,56" in Spanish); else "," is taken as "." and the number at the
+// start is read (NumeroInicial), so "abc" reads 0.
+std::optional<double> LeeRealAlmacenado(std::string_view texto, const Regional &regional);
 
 // Date masks: "d" "dd" day, "m" "mm" month (minutes right after an hour field), "yy" "yyyy"
 // year, "h" "hh" hour, "n" "nn" minutes, "s" "ss" seconds, "AMPM" the locale's designators and

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 
+#include <ctime>
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -91,6 +92,22 @@ TEST_F(Diferida, UnaLlamadaAnotadaCambiaLosTotalesYElArchivoComoSiSeHubieraMedid
     ASSERT_TRUE(LeerLineas(m.dir / "Internet.LOG", lineas, ec));
     ASSERT_EQ(lineas.size(), 10u);
     EXPECT_EQ(lineas[9], "Internet    Normal        14/01/1998 11:00:00 11:06:45 00:06:45     4     26,45");
+}
+
+TEST_F(Diferida, UnArchivoDeLlamadasRechazadoSeDiceComoError)
+{
+    std::filesystem::create_directory(m.dir / "Carpeta.LOG");
+    m.NuevaConexion("Carpeta", TipoBBS, "Normal", (m.dir / "Carpeta.LOG").string());
+    ASSERT_TRUE(RegistraLlamada(registro, "Carpeta", kMiercoles + 11h, 390, ModoManual, kMiercoles + 12h, r, error))
+        << error;
+    EXPECT_TRUE(r.conErrores);
+    ASSERT_FALSE(r.mensajes.empty());
+    EXPECT_THAT(r.mensajes[0], HasSubstr("sino una carpeta"));
+
+    ResultadoMedida bien;
+    ASSERT_TRUE(RegistraLlamada(registro, "Internet", kMiercoles + 11h, 390, ModoManual, kMiercoles + 12h, bien, error));
+    EXPECT_FALSE(bien.conErrores);
+    EXPECT_TRUE(bien.mensajes.empty());
 }
 
 TEST_F(Diferida, UnaLlamadaCortaDeAccesoTelefonicoSeDescartaComoEnVivo)
@@ -190,6 +207,14 @@ TEST_F(OrdenesMedida, PrecioMuestraPasosEImporteYLosErroresDicenQueFalla)
          2, "hora de inicio no válida"},
         {{"precio", "--tarifa", "Normal", "--inicio", "14/01/1998 10:00", "--duracion", "1", "--registro", hive},
          2, "hora de inicio no válida"},
+        {{"precio", "--tarifa", "Normal", "--inicio", "-001-12-13 10:00:00", "--duracion", "1", "--registro", hive},
+         2, "hora de inicio no válida"},
+        {{"precio", "--tarifa", "Normal", "--inicio", "+998-01-14 10:00:00", "--duracion", "1", "--registro", hive},
+         2, "hora de inicio no válida"},
+        {{"precio", "--tarifa", "Normal", "--inicio", "0000-01-14 10:00:00", "--duracion", "1", "--registro", hive},
+         2, "hora de inicio no válida"},
+        {{"precio", "--tarifa", "Normal", "--inicio", "1998-01-14  1:00:00", "--duracion", "1", "--registro", hive},
+         2, "hora de inicio no válida"},
         {{"precio", "--tarifa", "Normal", "--inicio", "1998-01-14 10:00:00", "--duracion", "-5"}, 2,
          "--duracion no válida"},
         {{"precio", "--tarifa", "Normal", "--duracion", "5"}, 2, "falta --inicio"},
@@ -203,6 +228,33 @@ TEST_F(OrdenesMedida, PrecioMuestraPasosEImporteYLosErroresDicenQueFalla)
         EXPECT_EQ(Ejecuta(c.argumentos), c.codigo) << c.argumentos.join(' ').toStdString();
         EXPECT_THAT(errores, HasSubstr(c.error)) << c.argumentos.join(' ').toStdString();
     }
+}
+
+TEST_F(OrdenesMedida, LlamadaTerminaConErrorSiUnArchivoDeLlamadasSeRechaza)
+{
+    const QString hive = QString::fromStdString((dir / "registro.sqlite").string());
+    std::filesystem::create_directory(dir / "Carpeta.LOG");
+    const std::string raiz = "[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0";
+    std::ofstream(dir / "t.reg") << "REGEDIT4\n\n" << raiz << "\\Tarifas\\Normal\\LAV]\n\"t1\"=\"0;86400;2;180000;0;65280\"\n\n"
+                                 << raiz << "\\Tarifas\\Normal\\SAB]\n\"t1\"=\"0;86400;2;180000;0;65280\"\n\n"
+                                 << raiz << "\\Tarifas\\Normal\\DOM]\n\"t1\"=\"0;86400;2;180000;0;65280\"\n\n"
+                                 << raiz << "\\Conexiones\\Carpeta]\n\"TipoConexion\"=\"5\"\n\"Tarifa\"=\"Normal\"\n"
+                                 << "\"FicheroLog\"=\"" << (dir / "Carpeta.LOG").string() << "\"\n";
+    ASSERT_EQ(Ejecuta({"registro", "importar", QString::fromStdString((dir / "t.reg").string()), "--registro", hive}),
+              0)
+        << errores;
+    // A call of no length that began a moment ago, so that it is today's and over.
+    const std::time_t ahora = std::time(nullptr);
+    std::tm local {};
+    char inicio[32];
+    std::strftime(inicio, sizeof inicio, "%F %T", ::localtime_r(&ahora, &local));
+    EXPECT_EQ(Ejecuta({"llamada", "--conexion", "Carpeta", "--inicio", QString::fromUtf8(inicio), "--duracion",
+                       "0", "--modo", "manual", "--registro", hive}),
+              1)
+        << salida << errores;
+    EXPECT_THAT(errores, HasSubstr("sino una carpeta"));
+    EXPECT_THAT(errores, HasSubstr("no se ha podido hacer todo"));
+    EXPECT_THAT(salida, HasSubstr("Pasos:     2\n"));
 }
 
 } // namespace

@@ -75,6 +75,11 @@ const Bandas kCorteALasOcho = {{"LAV", {"0;28800;2;180000;0;65280", "28800;86400
 const Bandas kCicloDe15 = {{"LAV", {"0;86400;2;15000;0;65280"}}};
 const Bandas kSabadoDistinto = {{"SAB", {"0;86400;1;60000;255;16777215"}}};
 const Bandas kFestivoDistinto = {{"DOM", {"0;86400;1;240000;0;65280"}}};
+// Cycles a hand edit of the hive may leave; the tick cannot meter below a second.
+const Bandas kCicloDeMedioSegundo = {{"LAV", {"0;86400;2;500;0;65280"}}};
+const Bandas kCicloNegativo = {{"LAV", {"0;86400;2;-1000;0;65280"}}};
+const Bandas kCicloDeUnSegundo = {{"LAV", {"0;86400;2;1000;0;65280"}}};
+const Bandas kCicloCero = {{"LAV", {"0;86400;2;0;0;65280"}}};
 
 INSTANTIATE_TEST_SUITE_P(
     Llamadas, Medida,
@@ -101,7 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMedida{"MedianocheDeViernesSigueConLosTramosDelViernes", kViernes + 23h + 58min, "Normal",
                    kSabadoDistinto, false, -1, 370, {}, {{0, 2}, {181, 3}, {361, 4}}},
         CasoMedida{"MiercolesFestivoUsaLosTramosDeDomingo", kMiercoles + 10h, "Normal", kFestivoDistinto, true, -1,
-                   490, {}, {{0, 1}, {241, 2}, {481, 3}}}),
+                   490, {}, {{0, 1}, {241, 2}, {481, 3}}},
+        CasoMedida{"UnCicloDeMedioSegundoTomaElDelTramoPorDefecto", kMiercoles + 10h, "Normal", kCicloDeMedioSegundo,
+                   false, 15, 190, {}, {{0, 2}, {166, 3}}},
+        CasoMedida{"UnCicloNegativoTomaElDelTramoPorDefecto", kMiercoles + 10h, "Normal", kCicloNegativo, false, -1,
+                   190, {}, {{0, 2}, {181, 3}}},
+        CasoMedida{"UnCicloDeUnSegundoCobraUnPasoPorSegundo", kMiercoles + 10h, "Normal", kCicloDeUnSegundo, false, -1, 3,
+                   {}, {{0, 2}, {2, 3}, {3, 4}}},
+        CasoMedida{"UnCicloCeroNoCobraMasPasos", kMiercoles + 10h, "Normal", kCicloCero, false, -1, 190, {},
+                   {{0, 2}}}),
     [](const auto &info) { return std::string(info.param.nombre); });
 
 class Contador : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "records/conexiones.h"
 #include "util/textos.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,6 +88,30 @@ TEST_F(AltaConexiones, SinArchivoNoSeCreaNingunArchivoDeLlamadas)
     ASSERT_EQ(CreaConexionNueva(p.ctx, c), AltaConexion::Creada);
     EXPECT_EQ(p.Lee("Conexiones\\BBS Local", "FicheroLog"), "");
     EXPECT_FALSE(std::filesystem::exists(Logs()));
+}
+
+TEST_F(AltaConexiones, SoloSeCreaLaCarpetaDeLlamadasDeLaConfiguracion)
+{
+    const struct {
+        std::string fichero;
+        std::filesystem::path carpetaQueFalta;
+    } casos[] = {
+        {(dir.Ruta() / "Otra/Mas/Internet.LOG").string(), dir.Ruta() / "Otra"},
+        {Logs() + "../Fuera/Internet.LOG", dir.Ruta() / "Fuera"},
+        {Logs() + "Sub/Internet.LOG", Logs() + "Sub"},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.fichero);
+        Conexion conexion = Nueva("Internet" + std::to_string(++n), TipoRAS, c.fichero);
+        const std::size_t mostrados = p.dialogos.Mostrados().size();
+        ASSERT_EQ(CreaConexionNueva(p.ctx, conexion), AltaConexion::Creada);
+        EXPECT_FALSE(std::filesystem::exists(c.carpetaQueFalta));
+        // The file could not be made: the user was told so, with the open message.
+        ASSERT_EQ(p.dialogos.Mostrados().size(), mostrados + 1);
+        EXPECT_THAT(p.dialogos.Mostrados().back().texto,
+                    ::testing::HasSubstr("Compruebe que la carpeta (directorio) existe."));
+    }
 }
 
 // No name, a name that would reach further down the hive, and a name in use are refused with

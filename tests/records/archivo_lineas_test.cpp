@@ -1,18 +1,18 @@
 #include "records/archivo_lineas.h"
 
-#include "apoyo/temporal.h"
 #include "apoyo/bytes.h"
+#include "apoyo/limite_archivo.h"
+#include "apoyo/temporal.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace telvimar;
 using telvimar::prueba::DirectorioTemporal;
 using telvimar::prueba::EscribeBytes;
 using telvimar::prueba::LeeBytes;
+using telvimar::prueba::LimiteTamanoArchivo;
 
 namespace {
 
@@ -142,6 +142,9 @@ TEST(ExisteArchivo, SoloUnArchivoQueSePuedeLeer)
     EXPECT_FALSE(ExisteArchivo((carpeta / "sub").string()));
     EXPECT_FALSE(ExisteArchivo((carpeta / "sub/").string()));
     EXPECT_FALSE(ExisteArchivo(""));
+    ASSERT_EQ(::mkfifo((carpeta / "tuberia.LOG").c_str(), 0600), 0);
+    EXPECT_FALSE(ExisteArchivo((carpeta / "tuberia.LOG").string()));
+    EXPECT_FALSE(ExisteArchivo("/dev/null"));
 }
 
 TEST(CarpetaDe, HastaLaUltimaBarraIncluida)
@@ -167,6 +170,28 @@ TEST(LeerLineas, LasLineasEnterasSinCrLf)
 
     EXPECT_FALSE(LeerLineas(carpeta / "b.LOG", lineas, error));
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+TEST(LeerLineas, SoloDeUnArchivoNormal)
+{
+    DirectorioTemporal carpeta;
+    ASSERT_EQ(::mkfifo((carpeta / "tuberia.LOG").c_str(), 0600), 0);
+    const struct {
+        std::filesystem::path ruta;
+        std::error_code error;
+    } casos[] = {
+        {"/dev/null", ErrorArchivoLlamadas::EsDispositivo},
+        {"/dev/zero", ErrorArchivoLlamadas::EsDispositivo},
+        {carpeta / "tuberia.LOG", ErrorArchivoLlamadas::EsTuberia},
+        {carpeta.Ruta(), ErrorArchivoLlamadas::EsCarpeta},
+    };
+    for (const auto &c : casos) {
+        std::vector<std::string> lineas{"antes"};
+        std::error_code error;
+        EXPECT_FALSE(LeerLineas(c.ruta, lineas, error)) << c.ruta;
+        EXPECT_EQ(error, c.error) << c.ruta;
+        EXPECT_TRUE(lineas.empty()) << c.ruta;
+    }
 }
 
 class ReescribirTest : public ::testing::Test {
@@ -241,16 +266,12 @@ TEST_F(ReescribirTest, SiNoSePuedeEscribirElTemporalElArchivoQuedaEntero)
     const std::vector<std::string> muchas(100, std::string(79, 'n'));
 
     // A file size limit makes the temporary file's writing fail half-way, as a full disk would.
-    rlimit antes {};
-    ::getrlimit(RLIMIT_FSIZE, &antes);
-    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limite = antes;
-    limite.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
     std::error_code error;
-    const bool hecho = ReescribirArchivoLlamadas(ruta, muchas, error);
-    ::setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, senal);
+    bool hecho = true;
+    {
+        const LimiteTamanoArchivo limite(1000);
+        hecho = ReescribirArchivoLlamadas(ruta, muchas, error);
+    }
 
     EXPECT_FALSE(hecho);
     EXPECT_EQ(error, std::errc::file_too_large);

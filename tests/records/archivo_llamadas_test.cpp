@@ -1,7 +1,8 @@
 #include "records/archivo_llamadas.h"
 
-#include "apoyo/contexto_prueba.h"
 #include "apoyo/bytes.h"
+#include "apoyo/contexto_prueba.h"
+#include "apoyo/limite_archivo.h"
 #include "records/conexiones.h"
 #include "util/textos.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -18,7 +20,10 @@ using telvimar::prueba::ContextoPrueba;
 using telvimar::prueba::DirectorioTemporal;
 using telvimar::prueba::EscribeBytes;
 using telvimar::prueba::LeeBytes;
+using telvimar::prueba::LimiteTamanoArchivo;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 namespace {
@@ -40,6 +45,14 @@ Conexion NuevaConexion(std::string nombre, std::uint8_t tipo, std::string tarifa
     c.NumeroPeriodos = numero;
     c.PeriodoDuracion = unidad;
     return c;
+}
+
+// A header as the program writes it, with line `numero` replaced by another text.
+std::string CabeceraSin(std::size_t numero)
+{
+    std::vector<std::string> lineas = LineasCabecera("Ana");
+    lineas[numero - 1] = "Otra cosa";
+    return LineasEnDisco(lineas);
 }
 
 // One call through the operations in the order the call controller uses them.
@@ -91,6 +104,14 @@ protected:
         std::vector<std::string> lineas;
         EXPECT_TRUE(CargarArchivoEnLista(p.dialogos, ruta, lineas));
         return lineas;
+    }
+
+    std::vector<std::string> Archivos() const
+    {
+        std::vector<std::string> nombres;
+        for (const auto &e : std::filesystem::directory_iterator(carpeta.Ruta()))
+            nombres.push_back(e.path().filename().string());
+        return nombres;
     }
 
     ContextoPrueba p;
@@ -284,6 +305,10 @@ TEST_F(ArchivoLlamadasTest, UnArchivoQueNoEsDeLlamadasNoSeTocaYSeDicePorQue)
         {"longitud no multiplo de 81", std::string(9 * 81, 'x') + "resto de una linea\r\n",
          "su longitud no es múltiplo de 81 bytes"},
         {"menos de nueve lineas", std::string(3 * 81, 'x'), "le faltan líneas de la cabecera"},
+        {"diez lineas que no son de llamadas", LineasEnDisco(std::vector<std::string>(10, "Lista de la compra")),
+         "su cabecera no es la de un Archivo de Llamadas"},
+        {"una cabecera sin los titulos de las columnas", CabeceraSin(8), "su cabecera no es la de un Archivo de Llamadas"},
+        {"una cabecera sin la linea de los pasos", CabeceraSin(3), "su cabecera no es la de un Archivo de Llamadas"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -304,24 +329,109 @@ TEST_F(ArchivoLlamadasTest, UnArchivoQueNoEsDeLlamadasNoSeTocaYSeDicePorQue)
 TEST_F(ArchivoLlamadasTest, UnFalloAlGrabarPreguntaYReintentarRepiteLaEscritura)
 {
     std::error_code error;
-    p.ctx.ArchivoConexion = ArchivoLineas::Abre("/dev/full", error);
+    p.ctx.ArchivoConexion = ArchivoLineas::Abre(dir + "lleno.LOG", error);
     ASSERT_TRUE(p.ctx.ArchivoConexion) << error.message();
     p.ctx.LineaConexion = 10;
     p.ctx.InicioLlamada = Momento(2000, 2, 3, 10, 0, 0);
     p.dialogos.Responde(Boton::Reintentar);
     p.dialogos.Responde(Boton::Reintentar);
     p.dialogos.Responde(Boton::Omitir);
-    EscribirLlamada(p.ctx, false);
+    {
+        const LimiteTamanoArchivo disco(100);
+        EscribirLlamada(p.ctx, false);
+    }
     const auto &mostrados = p.dialogos.Mostrados();
     ASSERT_THAT(mostrados, SizeIs(3));
     for (const auto &m : mostrados) {
         EXPECT_EQ(m.texto, "Se ha producido un Error al intentar grabar en el Archivo Log \n(" +
-                              std::make_error_code(std::errc::no_space_on_device).message() + ")");
+                              std::make_error_code(std::errc::file_too_large).message() + ")");
         EXPECT_EQ(m.icono, Icono::Error);
         EXPECT_EQ(m.botones, Botones::AnularReintentarOmitir);
         EXPECT_EQ(m.botonPorDefecto, 3);
     }
     CerrarArchivosLlamadas(p.ctx);
+}
+
+TEST_F(ArchivoLlamadasTest, UnArchivoNuevoApareceConSuCabeceraEnteraONoAparece)
+{
+    const std::string ruta = dir + "Infovia000.LOG";
+    {
+        // The disk fills up half-way through the header.
+        const LimiteTamanoArchivo disco(300);
+        EXPECT_FALSE(AbrirArchivoLlamadas(p.ctx, ruta, p.ctx.ConexionActual));
+    }
+    ASSERT_THAT(p.dialogos.Mostrados(), SizeIs(1));
+    EXPECT_THAT(p.dialogos.Mostrados()[0].texto,
+                HasSubstr(std::make_error_code(std::errc::file_too_large).message()));
+    // Neither a part of a header nor a temporary file is left behind.
+    EXPECT_THAT(Archivos(), IsEmpty());
+
+    // With room again the file appears, its header whole, and is taken as a call file.
+    EXPECT_TRUE(AbrirArchivoLlamadas(p.ctx, ruta, p.ctx.ConexionActual));
+    EXPECT_EQ(LeeBytes(ruta).size(), 9u * 81);
+    EXPECT_THAT(Archivos(), ElementsAre("Infovia000.LOG"));
+    EXPECT_TRUE(AbrirArchivoLlamadas(p.ctx, ruta, p.ctx.ConexionActual));
+    EXPECT_THAT(p.dialogos.Mostrados(), SizeIs(1));
+}
+
+TEST_F(ArchivoLlamadasTest, SoloUnArchivoNormalEsUnArchivoDeLlamadas)
+{
+    std::filesystem::create_directory(dir + "carpeta.LOG");
+    ASSERT_EQ(::mkfifo((dir + "tuberia.LOG").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir + "enlace.LOG");
+    const struct {
+        std::string ruta;
+        const char *motivo;
+    } casos[] = {
+        {dir + "carpeta.LOG", "No es un Archivo de Llamadas sino una carpeta"},
+        {dir + "tuberia.LOG", "No es un Archivo de Llamadas sino una tubería (FIFO) o un socket"},
+        {"/dev/null", "No es un Archivo de Llamadas sino un dispositivo"},
+        {dir + "enlace.LOG", "No es un Archivo de Llamadas sino un dispositivo"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ruta);
+        DialogosGuionados dialogos;
+        Contexto ctx(p.registro(), p.reloj, dialogos);
+        EXPECT_FALSE(AbrirArchivoLlamadas(ctx, c.ruta, p.ctx.ConexionActual));
+        ASSERT_THAT(dialogos.Mostrados(), SizeIs(1));
+        EXPECT_EQ(dialogos.Mostrados()[0].texto, "Se ha producido un Error al intentar abrir en el Archivo Log \n" +
+                                                     c.ruta + "\n(" + c.motivo +
+                                                     ")\nCompruebe que la carpeta (directorio) existe.");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "carpeta.LOG"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir + "tuberia.LOG"));
+}
+
+TEST_F(ArchivoLlamadasTest, UnTotalMasAnchoQueSusColumnasNoInvadeLoQueLeSigue)
+{
+    const struct {
+        const char *pasosAntes;  // columns 24-34 of line 3 before the call's 7 steps
+        float gasto;
+        const char *pasos;
+        const char *importe;
+    } casos[] = {
+        {"999.999.999", 1048576.0f, " 1000000006", " 1048576,00"},
+        {"99999999999", 1e9f, "99999999999", "99999999,99"},
+        {"        100", -1e9f, "        107", "-9999999,99"},
+    };
+    const std::string ruta = dir + "Infovia000.LOG";
+    Llamada(Momento(2000, 2, 3, 10, 0, 0), 1000, 0);
+    const auto antes = Lineas(ruta);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pasosAntes);
+        std::string bytes = LeeBytes(ruta);
+        bytes.replace(2 * 81 + 23, 11, c.pasosAntes);
+        EscribeBytes(ruta, bytes);
+        Conexion conexion = p.ctx.ConexionActual;
+        conexion.Gasto = c.gasto;
+        const auto archivo = AbrirArchivoLlamadas(p.ctx, ruta, conexion);
+        ActualizaCabecera(p.ctx, archivo.get(), conexion, 7);
+        const auto lineas = Lineas(ruta);
+        EXPECT_EQ(lineas[2].substr(23, 11), c.pasos);
+        EXPECT_EQ(lineas[2].substr(34), antes[2].substr(34));
+        EXPECT_EQ(lineas[5].substr(23, 11), c.importe);
+        EXPECT_EQ(lineas[5].substr(34), antes[5].substr(34));
+    }
 }
 
 TEST(TextoDuracionLlamada, OchoCaracteresInclusoPasadasLasCienHoras)

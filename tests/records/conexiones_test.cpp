@@ -260,6 +260,8 @@ TEST_F(Conexiones, ElGastoSeRedondeaAlFormatoDeDinero)
         float leido;
     } casos[] = {
         {"12,3456", ".00", 12.35f}, {"12.3456", ".00", 12.35f}, {"12,3456", ".000", 12.346f}, {"0", ".00", 0.0f},
+        // Written by hand with the locale's thousands separators.
+        {"1.234,56", ".00", 1234.56f}, {"-1.234.567,5", ".00", -1234567.5f},
     };
     for (const auto &caso : casos) {
         p.Escribe("Conexiones\\Infovia", "Gasto", caso.guardado);

@@ -445,9 +445,13 @@ TEST_F(EditorTarifas, UnTramoRechazadoMuestraSuReglaYElDialogoSigueAbierto)
         d.findChild<QLineEdit *>(QStringLiteral("txtDuracionCiclo"))->setText(QStringLiteral("1,5"));
         Pulsa(d, "cmdAceptar");
         EXPECT_TRUE(d.isVisible());
+        // Below a second the meter's tick cannot charge it.
+        d.findChild<QLineEdit *>(QStringLiteral("txtDuracionCiclo"))->setText(QStringLiteral("999"));
+        Pulsa(d, "cmdAceptar");
+        EXPECT_TRUE(d.isVisible());
         EXPECT_THAT(Textos(), ElementsAre("El Inicio del Tramo no puede superar a 23:58",
                                           "El Inicio del Tramo ha de ser inferior al Final",
-                                          "El número no es correcto"));
+                                          "El número no es correcto", "El número no es correcto"));
     });
     Editor().PropiedadesTramo();
     EXPECT_EQ(p.Lee(kLav, "t2"), "28800;79200;3;180000;8421376;65280");
@@ -523,22 +527,27 @@ TEST_F(EditorTarifas, PrecioEImpuestosConSusFormatosYLosSiguientesPasosConElNuev
 TEST_F(EditorTarifas, UnPrecioQueNoEsNumeroDaElTexto5007YLaCajaVuelveAlValorGuardado)
 {
     QLineEdit *precio = Texto("txtPrecioPaso");
-    precio->setFocus();
-    precio->setText(QStringLiteral("1,2,3"));
-    Texto("txtIVA")->setFocus();
-    ASSERT_EQ(p.dialogos.Mostrados().size(), 1u);
-    EXPECT_EQ(p.dialogos.Mostrados()[0].texto, "El número no es correcto");
-    EXPECT_EQ(p.dialogos.Mostrados()[0].icono, Icono::Aviso);
-    EXPECT_EQ(p.dialogos.Mostrados()[0].titulo, "Telvimar");
-    EXPECT_FLOAT_EQ(p.ctx.Configuracion.PrecioPaso, 5.7f);
-    EXPECT_EQ(precio->text(), QStringLiteral("5,7"));
-    EXPECT_EQ(QApplication::focusWidget(), precio);
+    // Not a number, or a price no call could be charged with.
+    for (const char *texto : {"1,2,3", "99999999999999999999", "10000"}) {
+        SCOPED_TRACE(texto);
+        const std::size_t antes = p.dialogos.Mostrados().size();
+        precio->setFocus();
+        precio->setText(QString::fromUtf8(texto));
+        Texto("txtIVA")->setFocus();
+        ASSERT_EQ(p.dialogos.Mostrados().size(), antes + 1);
+        EXPECT_EQ(p.dialogos.Mostrados().back().texto, "El número no es correcto");
+        EXPECT_EQ(p.dialogos.Mostrados().back().icono, Icono::Aviso);
+        EXPECT_EQ(p.dialogos.Mostrados().back().titulo, "Telvimar");
+        EXPECT_FLOAT_EQ(p.ctx.Configuracion.PrecioPaso, 5.7f);
+        EXPECT_EQ(precio->text(), QStringLiteral("5,7"));
+        EXPECT_EQ(QApplication::focusWidget(), precio);
+    }
 
     precio->selectAll();
     QTest::keyClicks(precio, "6");
     Pulsa(Editor(), "cmdAceptar");
     EXPECT_FALSE(Editor().isVisible());
-    EXPECT_EQ(p.dialogos.Mostrados().size(), 1u);
+    EXPECT_EQ(p.dialogos.Mostrados().size(), 3u);
     EXPECT_FLOAT_EQ(p.ctx.Configuracion.PrecioPaso, 6);
 }
 

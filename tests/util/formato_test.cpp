@@ -175,7 +175,29 @@ TEST_F(Formato, RealAlmacenadoConComaOPunto)
     } casos[] = {{"16,5", 16.5}, {"16.5", 16.5}, {"abc", 0}, {"", 0}, {" 1 6 ,5", 16.5}, {"5,7 pts", 5.7},
                  {"-3", -3}, {"1e3", 1000}, {"1e", 1}, {"1e400", std::nullopt}, {"1,2,3", 1.2}};
     for (const auto &c : casos)
-        EXPECT_EQ(LeeRealAlmacenado(c.texto), c.valor) << '"' << c.texto << '"';
+        EXPECT_EQ(LeeRealAlmacenado(c.texto, es), c.valor) << '"' << c.texto << '"';
+}
+
+TEST_F(Formato, RealAlmacenadoConLosMilesDelIdioma)
+{
+    const struct {
+        const char *texto;
+        double espanol, ingles;
+    } casos[] = {
+        // Grouped by hand as the locale writes amounts.
+        {"1.234,56", 1234.56, 1.234},
+        {"-1.234.567,5", -1234567.5, -1.234},
+        {"1,234.56", 1.234, 1234.56},
+        {"12,345,678", 12.345, 12345678},
+        // What any locale stores, ungrouped, reads the same under both.
+        {"26.448", 26.448, 26.448},
+        {"26,448", 26.448, 26.448},
+        {"1234", 1234, 1234},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(LeeRealAlmacenado(c.texto, es), c.espanol) << '"' << c.texto << '"';
+        EXPECT_EQ(LeeRealAlmacenado(c.texto, en), c.ingles) << '"' << c.texto << '"';
+    }
 }
 
 FechaHora Momento(int anio, unsigned mes, unsigned dia, int h = 0, int m = 0, int s = 0)
@@ -232,6 +254,8 @@ TEST_F(Formato, LeeFechaHora)
         {"05/03/2024 13:00 PM", std::nullopt, std::nullopt},
         {"05/03/2024 10:60", std::nullopt, std::nullopt},
         {"05/03", std::nullopt, std::nullopt},
+        {"-001-12-13", std::nullopt, std::nullopt},
+        {"13/12/-001", std::nullopt, std::nullopt},
         {"", std::nullopt, std::nullopt},
         {"hoy", std::nullopt, std::nullopt},
         {"05/03/2024 basura", std::nullopt, std::nullopt},

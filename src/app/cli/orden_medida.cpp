@@ -78,11 +78,18 @@ bool LeeOpciones(const Argumentos &argumentos, std::initializer_list<std::string
 bool LeeInicio(const std::string &texto, FechaHora &inicio, std::string &error)
 {
     using namespace std::chrono;
-    int a = 0, m = 0, d = 0, h = 0, n = 0, s = 0, fin = 0;
-    const bool forma = std::sscanf(texto.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &a, &m, &d, &h, &n, &s, &fin) == 6 &&
-                       static_cast<std::size_t>(fin) == texto.size() && texto.size() == 19;
+    // Digits exactly where the form has them: no sign, no spaces, no year below 1.
+    constexpr std::string_view kForma = "0000-00-00 00:00:00";
+    bool forma = texto.size() == kForma.size();
+    for (std::size_t i = 0; forma && i < kForma.size(); ++i)
+        forma = kForma[i] == '0' ? texto[i] >= '0' && texto[i] <= '9' : texto[i] == kForma[i];
+    const auto numero = [&](std::size_t desde, std::size_t cifras) {
+        return forma ? std::stoi(texto.substr(desde, cifras)) : 0;
+    };
+    const int a = numero(0, 4), m = numero(5, 2), d = numero(8, 2), h = numero(11, 2), n = numero(14, 2),
+              s = numero(17, 2);
     const year_month_day fecha{year{a}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
-    if (!forma || !fecha.ok() || h > 23 || n > 59 || s > 59) {
+    if (!forma || a < 1 || !fecha.ok() || h > 23 || n > 59 || s > 59) {
         error = "hora de inicio no válida: \"" + texto + "\" (se espera AAAA-MM-DD HH:MM:SS)";
         return false;
     }
@@ -105,7 +112,9 @@ std::string FechaYHora(FechaHora momento, const Regional &regional)
     return FormatoFecha(momento, regional.formatoFechaCorta + " HH:MM:SS", regional);
 }
 
-void Muestra(const ResultadoMedida &r, const std::string &cabecera)
+// Shows what the call came to; kFallo when the program met an error on the way, so that a
+// script sees the work was not all done.
+int Muestra(const ResultadoMedida &r, const std::string &cabecera)
 {
     for (const std::string &mensaje : r.mensajes)
         std::fprintf(stderr, "telvimar-cli: %s\n", mensaje.c_str());
@@ -118,6 +127,9 @@ void Muestra(const ResultadoMedida &r, const std::string &cabecera)
                 "Importe:   %s\n",
                 cabecera.c_str(), FechaYHora(r.inicio, regional).c_str(), FechaYHora(r.fin, regional).c_str(),
                 FormatoDuracion(r.duracionMs / 1000).c_str(), r.pasos, r.importe.c_str());
+    if (r.descartada)
+        std::printf("Descartada: más corta que el tiempo de descarte; no se ha anotado.\n");
+    return r.conErrores ? Falla("no se ha podido hacer todo; vea los mensajes anteriores") : kHecho;
 }
 
 } // namespace
@@ -149,8 +161,7 @@ int OrdenPrecio(Argumentos argumentos)
     ResultadoMedida resultado;
     if (!MidePrecio(*registro, o["--tarifa"], inicio, duracion, negociacion, resultado, error))
         return Falla(error);
-    Muestra(resultado, "Tarifa:    " + o["--tarifa"] + "\n");
-    return kHecho;
+    return Muestra(resultado, "Tarifa:    " + o["--tarifa"] + "\n");
 }
 
 int OrdenLlamada(Argumentos argumentos)
@@ -189,10 +200,7 @@ int OrdenLlamada(Argumentos argumentos)
     ResultadoMedida resultado;
     if (!RegistraLlamada(*registro, o["--conexion"], inicio, duracion, modo, ahora, resultado, error))
         return Falla(error);
-    Muestra(resultado, "Conexión:  " + o["--conexion"] + "\n");
-    if (resultado.descartada)
-        std::printf("Descartada: más corta que el tiempo de descarte; no se ha anotado.\n");
-    return kHecho;
+    return Muestra(resultado, "Conexión:  " + o["--conexion"] + "\n");
 }
 
 } // namespace telvimar::cli
