@@ -1,5 +1,6 @@
 #include "config/registro_sqlite.h"
 
+#include "config/bloqueos_sqlite.h"
 #include "util/utf8.h"
 
 #include <QChar>
@@ -270,6 +271,7 @@ RegistroSqlite::~RegistroSqlite()
 
 std::unique_ptr<RegistroSqlite> RegistroSqlite::Abre(const fs::path &archivo, std::string &error)
 {
+    ProtegeBloqueosSqlite();
     std::error_code ec;
     const auto estado = fs::status(archivo, ec);
     if (estado.type() == fs::file_type::not_found) {
