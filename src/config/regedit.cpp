@@ -1,8 +1,10 @@
 #include "config/regedit.h"
 
+#include "config/recorrido_claves.h"
 #include "util/cadenas.h"
 #include "util/utf8.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +23,15 @@ constexpr auto kSz = static_cast<std::uint32_t>(TipoRegistro::REG_SZ);
 constexpr auto kBinario = static_cast<std::uint32_t>(TipoRegistro::REG_BINARY);
 constexpr auto kDword = static_cast<std::uint32_t>(TipoRegistro::REG_DWORD);
 constexpr std::size_t kAnchoHex = 80; // hex lines, with their closing "\", fit in 80 columns
+
+// As deep as a Windows hive nests keys. Nothing real goes deeper, and every section names its
+// whole path, so an export would grow with the square of the depth.
+constexpr std::size_t kNivelesMaximos = 512;
+
+std::size_t Niveles(std::string_view ruta)
+{
+    return ruta.empty() ? 0 : static_cast<std::size_t>(std::count(ruta.begin(), ruta.end(), '\\')) + 1;
+}
 
 std::string Entrecomilla(std::string_view texto)
 {
@@ -73,26 +84,22 @@ void AnadeValor(std::string &salida, std::string_view nombre, const ValorRegistr
     AnadeHex(salida, inicio + (valor.tipo == kBinario ? "hex:" : tipo), valor.datos);
 }
 
-void ExportaClave(Registro &registro, Clave clave, const std::string &ruta, std::string &salida)
+// One key's section: its path and its values.
+void ExportaClave(Registro &registro, Clave clave, std::string_view ruta, std::string &salida)
 {
     const auto valores = registro.EnumerarValores(clave);
     // The top node has a section only when it holds values: it is not a key of ours.
-    if (ruta != kCima || !valores.empty()) {
-        salida += "[" + ruta + "]\n";
-        for (const auto &entrada : valores) {
-            ValorRegistro valor;
-            if (registro.LeerValorCrudo(clave, entrada.first, valor))
-                AnadeValor(salida, entrada.first, valor);
-        }
-        salida += '\n';
+    if (ruta == kCima && valores.empty())
+        return;
+    salida += "[";
+    salida += ruta;
+    salida += "]\n";
+    for (const auto &entrada : valores) {
+        ValorRegistro valor;
+        if (registro.LeerValorCrudo(clave, entrada.first, valor))
+            AnadeValor(salida, entrada.first, valor);
     }
-    for (const auto &nombre : registro.EnumerarSubclaves(clave)) {
-        Clave hija = 0;
-        if (registro.AbrirClave(clave, nombre, hija)) {
-            ExportaClave(registro, hija, ruta + "\\" + nombre, salida);
-            registro.CerrarClave(hija);
-        }
-    }
+    salida += '\n';
 }
 
 // One change read from the text, applied only once the whole text has been read.
@@ -210,6 +217,9 @@ private:
             return Motivo("no se puede borrar HKEY_CURRENT_USER");
         if (!ruta.empty() && (ruta.front() == '\\' || ruta.back() == '\\' || ruta.find("\\\\") != std::string_view::npos))
             return Motivo("la ruta de la clave tiene un nombre vacío");
+        if (cambio.tipo == Cambio::AbreClave && Niveles(ruta) > kNivelesMaximos)
+            return Motivo("la clave está a más de " + std::to_string(kNivelesMaximos)
+                          + " niveles de HKEY_CURRENT_USER, más de lo que admite un registro");
         cambio.ruta = ruta;
         return true;
     }
@@ -376,7 +386,22 @@ std::string ExportaRegedit(Registro &registro)
     std::string salida = std::string(kEncabezado) + "\n\n";
     // One transaction: a program writing meanwhile does not leave half of a change in the copy.
     Transaccion instantanea(registro);
-    ExportaClave(registro, HKEY_CURRENT_USER, std::string(kCima), salida);
+    // One path, cut back to the parent's length at each key: a copy per level would grow with
+    // the square of the depth.
+    std::string ruta;
+    std::vector<std::size_t> largos;
+    RecorreClaves(registro, HKEY_CURRENT_USER, [&](Clave clave, const std::string &nombre, std::size_t nivel) {
+        largos.resize(nivel);
+        if (nivel == 0) {
+            ruta = kCima;
+        } else {
+            ruta.resize(largos.back());
+            ruta.append("\\").append(nombre);
+        }
+        largos.push_back(ruta.size());
+        ExportaClave(registro, clave, ruta, salida);
+        return true;
+    });
     instantanea.Confirma();
     return salida;
 }

@@ -15,7 +15,8 @@ namespace telvimar {
 std::string ExportaRegedit(Registro &registro);
 
 // Applies REGEDIT4 text, all of it or nothing, in one transaction. Besides keys and values it
-// takes "[-key]" and "name"=- for deleting. On an error `error` names the line.
+// takes "[-key]" and "name"=- for deleting. A key more than 512 levels deep is refused, as no
+// real hive nests deeper. On an error `error` names the line.
 bool ImportaRegedit(Registro &registro, std::string_view texto, std::string &error);
 bool ImportaArchivoRegedit(Registro &registro, const std::filesystem::path &archivo, std::string &error);
 

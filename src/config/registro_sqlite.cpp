@@ -1,5 +1,6 @@
 #include "config/registro_sqlite.h"
 
+#include "config/bloqueos_sqlite.h"
 #include "util/utf8.h"
 
 #include <QChar>
@@ -210,13 +211,17 @@ struct RegistroSqlite::Sentencias {
     sqlite3_stmt *hijo = nullptr, *existe = nullptr, *creaClave = nullptr, *borraClave = nullptr,
                  *borraValor = nullptr, *escribe = nullptr, *lee = nullptr, *subclaves = nullptr,
                  *valores = nullptr, *inicia = nullptr, *confirma = nullptr, *anula = nullptr,
-                 *marca = nullptr, *vuelveAMarca = nullptr, *sueltaMarca = nullptr;
+                 *marca = nullptr, *vuelveAMarca = nullptr, *sueltaMarca = nullptr, *arbol = nullptr;
 
     static constexpr std::pair<sqlite3_stmt *Sentencias::*, const char *> kSql[] = {
         {&Sentencias::hijo, "SELECT id FROM claves WHERE padre = ?1 AND plegado = ?2"},
         {&Sentencias::existe, "SELECT id FROM claves WHERE id = ?1"},
         {&Sentencias::creaClave, "INSERT INTO claves(padre, nombre, plegado) VALUES (?1, ?2, ?3)"},
         {&Sentencias::borraClave, "DELETE FROM claves WHERE id = ?1 AND padre IS NOT NULL"},
+        // The key and every key below it, the deepest first.
+        {&Sentencias::arbol, "WITH RECURSIVE arbol(id, nivel) AS (SELECT ?1, 0 UNION ALL "
+                             "SELECT claves.id, arbol.nivel + 1 FROM claves JOIN arbol ON claves.padre = arbol.id) "
+                             "SELECT id FROM arbol ORDER BY nivel DESC"},
         {&Sentencias::borraValor, "DELETE FROM valores WHERE clave = ?1 AND plegado = ?2"},
         {&Sentencias::escribe, "INSERT INTO valores(clave, nombre, plegado, tipo, datos) VALUES (?1, ?2, ?3, ?4, ?5) "
                                "ON CONFLICT (clave, plegado) DO UPDATE SET tipo = excluded.tipo, datos = excluded.datos "
@@ -266,6 +271,7 @@ RegistroSqlite::~RegistroSqlite()
 
 std::unique_ptr<RegistroSqlite> RegistroSqlite::Abre(const fs::path &archivo, std::string &error)
 {
+    ProtegeBloqueosSqlite();
     std::error_code ec;
     const auto estado = fs::status(archivo, ec);
     if (estado.type() == fs::file_type::not_found) {
@@ -520,13 +526,24 @@ bool RegistroSqlite::BorrarClave(Clave padre, std::string_view nombre)
     const auto id = IdDe(padre);
     if (id == 0 || !Trocea(nombre, partes) || partes.empty())
         return false;
-    return EnTransaccion(false, [&] {
+    return EnTransaccion(true, [&] {
         const auto objetivo = Busca(id, partes);
         if (objetivo == 0)
             return false;
-        // Sub-keys and values go with it through the foreign keys' cascade.
-        Consulta borrado(s_->borraClave, objetivo);
-        return borrado.Hecha() && sqlite3_changes(db_) == 1;
+        // Leaves first: the foreign keys' cascade then only takes values along. Left to the
+        // cascade, the sub-keys would count as nested triggers, which SQLite stops at 1000 levels.
+        std::vector<std::int64_t> ids;
+        {
+            Consulta arbol(s_->arbol, objetivo);
+            while (arbol.Fila())
+                ids.push_back(arbol.Entero(0));
+        }
+        for (const auto borrada : ids) {
+            Consulta borrado(s_->borraClave, borrada);
+            if (!borrado.Hecha() || sqlite3_changes(db_) != 1)
+                return false;
+        }
+        return !ids.empty();
     });
 }
 

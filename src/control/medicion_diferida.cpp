@@ -2,6 +2,7 @@
 
 #include "config/configuracion.h"
 #include "config/claves.h"
+#include "config/recorrido_claves.h"
 #include "config/valores.h"
 #include "control/contexto.h"
 #include "control/control_llamadas.h"
@@ -143,24 +144,35 @@ std::string NombreExacto(Registro &registro, Clave padre, std::string_view nombr
     return {};
 }
 
-bool CopiaClave(Registro &de, Clave origen, Registro &a, Clave destino, bool conSubclaves)
+bool CopiaValores(Registro &de, Clave origen, Registro &a, Clave destino)
 {
     for (const auto &[nombre, texto] : de.EnumerarValores(origen)) {
         ValorRegistro valor;
         if (!de.LeerValorCrudo(origen, nombre, valor) || !a.EscribirValor(destino, nombre, valor))
             return false;
     }
-    if (!conSubclaves)
-        return true;
-    for (const std::string &sub : de.EnumerarSubclaves(origen)) {
-        const ClaveAbierta hijaOrigen(de, origen, sub);
-        if (!hijaOrigen)
-            return false;
-        const ClaveAbierta hijaDestino = ClaveAbierta::Crea(a, destino, sub);
-        if (!hijaDestino || !CopiaClave(de, hijaOrigen.clave(), a, hijaDestino.clave(), true))
-            return false;
-    }
     return true;
+}
+
+bool CopiaArbol(Registro &de, Clave origen, Registro &a, Clave destino)
+{
+    // The copy of each key on the walk's path; the first is the caller's.
+    std::vector<Clave> copias;
+    const auto cierraHasta = [&](std::size_t nivel) {
+        for (; copias.size() > nivel; copias.pop_back())
+            if (copias.size() > 1)
+                a.CerrarClave(copias.back());
+    };
+    const bool copiado = RecorreClaves(de, origen, [&](Clave clave, const std::string &nombre, std::size_t nivel) {
+        cierraHasta(nivel);
+        Clave copia = destino;
+        if (nivel > 0 && !a.CrearClave(copias.back(), nombre, copia))
+            return false;
+        copias.push_back(copia);
+        return CopiaValores(de, clave, a, copia);
+    });
+    cierraHasta(0);
+    return copiado;
 }
 
 std::int32_t SegundosDeReloj(std::int32_t negociacion)
@@ -201,8 +213,8 @@ bool MidePrecio(Registro &registro, const std::string &tarifa, FechaHora inicio,
         const ClaveAbierta origen(registro, tarifas.clave(), nombre);
         const ClaveAbierta destino = ClaveAbierta::Crea(*propio, propiasTarifas.clave(), nombre);
         copiada = propiaRaiz && propiasTarifas && origen && destino &&
-                  CopiaClave(registro, tarifas.clave(), *propio, propiasTarifas.clave(), false) &&
-                  CopiaClave(registro, origen.clave(), *propio, destino.clave(), true);
+                  CopiaValores(registro, tarifas.clave(), *propio, propiasTarifas.clave()) &&
+                  CopiaArbol(registro, origen.clave(), *propio, destino.clave());
         if (copiada) {
             Transaccion transaccion(*propio);
             copiada = propio->EscribirValor(propiasTarifas.clave(), "TiempoNegociacion", std::to_string(negociacion)) &&

@@ -18,6 +18,7 @@ namespace telvimar {
 namespace {
 
 const QByteArray kActivar = QByteArrayLiteral("activar\n");
+const QString kNombreBloqueo = QStringLiteral("/telvimar.lock");
 constexpr int kIntentos = 20;
 constexpr int kPausaMs = 100;
 
@@ -90,7 +91,7 @@ private:
 } // namespace
 
 InstanciaUnica::InstanciaUnica(QString carpeta, QObject *parent)
-    : QObject(parent), carpeta_(Carpeta(std::move(carpeta))), bloqueo_(carpeta_ + QStringLiteral("/telvimar.lock"))
+    : QObject(parent), carpeta_(Carpeta(std::move(carpeta))), bloqueo_(carpeta_ + kNombreBloqueo)
 {
     // The lock is held for the whole run: its age says nothing; only a dead holder frees it.
     bloqueo_.setStaleLockTime(0);
@@ -114,6 +115,8 @@ bool InstanciaUnica::Reclama()
 {
     if (!bloqueo_.tryLock())
         return false;
+    // It names this user's process and machine: nobody else's business, like the socket.
+    QFile::setPermissions(carpeta_ + kNombreBloqueo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // Without the socket the program still runs alone; only the call to the front is lost.
     sockaddr_un direccion;
     if (!Direccion(RutaSocket(), direccion))

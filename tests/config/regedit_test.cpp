@@ -1,3 +1,4 @@
+#include "apoyo/pila_corta.h"
 #include "apoyo/temporal.h"
 #include "config/regedit.h"
 
@@ -190,6 +191,39 @@ TEST_F(RegeditPrueba, UnErrorNombraSuLineaYNoImportaNada)
         EXPECT_THAT(error, HasSubstr(caso.motivo));
         EXPECT_EQ(ExportaRegedit(*registro), antes);
     }
+}
+
+TEST_F(RegeditPrueba, ExportarNoAnidaUnaLlamadaPorNivelDeClave)
+{
+    auto registro = Nuevo("r.sqlite");
+    const std::string honda = prueba::RutaAnidada(4000);
+    ASSERT_TRUE(registro->EscribirTexto(Crea(*registro, honda), "Fondo", "sí"));
+    Crea(*registro, "k\\k\\Zeta");
+    std::string exportado;
+    prueba::EnPilaCorta(256 * 1024, [&] { exportado = ExportaRegedit(*registro); });
+    EXPECT_THAT(exportado, HasSubstr("\n[HKEY_CURRENT_USER\\" + honda + "]\n\"Fondo\"=\"sí\"\n"));
+    EXPECT_THAT(exportado, HasSubstr("\n[HKEY_CURRENT_USER\\k\\k\\Zeta]\n"));
+    // Depth first: the sister comes after the whole deep branch, which sorts before her.
+    EXPECT_GT(exportado.find("\\Zeta]"), exportado.find("\"Fondo\""));
+}
+
+TEST_F(RegeditPrueba, UnaClaveMasHondaQueLaDeUnRegistroRealSeRechaza)
+{
+    auto registro = Nuevo("r.sqlite");
+    const auto seccion = [](std::size_t niveles, const char *signo = "") {
+        return std::string("REGEDIT4\n[") + signo + "HKEY_CURRENT_USER\\" + prueba::RutaAnidada(niveles) + "]\n";
+    };
+    std::string error;
+    ASSERT_TRUE(ImportaRegedit(*registro, seccion(512) + "\"a\"=\"b\"\n", error)) << error;
+    const std::string antes = ExportaRegedit(*registro);
+    EXPECT_FALSE(ImportaRegedit(*registro, "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\n" + seccion(513).substr(9), error));
+    EXPECT_THAT(error, StartsWith("línea 4: "));
+    EXPECT_THAT(error, HasSubstr("más de 512 niveles"));
+    EXPECT_EQ(ExportaRegedit(*registro), antes);
+    // Deleting reaches any depth: it cannot leave a key too deep behind.
+    EXPECT_TRUE(ImportaRegedit(*registro, seccion(600, "-"), error)) << error;
+    EXPECT_TRUE(ImportaRegedit(*registro, seccion(1, "-"), error)) << error;
+    EXPECT_EQ(ExportaRegedit(*registro).find("\\k]"), std::string::npos);
 }
 
 TEST_F(RegeditPrueba, ImportarUnArchivoNombraElArchivoYLaLinea)

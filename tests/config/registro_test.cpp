@@ -1,5 +1,6 @@
 #include "apoyo/bytes.h"
 #include "apoyo/entorno.h"
+#include "apoyo/pila_corta.h"
 #include "apoyo/temporal.h"
 #include "config/registro.h"
 
@@ -274,6 +275,28 @@ TEST_F(RegistroPrueba, BorrarClaveQuitaLaRamaEnteraYSusAsasDejanDeFuncionar)
     EXPECT_TRUE(registro->EnumerarSubclaves(tarifa).empty());
     EXPECT_TRUE(registro->EnumerarValores(hoja).empty());
     EXPECT_TRUE(Existe("Tarifas\\Normal\\LAV"));
+}
+
+TEST_F(RegistroPrueba, BorrarClaveQuitaRamasDeCualquierProfundidad)
+{
+    // SQLite stops nested foreign-key cascades at 1000 levels.
+    for (const std::size_t niveles : {1u, 999u, 1001u, 5000u}) {
+        SCOPED_TRACE(niveles);
+        const std::string honda = "Honda\\" + prueba::RutaAnidada(niveles);
+        ASSERT_TRUE(registro->EscribirTexto(Crea(honda), "Fondo", "x"));
+        ASSERT_TRUE(registro->EscribirTexto(Crea("Honda\\k"), "Arriba", "x"));
+        {
+            // Undone inside a group that is not confirmed, as any other operation.
+            Transaccion sinConfirmar(*registro);
+            EXPECT_TRUE(registro->BorrarClave(HKEY_CURRENT_USER, "Honda"));
+        }
+        EXPECT_TRUE(Existe(honda));
+
+        EXPECT_TRUE(registro->BorrarClave(HKEY_CURRENT_USER, "Honda"));
+        EXPECT_FALSE(Existe("Honda"));
+        EXPECT_TRUE(registro->EnumerarSubclaves(Crea("Honda")).empty());
+        EXPECT_TRUE(registro->BorrarClave(HKEY_CURRENT_USER, "Honda"));
+    }
 }
 
 TEST_F(RegistroPrueba, LosNombresSeComparanSinDistinguirMayusculasYConservanLasDeCreacion)

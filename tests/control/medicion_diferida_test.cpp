@@ -1,4 +1,5 @@
 #include "apoyo/motor_prueba.h"
+#include "apoyo/pila_corta.h"
 #include "config/regedit.h"
 #include "control/medicion_diferida.h"
 #include "records/archivo_lineas.h"
@@ -63,6 +64,21 @@ TEST_F(Diferida, ElPrecioDeUnaLlamadaSaleComoLoMostrariaSinTocarElRegistro)
         EXPECT_FALSE(r.descartada);
     }
     EXPECT_EQ(ExportaRegedit(registro), antes);
+}
+
+TEST_F(Diferida, UnaTarifaConClavesMuyAnidadasSeMideSinAgotarLaPila)
+{
+    // Keys a tariff does not use, nested as deep as a hand-edited hive may have them.
+    Clave honda = 0;
+    ASSERT_TRUE(registro.CrearClave(HKEY_CURRENT_USER,
+                                    std::string(kRutaRaiz) + "\\" + RutaTarifa("Normal") + "\\LAV\\" + RutaAnidada(4000),
+                                    honda));
+    registro.CerrarClave(honda);
+    bool medida = false;
+    EnPilaCorta(256 * 1024, [&] { medida = MidePrecio(registro, "Normal", kMiercoles + 10h, 390, 0, r, error); });
+    ASSERT_TRUE(medida) << error;
+    EXPECT_EQ(r.pasos, 4);
+    EXPECT_EQ(r.importe, "26,45");
 }
 
 TEST_F(Diferida, UnaTarifaDesconocidaOUnaDuracionMenorQueLaNegociacionNoSeMiden)

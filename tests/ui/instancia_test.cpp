@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -60,6 +61,21 @@ TEST_F(UnaSolaCopia, CopiasEnCarpetasDistintasNoSeVen)
     InstanciaUnica segunda(QString::fromStdString(otra.Ruta().string()));
     EXPECT_TRUE(primera.Reclama());
     EXPECT_TRUE(segunda.Reclama());
+}
+
+TEST_F(UnaSolaCopia, ElBloqueoYElSocketSoloSonDelUsuario)
+{
+    // Whatever mask the user's session sets, other users get nothing.
+    const mode_t mascara = ::umask(022);
+    InstanciaUnica instancia(Carpeta());
+    const bool reclamada = instancia.Reclama();
+    ::umask(mascara);
+    ASSERT_TRUE(reclamada);
+    for (const char *nombre : {"telvimar.lock", "telvimar.socket"}) {
+        struct stat estado {};
+        ASSERT_EQ(::stat(Ruta(nombre).toLocal8Bit().constData(), &estado), 0) << nombre;
+        EXPECT_EQ(estado.st_mode & 0777, 0600u) << nombre;
+    }
 }
 
 TEST_F(UnaSolaCopia, LoQueDejaUnaCopiaQueNoTerminoBienNoImpideArrancar)

@@ -1,0 +1,113 @@
+#include "config/bloqueos_sqlite.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <utility>
+
+namespace telvimar {
+
+namespace {
+
+using LlamadaFcntl = int (*)(int, int, ...);
+using LlamadaClose = int (*)(int);
+
+LlamadaFcntl fcntlDelSistema = nullptr;
+LlamadaClose closeDelSistema = nullptr;
+
+// SQLite counts a file's locks per process and takes them through whichever of its descriptors
+// is at hand, as record locks allow. So that one open file holds them all, as the process did,
+// each locked file gets one descriptor of its own here: a duplicate of the first one SQLite
+// locked through, kept until SQLite closes the file.
+std::mutex cerrojo;
+std::map<std::pair<dev_t, ino_t>, int> portadores;
+
+int OrdenDeArchivoAbierto(int orden)
+{
+    switch (orden) {
+    case F_SETLK:
+        return F_OFD_SETLK;
+    case F_SETLKW:
+        return F_OFD_SETLKW;
+    case F_GETLK:
+        return F_OFD_GETLK;
+    default:
+        return 0;
+    }
+}
+
+int FcntlDeSqlite(int descriptor, int orden, ...)
+{
+    va_list argumentos;
+    va_start(argumentos, orden);
+    void *argumento = va_arg(argumentos, void *);
+    va_end(argumentos);
+    const int ordenOfd = OrdenDeArchivoAbierto(orden);
+    if (ordenOfd == 0)
+        return fcntlDelSistema(descriptor, orden, argumento);
+
+    struct stat estado;
+    if (::fstat(descriptor, &estado) != 0)
+        return -1;
+    const std::lock_guard guarda(cerrojo);
+    const auto [portador, nuevo] = portadores.try_emplace({estado.st_dev, estado.st_ino}, -1);
+    if (nuevo) {
+        // Above 2, as SQLite keeps its own: a stray write to stderr must never reach the hive.
+        portador->second = fcntlDelSistema(descriptor, F_DUPFD_CLOEXEC, 3);
+        if (portador->second < 0) {
+            portadores.erase(portador);
+            return -1;
+        }
+    }
+    auto *bloqueo = static_cast<struct flock *>(argumento);
+    struct flock deArchivo = *bloqueo;
+    deArchivo.l_pid = 0; // required for these locks
+    const int resultado = fcntlDelSistema(portador->second, ordenOfd, &deArchivo);
+    if (resultado != 0 && errno == EINVAL)
+        return fcntlDelSistema(descriptor, orden, argumento); // a kernel without them
+    if (orden == F_GETLK)
+        *bloqueo = deArchivo;
+    return resultado;
+}
+
+// SQLite closes a file's descriptor only once it holds no lock on that file, bar the ones the
+// close itself is meant to drop; letting go of the file's own descriptor drops those too.
+int CloseDeSqlite(int descriptor)
+{
+    struct stat estado;
+    if (::fstat(descriptor, &estado) == 0) {
+        const std::lock_guard guarda(cerrojo);
+        if (const auto portador = portadores.find({estado.st_dev, estado.st_ino}); portador != portadores.end()) {
+            closeDelSistema(portador->second);
+            portadores.erase(portador);
+        }
+    }
+    return closeDelSistema(descriptor);
+}
+
+} // namespace
+
+void ProtegeBloqueosSqlite()
+{
+    static std::once_flag unaVez;
+    std::call_once(unaVez, [] {
+        sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
+        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall || !vfs->xGetSystemCall)
+            return;
+        fcntlDelSistema = reinterpret_cast<LlamadaFcntl>(vfs->xGetSystemCall(vfs, "fcntl"));
+        closeDelSistema = reinterpret_cast<LlamadaClose>(vfs->xGetSystemCall(vfs, "close"));
+        if (!fcntlDelSistema || !closeDelSistema)
+            return;
+        // Both or neither: a lock moved to its own descriptor must also be let go with the file.
+        if (vfs->xSetSystemCall(vfs, "fcntl", reinterpret_cast<sqlite3_syscall_ptr>(&FcntlDeSqlite)) == SQLITE_OK
+            && vfs->xSetSystemCall(vfs, "close", reinterpret_cast<sqlite3_syscall_ptr>(&CloseDeSqlite)) != SQLITE_OK)
+            vfs->xSetSystemCall(vfs, "fcntl", reinterpret_cast<sqlite3_syscall_ptr>(fcntlDelSistema));
+    });
+}
+
+} // namespace telvimar
