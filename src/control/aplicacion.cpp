@@ -113,6 +113,7 @@ void Aplicacion::Une(SuperficiePrincipal &superficie)
     control_->Modo(c.Modo);
     control_->ActualizaListaConexiones();
     control_->Semaforo(0);
+    control_->RecuperaLlamadaEnCurso();
 }
 
 std::optional<FilaLista> Aplicacion::SeleccionaFila(const std::string &nombre)

@@ -266,6 +266,10 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
         return false;
     }
 
+    // The whole call reaches the hive in one transaction, or nothing of it does; it keeps no
+    // call in progress, which is the running program's.
+    ctx.LlamadaRecuperable = false;
+    Transaccion todo(registro);
     if (!m.Arranca(error))
         return false;
     if (!ActivaConexion(ctx, conexion)) {
@@ -315,6 +319,10 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
     }
     m.Recorre(duracion * 1000);
     const bool guardada = m.control.DetenControlLlamada();
+    if (!todo.Confirma()) {
+        error = "no se pudo guardar la llamada en el registro";
+        return false;
+    }
     m.Resultado(resultado, guardada);
     return true;
 }

@@ -95,6 +95,16 @@ std::string LineaUsuario(std::string_view usuario)
     return TextoRecurso(802, {{"|1", usuario}});
 }
 
+// The step total of header line 3. What is not a plausible count (a word, "1E+300") is a
+// damaged field: none.
+std::optional<std::int64_t> PasosDeLinea(const std::string &linea, const Regional &regional)
+{
+    const auto previo = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), regional);
+    if (previo && std::abs(*previo) < 1e15)
+        return static_cast<std::int64_t>(*previo);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<std::string> LineasCabecera(std::string_view usuario)
@@ -211,11 +221,8 @@ void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &co
     };
 
     actualiza(3, [&](std::string &linea) {
-        std::int64_t total = pasos;
-        // What is not a plausible count (a word, "1E+300") is a damaged field and starts again.
-        const auto previo = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), r);
-        if (previo && std::abs(*previo) < 1e15)
-            total += static_cast<std::int64_t>(*previo);
+        // A damaged total starts again.
+        const std::int64_t total = pasos + PasosDeLinea(linea, r).value_or(0);
         PonColumnas(linea, kColPasos, AlineaDerecha(FormatoNumero(total, "###,###,##0", r), kAnchoPasos));
         PonColumnas(linea, kColInicioPeriodo, Fecha10(conexion.PeriodoInicio, r));
         if (const auto ultimo = UltimoDiaPeriodo(conexion.PeriodoInicio, conexion.NumeroPeriodos, conexion.PeriodoDuracion))
@@ -231,6 +238,22 @@ void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &co
         PonColumnas(linea, kColImporte,
                     AlineaDerecha(FormatoNumero(conexion.Gasto, "####,##0" + ctx.Configuracion.MascaraDecimales, r), 11));
     });
+}
+
+std::optional<std::int64_t> PasosCabecera(Contexto &ctx, const ArchivoLineas &archivo)
+{
+    std::string linea;
+    if (archivo.LeerLinea(3, linea))
+        return std::nullopt;
+    return PasosDeLinea(linea, ctx.Regional);
+}
+
+void EscribirLlamadaEn(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion, std::int64_t numero,
+                       std::string_view linea, std::optional<std::int64_t> pasos)
+{
+    if (pasos)
+        ActualizaCabecera(ctx, &archivo, conexion, *pasos);
+    Graba(ctx.Dialogos, [&] { return archivo.EscribirLineaEn(numero, linea); });
 }
 
 std::string NombreSiguienteArchivo(std::string_view ruta)
@@ -284,12 +307,10 @@ void EscribirLlamada(Contexto &ctx, bool actualizaCabeceras)
 {
     const FechaHora fin = actualizaCabeceras ? ctx.FinLlamada : ctx.InicioLlamada + seconds{ctx.DuracionLlamadaMs / 1000};
     const std::string linea = LineaLlamada(ctx, fin);
+    const auto pasos = actualizaCabeceras ? std::optional<std::int64_t>(ctx.PasosLlamada) : std::nullopt;
     auto escribe = [&](ArchivoLineas *archivo, const Conexion &conexion, std::int64_t numero) {
-        if (!archivo)
-            return;
-        if (actualizaCabeceras)
-            ActualizaCabecera(ctx, archivo, conexion, ctx.PasosLlamada);
-        Graba(ctx.Dialogos, [&] { return archivo->EscribirLineaEn(numero, linea); });
+        if (archivo)
+            EscribirLlamadaEn(ctx, *archivo, conexion, numero, linea, pasos);
     };
     escribe(ctx.ArchivoPeriodo.get(), ctx.ConexionPeriodo, ctx.LineaPeriodo);
     escribe(ctx.ArchivoConexion.get(), ctx.ConexionActual, ctx.LineaConexion);
