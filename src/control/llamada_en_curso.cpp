@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace telvimar {
@@ -230,6 +231,8 @@ void AnotaLlamadaEnCurso(Contexto &ctx, bool porATR, HandleRAS handle, HandleRAS
         l.ArchivoConexion = ctx.ConexionActual.FicheroLog;
     l.LineaPeriodo = ctx.LineaPeriodo;
     l.LineaConexion = ctx.LineaConexion;
+    l.PasosPeriodoAntes = PasosAntes(ctx, ctx.ArchivoPeriodo.get());
+    l.PasosConexionAntes = PasosAntes(ctx, ctx.ArchivoConexion.get());
     ctx.Control.Llamada = std::move(l);
 }
 
@@ -297,8 +300,6 @@ void CierraLlamada(Contexto &ctx, bool descartada)
             l.Terminada = true;
             l.Pasos = ctx.PasosLlamada;
             l.Linea = LineaLlamada(ctx, ctx.FinLlamada);
-            l.PasosPeriodoAntes = PasosAntes(ctx, ctx.ArchivoPeriodo.get());
-            l.PasosConexionAntes = PasosAntes(ctx, ctx.ArchivoConexion.get());
             if (ctx.LlamadaRecuperable)
                 Escribe(ctx, l);
         }

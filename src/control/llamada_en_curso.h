@@ -33,11 +33,14 @@ struct LlamadaEnCurso {
     std::array<std::int16_t, 3> LlamadasAntes{};
     std::array<float, 3> GastoAntes{};
     std::array<FechaHora, 3> UltimaAntes{};
-    // The call files and the line of the call in each; an empty path was not opened.
+    // The call files, the line of the call in each and the step total each header had before
+    // the call; an empty path was not opened.
     std::string ArchivoPeriodo;
     std::string ArchivoConexion;
     std::int64_t LineaPeriodo = 0;
     std::int64_t LineaConexion = 0;
+    std::optional<std::int64_t> PasosPeriodoAntes;
+    std::optional<std::int64_t> PasosConexionAntes;
 
     // As of the last save.
     std::int16_t Pasos = 0;
@@ -47,12 +50,9 @@ struct LlamadaEnCurso {
     std::int32_t CambioFaseMs = 0;    // the "TELEFONICA 0610" rule
     bool FaseEspecial = false;
 
-    // Once the call has ended and its totals are final: its line, the step total each header
-    // had before it, and which files already hold it.
+    // Once the call has ended and its totals are final: its line, and which files hold it.
     bool Terminada = false;
     std::string Linea;
-    std::optional<std::int64_t> PasosPeriodoAntes;
-    std::optional<std::int64_t> PasosConexionAntes;
     bool PeriodoEscrito = false;
     bool ConexionEscrito = false;
 };
