@@ -1,5 +1,6 @@
 #include "apoyo/motor_prueba.h"
 #include "config/regedit.h"
+#include "control/llamada_en_curso.h"
 #include "control/medicion_diferida.h"
 #include "records/archivo_lineas.h"
 
@@ -107,6 +108,16 @@ TEST_F(Diferida, UnaLlamadaCortaDeAccesoTelefonicoSeDescartaComoEnVivo)
     EXPECT_FALSE(r.descartada);
     EXPECT_EQ(m.Guardada("Internet").NumeroLlamadas, 1);
     EXPECT_EQ(m.Guardada("Hoy").NumeroLlamadas, 1);
+}
+
+TEST_F(Diferida, MientrasElProgramaTieneUnaLlamadaEnCursoNoSeAnotaOtra)
+{
+    m.p.Escribe(std::string(kClaveLlamadaEnCurso), "Conexion", "Internet");
+    const std::string antes = ExportaRegedit(registro);
+    EXPECT_FALSE(RegistraLlamada(registro, "Internet", kMiercoles + 11h, 405, std::nullopt, kMiercoles + 12h, r, error));
+    EXPECT_THAT(error, HasSubstr("midiendo una llamada"));
+    EXPECT_EQ(ExportaRegedit(registro), antes);
+    EXPECT_FALSE(std::filesystem::exists(m.dir / "Internet.LOG"));
 }
 
 TEST_F(Diferida, UnaLlamadaBBSTomaLaNegociacion)
