@@ -5,6 +5,7 @@
 #include "control/contexto.h"
 #include "control/control_llamadas.h"
 #include "metering/contador.h"
+#include "metering/tramos.h"
 #include "records/archivo_llamadas.h"
 
 #include <algorithm>
@@ -361,6 +362,8 @@ void ReanudaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &l)
     ctx.PasosLlamada = l.Pasos;
     ctx.DuracionLlamadaMs = 0;
     m.TiempoInicial = l.TiempoInicial;
+    // The call's cycles follow the bands of the tariff as a start loads them.
+    DuracionCicloActual(ctx, true);
 
     // The clock reads the time since the call's start on the wall clock, whatever the tick did
     // while the program was not running (a restart of the machine starts it again).
