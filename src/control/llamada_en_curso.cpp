@@ -34,8 +34,12 @@ std::string Texto(T valor)
     return std::to_string(valor);
 }
 
-std::string Texto(FechaHora valor) { return Texto(valor.time_since_epoch().count()); }
-std::string Texto(InstanteMs valor) { return Texto(valor.time_since_epoch().count()); }
+// A moment as the count of its clock's units since the epoch.
+template <class Reloj, class Duracion>
+std::string Texto(std::chrono::time_point<Reloj, Duracion> valor)
+{
+    return Texto(valor.time_since_epoch().count());
+}
 std::string Texto(bool valor) { return TextoFlag(valor); }
 std::string Texto(const std::optional<std::int64_t> &valor) { return valor ? Texto(*valor) : std::string(); }
 
@@ -57,21 +61,13 @@ bool Lee(std::string_view texto, float &valor)
     return std::from_chars(texto.data(), texto.data() + texto.size(), valor).ptr == texto.data() + texto.size();
 }
 
-bool Lee(std::string_view texto, FechaHora &valor)
+template <class Reloj, class Duracion>
+bool Lee(std::string_view texto, std::chrono::time_point<Reloj, Duracion> &valor)
 {
-    std::int64_t segundos = 0;
-    if (!Lee(texto, segundos))
+    std::int64_t cuenta = 0;
+    if (!Lee(texto, cuenta))
         return false;
-    valor = FechaHora{std::chrono::seconds{segundos}};
-    return true;
-}
-
-bool Lee(std::string_view texto, InstanteMs &valor)
-{
-    std::int64_t ms = 0;
-    if (!Lee(texto, ms))
-        return false;
-    valor = InstanteMs{std::chrono::milliseconds{ms}};
+    valor = std::chrono::time_point<Reloj, Duracion>{Duracion{cuenta}};
     return true;
 }
 

@@ -48,7 +48,8 @@ protected:
         std::string texto = prueba::RegistroEjemplo();
         const std::string raiz = "[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0";
         texto += raiz + "\\General]\n\"Modo\"=\"1\"\n\n" + raiz +
-                 "\\Tarifas]\n\"TiempoNegociacion\"=\"0\"\n\"ConTiempoDescartar\"=\"0\"\n\n";
+                 "\\Tarifas]\n\"TiempoNegociacion\"=\"0\"\n\"ConTiempoDescartar\"=\"0\"\n\n" + raiz +
+                 "\\Conexiones]\n\"ConexionUltima\"=\"Infovia\"\n\n";
         for (const char *dia : {"LAV", "SAB", "DOM"})
             texto += raiz + "\\Tarifas\\Normal\\" + dia + "]\n\"t1\"=\"0;86400;1;2000;0;65280\"\n\n";
         for (const char *conexion : {"Infovia", "Telvim"})
