@@ -95,6 +95,15 @@ bool Lee(std::string_view texto, std::array<T, 3> &valores)
     return true;
 }
 
+// The fields that change while the call runs, by their value names.
+template <class Campo>
+bool RecorreCamposDelMomento(LlamadaEnCurso &l, const Campo &campo)
+{
+    return campo("Pasos", l.Pasos) && campo("MsReloj", l.MsReloj) && campo("SiguientePasoMs", l.SiguientePasoMs) &&
+           campo("CicloActual", l.CicloActual) && campo("CambioFaseMs", l.CambioFaseMs) &&
+           campo("FaseEspecial", l.FaseEspecial);
+}
+
 // Every field by its value name, for writing and for reading back.
 template <class Campo>
 bool RecorreCampos(LlamadaEnCurso &l, const Campo &campo)
@@ -105,23 +114,23 @@ bool RecorreCampos(LlamadaEnCurso &l, const Campo &campo)
            campo("LlamadasAntes", l.LlamadasAntes) && campo("GastoAntes", l.GastoAntes) &&
            campo("UltimaAntes", l.UltimaAntes) && campo("ArchivoPeriodo", l.ArchivoPeriodo) &&
            campo("ArchivoConexion", l.ArchivoConexion) && campo("LineaPeriodo", l.LineaPeriodo) &&
-           campo("LineaConexion", l.LineaConexion) && campo("Pasos", l.Pasos) && campo("MsReloj", l.MsReloj) &&
-           campo("SiguientePasoMs", l.SiguientePasoMs) && campo("CicloActual", l.CicloActual) &&
-           campo("CambioFaseMs", l.CambioFaseMs) && campo("FaseEspecial", l.FaseEspecial) &&
+           campo("LineaConexion", l.LineaConexion) && RecorreCamposDelMomento(l, campo) &&
            campo("Terminada", l.Terminada) && campo("Linea", l.Linea) &&
            campo("PasosPeriodoAntes", l.PasosPeriodoAntes) && campo("PasosConexionAntes", l.PasosConexionAntes) &&
            campo("PeriodoEscrito", l.PeriodoEscrito) && campo("ConexionEscrito", l.ConexionEscrito);
 }
 
-bool Escribe(Contexto &ctx, LlamadaEnCurso &llamada)
+// Every field, or only those that change while the call runs.
+bool Escribe(Contexto &ctx, LlamadaEnCurso &llamada, bool soloDelMomento = false)
 {
     const ClaveAbierta clave = ClaveAbierta::Crea(ctx.Registro, ctx.ClaveRaiz, kClaveLlamadaEnCurso);
-    return clave && RecorreCampos(llamada, [&](std::string_view nombre, const auto &valor) {
-               if constexpr (std::is_same_v<std::decay_t<decltype(valor)>, std::string>)
-                   return ctx.Registro.EscribirValor(clave.clave(), nombre, valor);
-               else
-                   return ctx.Registro.EscribirValor(clave.clave(), nombre, Texto(valor));
-           });
+    const auto escribe = [&](std::string_view nombre, const auto &valor) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(valor)>, std::string>)
+            return ctx.Registro.EscribirValor(clave.clave(), nombre, valor);
+        else
+            return ctx.Registro.EscribirValor(clave.clave(), nombre, Texto(valor));
+    };
+    return clave && (soloDelMomento ? RecorreCamposDelMomento(llamada, escribe) : RecorreCampos(llamada, escribe));
 }
 
 bool Borra(Contexto &ctx)
@@ -207,6 +216,9 @@ void DeshaceLlamada(Contexto &ctx, const LlamadaEnCurso &l)
 
 void AnotaLlamadaEnCurso(Contexto &ctx, bool porATR, HandleRAS handle, HandleRAS marcada)
 {
+    // Whatever a failed hive left of an earlier call is not this call's.
+    if (ctx.LlamadaRecuperable)
+        Borra(ctx);
     LlamadaEnCurso l;
     l.Conexion = ctx.ConexionActual.Nombre;
     l.Modo = ctx.Configuracion.Modo;
@@ -246,7 +258,8 @@ bool GuardaLlamadaEnCurso(Contexto &ctx)
     l.CicloActual = m.CicloActual;
     l.CambioFaseMs = MsEntre(cero, m.TickCambioFase);
     l.FaseEspecial = m.FaseEspecial;
-    return Escribe(ctx, l);
+    // The rest was written with the call's first save.
+    return Escribe(ctx, l, HayLlamadaEnCurso(ctx));
 }
 
 void GuardaRelojLlamadaEnCurso(Contexto &ctx)
