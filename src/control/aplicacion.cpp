@@ -125,6 +125,7 @@ void Aplicacion::Une(SuperficiePrincipal &superficie)
     control_->Modo(c.Modo == ModoBBS && !ctx_.PuertoLegible ? ModoManual : c.Modo);
     control_->ActualizaListaConexiones();
     control_->Semaforo(0);
+    control_->RecuperaLlamadaEnCurso();
 }
 
 std::optional<FilaLista> Aplicacion::SeleccionaFila(const std::string &nombre)

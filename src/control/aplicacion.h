@@ -57,7 +57,8 @@ public:
     void CompruebaPuerto();
 
     // The main window from now on: its clock, the call controller over it with call control
-    // switched on and the stored mode applied, the connection list filled.
+    // switched on and the stored mode applied, the connection list filled, and a call that a
+    // killed run left behind taken up again or ended.
     void Une(SuperficiePrincipal &superficie);
     // Selects the connection used last and prepares the start button for it.
     void SeleccionaUltimaConexion();

@@ -59,6 +59,9 @@ struct Contexto {
     telvimar::EstadoTramos EstadoTramos;
 
     bool RelojEnMarcha = false;  // a call is being metered
+    // The call in progress is kept in the hive, to be taken up again or finished after a kill.
+    // telvimar-cli, which records a whole call in one transaction, keeps none.
+    bool LlamadaRecuperable = true;
 
     // The call in progress: set by the meter and the controller, written by the call files.
     FechaHora InicioLlamada{};

@@ -4,6 +4,7 @@
 #include "control/avisos.h"
 #include "control/contexto.h"
 #include "control/informacion.h"
+#include "control/llamada_en_curso.h"
 #include "dialup/monitorras.h"
 #include "metering/contador.h"
 #include "metering/tramos.h"
@@ -47,6 +48,13 @@ std::filesystem::path DispositivoModem(Contexto &ctx)
         if (const ClaveAbierta general(ctx.Registro, ctx.ClaveRaiz, "General"); general)
             ctx.Registro.LeerValor(general.clave(), "DispositivoCOM" + std::to_string(puerto), asignado, "");
     return DispositivoPuerto(puerto, asignado);
+}
+
+bool EsLlamadaDescartada(const Contexto &ctx, std::uint8_t modo)
+{
+    const Configuracion &cfg = ctx.Configuracion;
+    return cfg.ConTiempoDescartar && static_cast<std::int64_t>(ctx.DuracionLlamadaMs) < cfg.TiempoDescartar * 1000LL &&
+           modo != ModoManual && !EsLlamadaDeVoz(ctx.ConexionActual);
 }
 
 ControlLlamadas::ControlLlamadas(Contexto &ctx, SuperficiePrincipal &superficie, MonitorRAS &monitor,
@@ -176,6 +184,9 @@ void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
     superficie_.PonRelojEnMarcha(true);
     control.ContadorConectado = porATR ? 0 : 99;
     IniciaContador(ctx_, conNegociacion);
+    // What the start charged is saved at once, with what a restart needs to go on with the call.
+    AnotaLlamadaEnCurso(ctx_, porATR, porATR ? monitor_.HandleConexionRAS() : 0, monitor_.ConexionMarcada());
+    GuardaAcumulados(ctx_);
     ResetActualizaInformacion(ctx_);
     ActualizaInformacion(ctx_, superficie_, true);
     if (cfg.ActLogsCadaPaso) {
@@ -223,19 +234,15 @@ bool ControlLlamadas::DetenControlLlamada()
             Llama(ganchos_.MarcaCodigosFin);
     }
 
-    const bool descartada = cfg.ConTiempoDescartar &&
-                            static_cast<std::int64_t>(ctx_.DuracionLlamadaMs) < cfg.TiempoDescartar * 1000LL &&
-                            Modo() != ModoManual && !EsLlamadaDeVoz(ctx_.ConexionActual);
+    const bool descartada = EsLlamadaDescartada(ctx_, Modo());
     if (descartada) {
         const auto acumulados = ctx_.Acumulados();
         for (std::size_t i = 0; i < acumulados.size(); ++i)
             *acumulados[i] = ctx_.Control.CopiasAcumulados[i];
     } else {
         AcumulaTiempoLlamada(ctx_);
-        EscribirLlamada(ctx_, true);
     }
-    CerrarArchivosLlamadas(ctx_);
-    GuardaAcumulados(ctx_);
+    CierraLlamada(ctx_, descartada);
 
     HabilitaMenusConfiguracion(true);
     ActualizaListaConexiones();
@@ -247,6 +254,58 @@ bool ControlLlamadas::DetenControlLlamada()
         monitor_.SondeaRAS();
     }
     return !descartada;
+}
+
+void ControlLlamadas::RecuperaLlamadaEnCurso()
+{
+    if (!HayLlamadaEnCurso(ctx_))
+        return;
+    LlamadaEnCurso llamada;
+    if (!LeeLlamadaEnCurso(ctx_, llamada)) {
+        // Its totals were saved with every step; only its line is lost.
+        MensajeError("No se puede leer la llamada que quedó en curso al cerrarse el programa; no se anotará "
+                     "en los archivos de llamadas.");
+        ctx_.Registro.BorrarClave(ctx_.ClaveRaiz, kClaveLlamadaEnCurso);
+    } else if (!llamada.Terminada && SigueLaLinea(llamada) && ActivaConexion(ctx_, llamada.Conexion)) {
+        ReanudaLlamada(llamada);
+        return;
+    } else {
+        FinalizaLlamadaEnCurso(ctx_, llamada);
+    }
+    // The roll-over start-up left for after the call.
+    ActualizaPeriodos(ctx_);
+    LeerConexion(ctx_, kConexionPeriodo, ctx_.ConexionPeriodo);
+    LeerConexion(ctx_, kConexionHoy, ctx_.ConexionHoy);
+    ActualizaListaConexiones();
+}
+
+bool ControlLlamadas::SigueLaLinea(const LlamadaEnCurso &llamada)
+{
+    if (llamada.PorATR)
+        return monitor_.SigueActiva(llamada.Handle, llamada.Conexion);
+    if (llamada.Modo == ModoBBS)
+        return HayPortadora();
+    // A call started by hand has no line to look at: it ends where it was last saved.
+    return false;
+}
+
+void ControlLlamadas::ReanudaLlamada(const LlamadaEnCurso &llamada)
+{
+    Modo(llamada.Modo);
+    if (llamada.Marcada != 0)
+        monitor_.ConexionMarcada(llamada.Marcada);
+    ReiniciaAvisos();
+    ctx_.Control.SinMasAvisos = false;
+    ReanudaLlamadaEnCurso(ctx_, llamada);
+    Semaforo(2);
+    superficie_.PonCaptionInicio(CargaTexto(llamada.PorATR ? kTextoDesconectar : kTextoParar));
+    superficie_.SeleccionaItem(ctx_.ConexionActual.Nombre);
+    HabilitaMenusConfiguracion(false);
+    superficie_.PonRelojEnMarcha(true);
+    // The programs to launch were launched by the run that started the call.
+    ctx_.Control.ContadorConectado = 99;
+    ResetActualizaInformacion(ctx_);
+    ActualizaInformacion(ctx_, superficie_, true);
 }
 
 void ControlLlamadas::cmdInicio_Click()
@@ -480,6 +539,7 @@ void ControlLlamadas::Tick()
     });
     if (!ctx_.RelojEnMarcha)
         return;
+    GuardaRelojLlamadaEnCurso(ctx_);
     ActualizaInformacion(ctx_, superficie_, false);
 
     // The first seconds of a dial-up connection: the light turns green when it is up, and on

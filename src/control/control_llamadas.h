@@ -13,6 +13,7 @@ namespace telvimar {
 
 struct Contexto;
 struct Conexion;
+struct LlamadaEnCurso;
 class MonitorRAS;
 class Portadora;
 class Sonido;
@@ -20,6 +21,10 @@ class Sonido;
 // The device of the modem's serial port PuertoCOM: TELVIMAR_COMn, else the hive value
 // General\DispositivoCOMn, else /dev/ttyS(n-1).
 std::filesystem::path DispositivoModem(Contexto &ctx);
+
+// The call just ended is too short to keep: discarding is on, it lasted less than the discard
+// time, it was started in mode `modo` other than Manual, and it is not a voice or fax call.
+bool EsLlamadaDescartada(const Contexto &ctx, std::uint8_t modo);
 
 // The call controller and the one-second tick: it starts and stops the metering of calls,
 // watches the line in the current mode, and keeps the main window in step. All its state
@@ -39,6 +44,10 @@ public:
     // Stops metering: the call is discarded when too short, or written to the call files.
     // True when it was kept.
     bool DetenControlLlamada();
+    // At start-up, a call that a killed run left behind: taken up again while its line is
+    // still up (a dial-up connection, a modem carrier), otherwise ended as its hang-up would
+    // have ended it.
+    void RecuperaLlamadaEnCurso();
     // The start button: stops the call in progress (in dial-up mode by hanging up), or starts
     // or dials the selected connection.
     void cmdInicio_Click();
@@ -75,6 +84,8 @@ private:
     void ReiniciaAvisos();
     void IniciaPorATR();
     void IniciaLlamada(bool porATR, bool conNegociacion);
+    bool SigueLaLinea(const LlamadaEnCurso &llamada);
+    void ReanudaLlamada(const LlamadaEnCurso &llamada);
     void MuestraLlamadaEnLista();
     void Cuelga(std::uint32_t handle);
     void MensajeError(const std::string &texto);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/llamada_en_curso.h"
 #include "records/conexiones.h"
 
 #include <array>
@@ -33,6 +34,8 @@ struct EstadoControl {
     std::int16_t ContadorConectado = 99;
     std::int32_t TicksDesdeActualizacion = 0;
     CacheInformacion Informacion;
+    // The call being metered as the hive keeps it for a restart.
+    LlamadaEnCurso Llamada;
     // A tick is running: one that comes due inside it (from a message box or the catch-up's
     // pause for messages) is skipped rather than nested.
     bool EnTick = false;

@@ -7,6 +7,7 @@
 #include "control/contexto.h"
 #include "control/control_llamadas.h"
 #include "control/informacion.h"
+#include "control/llamada_en_curso.h"
 #include "control/superficie_memoria.h"
 #include "dialup/monitorras.h"
 #include "dialup/redsimulada.h"
@@ -88,6 +89,9 @@ struct Medidor {
         : reloj(inicio), dialogos(resultado), ctx(registro, reloj, dialogos, Regional::DelEntorno())
     {
         ctx.PuertoLegible = true;
+        // A call measured here is kept whole or not at all; a call in progress in the hive is
+        // the running program's.
+        ctx.LlamadaRecuperable = false;
         ctx.RelojLlamada.Canvas(&superficie);
         // Nobody looks at a clock: the band colours need not be followed.
         superficie.relojVisible = false;
@@ -280,6 +284,14 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
         return false;
     }
 
+    // The whole call reaches the hive in one transaction, or nothing of it does.
+    Transaccion todo(registro);
+    // Its call files and totals are the call's until it is ended; a restart of the program ends it.
+    if (ClaveAbierta(registro, HKEY_CURRENT_USER, std::string(kRutaRaiz) + "\\" + std::string(kClaveLlamadaEnCurso))) {
+        error = "Telvimar está midiendo una llamada, o quedó una sin terminar al cerrarse; "
+                "esta se podrá anotar cuando aquella termine";
+        return false;
+    }
     if (!m.Arranca(error))
         return false;
     if (!ActivaConexion(ctx, conexion)) {
@@ -329,6 +341,10 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
     }
     m.Recorre(duracion * 1000);
     const bool guardada = m.control.DetenControlLlamada();
+    if (!todo.Confirma()) {
+        error = "no se pudo guardar la llamada en el registro";
+        return false;
+    }
     m.Resultado(resultado, guardada);
     return true;
 }

@@ -40,8 +40,10 @@ bool MidePrecio(Registro &registro, const std::string &tarifa, FechaHora inicio,
 // it live: the connection's totals, "Periodo Actual", "Hoy" and the call files change. `modo`
 // is 0 manual, 1 dial-up or 2 BBS; none takes the mode the connection's kind selects. Time
 // alerts do not cut such a call short. The call must have begun today and be over by `ahora`,
-// since "Hoy" and the billing periods only move forward. False with `error` for an unknown
-// connection or a call outside that time.
+// since "Hoy" and the billing periods only move forward. The hive takes the whole call in one
+// transaction at its end, or nothing of it. False with `error` for an unknown connection, a
+// call outside that time, a call that the program is metering or left unfinished, or a hive
+// that did not take it.
 bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora inicio, std::int32_t duracion,
                      std::optional<std::uint8_t> modo, FechaHora ahora, ResultadoMedida &resultado,
                      std::string &error);

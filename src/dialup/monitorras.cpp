@@ -4,6 +4,7 @@
 #include "util/cadenas.h"
 #include "util/textos.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace telvimar {
@@ -110,11 +111,25 @@ HandleRAS MonitorRAS::SondeaRAS()
         return 0;
     }
     nombreConexionRAS_ = conexiones.front().entrada;
+    handleConexionRAS_ = conexiones.front().handle;
     EstadoConexionRAS estado;
     if (backend_->LeeEstadoConexion(conexiones.front().handle, estado) != kRasCorrecto)
         return 0;
     estadoRAS_ = estado.estado;
     return estado.estado == kRasEstadoConectado ? conexiones.front().handle : 0;
+}
+
+bool MonitorRAS::SigueActiva(HandleRAS handle, std::string_view entrada)
+{
+    std::vector<RegistroConexionRAS> conexiones;
+    if (!backend_ || handle == 0 || backend_->EnumeraConexiones(kRegistrosSondeo, conexiones) != kRasCorrecto)
+        return false;
+    const bool listada = std::any_of(conexiones.begin(), conexiones.end(), [&](const RegistroConexionRAS &c) {
+        return c.handle == handle && c.entrada == entrada;
+    });
+    EstadoConexionRAS estado;
+    return listada && backend_->LeeEstadoConexion(handle, estado) == kRasCorrecto &&
+           estado.estado != kRasEstadoDesconectado;
 }
 
 int MonitorRAS::IndiceEntradaRAS(std::string_view nombre)

@@ -48,8 +48,11 @@ public:
     HandleRAS SondeaRAS();
     // The state of the first active connection at the last poll; 0 when there was none.
     std::uint32_t EstadoRAS() const { return estadoRAS_; }
-    // The entry name of the first active connection found by a poll.
+    // The entry name and the handle of the first active connection found by a poll.
     const std::string &NombreConexionRAS() const { return nombreConexionRAS_; }
+    HandleRAS HandleConexionRAS() const { return handleConexionRAS_; }
+    // The connection of that handle, dialed to that entry, is still listed and not disconnected.
+    bool SigueActiva(HandleRAS handle, std::string_view entrada);
     // The index of the entry of exactly that name (capital letters count), -1 when none.
     int IndiceEntradaRAS(std::string_view nombre);
     // The entries' names in the phonebook's order.
@@ -87,6 +90,7 @@ private:
     HandleRAS conexionMarcada_ = 0;
     std::uint32_t estadoRAS_ = 0;
     std::string nombreConexionRAS_;
+    HandleRAS handleConexionRAS_ = 0;
     std::string velocidadConexion_;
     std::function<void(HandleRAS)> seguimiento_;
     std::unique_ptr<BackendATR> backend_;

@@ -1,6 +1,7 @@
 #include "metering/contador.h"
 
 #include "control/contexto.h"
+#include "control/llamada_en_curso.h"
 #include "control/informacion.h"
 #include "control/superficie_principal.h"
 #include "metering/telefono.h"
@@ -9,6 +10,7 @@
 #include "util/formato.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace telvimar {
 
@@ -25,6 +27,15 @@ constexpr int kPasosPorRespiro = 100;
 bool Antes(std::uint32_t a, std::uint32_t b)
 {
     return MsEntre(b, a) < 0;
+}
+
+// A total's time with the call's seconds added; a total at the end of its 32 bits stays there
+// (years of calls, or a hand-edited value) instead of turning negative.
+std::int32_t TiempoMas(std::int32_t inicial, std::int32_t segundos)
+{
+    using Limites = std::numeric_limits<std::int32_t>;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{inicial} + segundos, Limites::min(), Limites::max()));
 }
 
 void SumaGasto(Contexto &ctx, float importe)
@@ -187,14 +198,15 @@ void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
         ++ctx.PasosLlamada;
         m.ImportePaso = ImporteDePasos(ctx, 1);
         SumaGasto(ctx, m.ImportePaso);
+        m.CicloActual = CicloDeTramo(ctx);
+        m.TickSiguientePaso += static_cast<std::uint32_t>(m.CicloActual);
+        // Saved with the next step already set, so that a restart never charges this one again.
         GuardaAcumulados(ctx);
         ActualizaInformacion(ctx, superficie, true);
         if (cfg.ActLogsCadaPaso) {
             ctx.DuracionLlamadaMs = ctx.RelojLlamada.HoraActualLong();
             EscribirLlamada(ctx, false);
         }
-        m.CicloActual = CicloDeTramo(ctx);
-        m.TickSiguientePaso += static_cast<std::uint32_t>(m.CicloActual);
         if (++repeticiones % kPasosPorRespiro == 0) {
             superficie.ProcesaMensajesPendientes();
             // The user may have stopped the call meanwhile: nothing more is charged to it.
@@ -210,7 +222,7 @@ void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
     const std::int32_t segundos = ctx.RelojLlamada.HoraActualLong() / 1000;
     const auto acumulados = ctx.Acumulados();
     for (std::size_t i = 0; i < acumulados.size(); ++i)
-        acumulados[i]->TiempoAcumulado = m.TiempoInicial[i] + segundos;
+        acumulados[i]->TiempoAcumulado = TiempoMas(m.TiempoInicial[i], segundos);
 }
 
 void ColoreaReloj(Contexto &ctx, SuperficiePrincipal &superficie)
@@ -229,6 +241,8 @@ bool GuardaAcumulados(Contexto &ctx)
     Transaccion transaccion(ctx.Registro);
     for (Conexion *c : ctx.Acumulados())
         GuardarConexion(ctx, *c);
+    if (ctx.RelojEnMarcha)
+        GuardaLlamadaEnCurso(ctx);
     return transaccion.Confirma();
 }
 
@@ -244,7 +258,7 @@ void AcumulaTiempoLlamada(Contexto &ctx)
 {
     const auto acumulados = ctx.Acumulados();
     for (std::size_t i = 0; i < acumulados.size(); ++i)
-        acumulados[i]->TiempoAcumulado = ctx.Contador.TiempoInicial[i] + ctx.DuracionLlamadaMs / 1000;
+        acumulados[i]->TiempoAcumulado = TiempoMas(ctx.Contador.TiempoInicial[i], ctx.DuracionLlamadaMs / 1000);
 }
 
 } // namespace telvimar

@@ -57,7 +57,7 @@ void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
 // clock is on screen.
 void ColoreaReloj(Contexto &ctx, SuperficiePrincipal &superficie);
 // Writes ConexionActual, ConexionPeriodo and ConexionHoy in one hive transaction: all three
-// or none.
+// or none; while a call is metered, the call in progress goes with them.
 bool GuardaAcumulados(Contexto &ctx);
 // Stops the clock and fixes the call's duration and end.
 void TerminaContador(Contexto &ctx);

@@ -29,6 +29,11 @@ void cReloj::Inicializar(std::int32_t segundos)
     horaInicialLong_ = reloj_.Tick() - s * 1000;
 }
 
+void cReloj::Reanuda(std::int32_t ms)
+{
+    horaInicialLong_ = reloj_.Tick() - static_cast<std::uint32_t>(std::max(ms, 0));
+}
+
 void cReloj::Refresh()
 {
     if (enMarcha_)

@@ -47,6 +47,8 @@ public:
 
     // Starts the reading at `segundos`: 60 or more count as 59, below 0 as 0.
     void Inicializar(std::int32_t segundos);
+    // Starts the reading at `ms`, however long: a call taken up again after a restart.
+    void Reanuda(std::int32_t ms);
     // Advances the reading while running, then paints it when its text changed.
     void Refresh();
 

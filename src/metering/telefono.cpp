@@ -102,12 +102,19 @@ std::string FormatoDuracion(std::int32_t segundos)
 
 std::string FormatoDuracionAlineada(std::int32_t segundos)
 {
+    constexpr std::size_t kAncho = 11;
     long long s = 0;
-    std::string horas = Signo(segundos, s);
-    horas += Dos(s / 3600);
+    const std::string signo = Signo(segundos, s);
+    std::string horas = signo + Dos(s / 3600);
     if (horas.size() < 5)
         horas.insert(0, 5 - horas.size(), ' ');
-    return horas + ":" + Dos(s % 3600 / 60) + ":" + Dos(s % 60);
+    std::string texto = horas + ":" + Dos(s % 3600 / 60) + ":" + Dos(s % 60);
+    // 100,000 hours or more: days, hours and minutes, as the call lines show a long call.
+    if (texto.size() > kAncho)
+        texto = signo + std::to_string(s / 86400) + "d" + Dos(s % 86400 / 3600) + ":" + Dos(s % 3600 / 60);
+    if (texto.size() > kAncho)
+        texto = signo + std::to_string(s / 86400) + "d" + Dos(s % 86400 / 3600);
+    return std::string(kAncho - std::min(texto.size(), kAncho), ' ') + texto;
 }
 
 std::int32_t SegundosDeHHMM(std::string_view hhmm)

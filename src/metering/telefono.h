@@ -21,6 +21,7 @@ std::string FormatoHHMMSSmmm(std::int32_t ms);
 // Hours (whole days count 24 each), minutes and seconds of `segundos`: 90061 gives "25:01:01".
 std::string FormatoDuracion(std::int32_t segundos);
 // As FormatoDuracion with the hours right-aligned in five characters: 3600 gives "   01:00:00".
+// Always 11 characters: from 100,000 hours on, days, hours and minutes ("24855d03:14").
 std::string FormatoDuracionAlineada(std::int32_t segundos);
 
 // "HH:MM": the first two characters as hours and the last two as minutes, each read as a

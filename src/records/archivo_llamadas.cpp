@@ -103,6 +103,16 @@ std::string LineaUsuario(std::string_view usuario)
     return TextoRecurso(802, {{"|1", usuario}});
 }
 
+// The step total of header line 3. What is not a plausible count (a word, "1E+300") is a
+// damaged field: none.
+std::optional<std::int64_t> PasosDeLinea(const std::string &linea, const Regional &regional)
+{
+    const auto previo = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), regional);
+    if (previo && std::abs(*previo) < 1e15)
+        return static_cast<std::int64_t>(*previo);
+    return std::nullopt;
+}
+
 // The widest value of `ancho` characters in the form of `texto` (sign, decimals): all nines.
 std::string MayorQueCabe(std::string_view texto, int ancho, const Regional &r)
 {
@@ -135,18 +145,14 @@ std::string CampoNumero(T valor, const std::string &mascara, int ancho, const Re
 }
 
 // Puts the record's values into the fields of header line `numero` (3 to 6). Line 3's step
-// total is the one it holds plus `pasos`; what is not a plausible count there (a word,
-// "1E+300") is a damaged field and starts again from `pasos`.
+// total is the one it holds plus `pasos`; a damaged total starts again from `pasos`.
 void PonCampos(const Contexto &ctx, const Conexion &conexion, std::int64_t pasos, std::int64_t numero,
                std::string &linea)
 {
     const Regional &r = ctx.Regional;
     switch (numero) {
     case 3: {
-        std::int64_t total = pasos;
-        const auto previo = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), r);
-        if (previo && std::abs(*previo) < 1e15)
-            total += static_cast<std::int64_t>(*previo);
+        const std::int64_t total = pasos + PasosDeLinea(linea, r).value_or(0);
         PonColumnas(linea, kColPasos, CampoNumero(total, "###,###,##0", kAnchoPasos, r));
         PonColumnas(linea, kColInicioPeriodo, Fecha10(conexion.PeriodoInicio, r));
         if (const auto ultimo = UltimoDiaPeriodo(conexion.PeriodoInicio, conexion.NumeroPeriodos, conexion.PeriodoDuracion))
@@ -328,6 +334,22 @@ void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &co
     }
 }
 
+std::optional<std::int64_t> PasosCabecera(Contexto &ctx, const ArchivoLineas &archivo)
+{
+    std::string linea;
+    if (archivo.LeerLinea(3, linea))
+        return std::nullopt;
+    return PasosDeLinea(linea, ctx.Regional);
+}
+
+void EscribirLlamadaEn(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion, std::int64_t numero,
+                       std::string_view linea, std::optional<std::int64_t> pasos)
+{
+    if (pasos)
+        ActualizaCabecera(ctx, &archivo, conexion, *pasos);
+    Graba(ctx.Dialogos, [&] { return archivo.EscribirLineaEn(numero, linea); });
+}
+
 std::string NombreSiguienteArchivo(std::string_view ruta)
 {
     std::string extension;
@@ -379,12 +401,10 @@ void EscribirLlamada(Contexto &ctx, bool actualizaCabeceras)
 {
     const FechaHora fin = actualizaCabeceras ? ctx.FinLlamada : ctx.InicioLlamada + seconds{ctx.DuracionLlamadaMs / 1000};
     const std::string linea = LineaLlamada(ctx, fin);
+    const auto pasos = actualizaCabeceras ? std::optional<std::int64_t>(ctx.PasosLlamada) : std::nullopt;
     auto escribe = [&](ArchivoLineas *archivo, const Conexion &conexion, std::int64_t numero) {
-        if (!archivo)
-            return;
-        if (actualizaCabeceras)
-            ActualizaCabecera(ctx, archivo, conexion, ctx.PasosLlamada);
-        Graba(ctx.Dialogos, [&] { return archivo->EscribirLineaEn(numero, linea); });
+        if (archivo)
+            EscribirLlamadaEn(ctx, *archivo, conexion, numero, linea, pasos);
     };
     escribe(ctx.ArchivoPeriodo.get(), ctx.ConexionPeriodo, ctx.LineaPeriodo);
     escribe(ctx.ArchivoConexion.get(), ctx.ConexionActual, ctx.LineaConexion);

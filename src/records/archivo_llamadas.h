@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,13 @@ std::error_code EscribirCabecera(Contexto &ctx, ArchivoLineas &archivo, const Co
 // hold; it never runs into the next field. A write that fails shows the write message.
 // Nothing when `archivo` is null.
 void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &conexion, std::int64_t pasos);
+
+// The step total the header shows now; none when its field is damaged or cannot be read.
+std::optional<std::int64_t> PasosCabecera(Contexto &ctx, const ArchivoLineas &archivo);
+// Writes a call's line at line `numero`; with `pasos`, the header is first brought up to date
+// with that many more steps (the end of a call).
+void EscribirLlamadaEn(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion, std::int64_t numero,
+                       std::string_view linea, std::optional<std::int64_t> pasos);
 
 // The path of the next period's call file: "Internet.LOG" → "Internet000.LOG" →
 // "Internet001.LOG" … "Internet999.LOG" → "Internet1000.LOG"; an extension other than ".LOG"

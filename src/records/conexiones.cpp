@@ -3,6 +3,7 @@
 #include "config/claves.h"
 #include "config/valores.h"
 #include "control/contexto.h"
+#include "control/llamada_en_curso.h"
 #include "util/formato.h"
 #include "util/textos.h"
 
@@ -271,7 +272,9 @@ bool IniciaConexiones(Contexto &ctx)
         CrearConexion(ctx, kConexionPeriodo, TipoPeriodo);
         CrearConexion(ctx, kConexionHoy, TipoHoy);
     }
-    ActualizaPeriodos(ctx);
+    // A call left behind by a killed run stays in the periods it started in until it is ended.
+    if (!HayLlamadaEnCurso(ctx))
+        ActualizaPeriodos(ctx);
     LeerConexion(ctx, kConexionPeriodo, ctx.ConexionPeriodo);
     LeerConexion(ctx, kConexionHoy, ctx.ConexionHoy);
     return !ctx.FinSolicitado;

@@ -77,7 +77,8 @@ void ActualizaPeriodos(Contexto &ctx);
 // The same at the first change of day while no call is metered; true when it ran.
 bool ActualizaPeriodosSiCambiaDia(Contexto &ctx);
 // The records' part of start-up: the current connection and its band, the totals records
-// (created when missing), the period roll-over and ConexionPeriodo/ConexionHoy loaded.
+// (created when missing), the period roll-over (not while a killed run left a call behind)
+// and ConexionPeriodo/ConexionHoy loaded.
 // False when the user chose to end the program.
 bool IniciaConexiones(Contexto &ctx);
 

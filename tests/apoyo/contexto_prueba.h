@@ -24,13 +24,20 @@ public:
     // Wednesday 14 January 1998, 10:00:00, unless told otherwise.
     explicit ContextoPrueba(FechaHora inicio = std::chrono::local_days{std::chrono::year{1998} / 1 / 14} +
                                               std::chrono::hours{10})
-        : registro_(AbreRegistro(dir_)), reloj(inicio), ctx(*registro_, reloj, dialogos)
+        : ContextoPrueba(inicio, std::filesystem::path())
+    {
+    }
+    // Over the hive file `registro` (one of its own when empty), the tick starting at `tick`.
+    ContextoPrueba(FechaHora inicio, const std::filesystem::path &registro, std::uint32_t tick = 0)
+        : ruta_(registro.empty() ? dir_ / "registro.sqlite" : registro), registro_(AbreRegistro(ruta_)),
+          reloj(inicio, tick), ctx(*registro_, reloj, dialogos)
     {
         if (!registro_->AbrirClave(HKEY_CURRENT_USER, kRutaRaiz, ctx.ClaveRaiz))
             throw std::runtime_error("sin clave raíz");
     }
 
     Registro &registro() { return *registro_; }
+    const std::filesystem::path &RutaRegistro() const { return ruta_; }
 
     // A value written as the program writes texts (REG_SZ), creating its key.
     void Escribe(std::string_view ruta, std::string_view nombre, std::string_view texto)
@@ -81,16 +88,17 @@ public:
     }
 
 private:
-    static std::unique_ptr<Registro> AbreRegistro(const DirectorioTemporal &dir)
+    static std::unique_ptr<Registro> AbreRegistro(const std::filesystem::path &ruta)
     {
         std::string error;
-        auto registro = Registro::Abre(dir / "registro.sqlite", error);
+        auto registro = Registro::Abre(ruta, error);
         if (!registro)
             throw std::runtime_error(error);
         return registro;
     }
 
     DirectorioTemporal dir_;
+    std::filesystem::path ruta_;
     std::unique_ptr<Registro> registro_;
 
 public:

@@ -53,6 +53,15 @@ public:
         ctx.PuertoLegible = true;
     }
 
+    // The program started again over the hive and the simulated network of `anterior`, as after
+    // `anterior` was killed, its clock at `ahora` and its tick wherever the new run finds it.
+    MotorPrueba(const MotorPrueba &anterior, FechaHora ahora, std::uint32_t tick)
+        : p(ahora, anterior.p.RutaRegistro(), tick), xdg("XDG_CONFIG_HOME", anterior.dir.Ruta().c_str()), superficie(sup)
+    {
+        sup.grabando = true;
+        ctx.PuertoLegible = true;
+    }
+
     // Loads the settings as start-up does; call after writing the hive.
     void Arranca()
     {

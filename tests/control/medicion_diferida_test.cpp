@@ -1,13 +1,17 @@
 #include "apoyo/motor_prueba.h"
 #include "apoyo/pila_corta.h"
 #include "config/regedit.h"
+#include "control/llamada_en_curso.h"
 #include "control/medicion_diferida.h"
 #include "records/archivo_lineas.h"
 
 #include <QProcess>
 
+#include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -137,6 +141,16 @@ TEST_F(Diferida, UnaLlamadaCortaDeAccesoTelefonicoSeDescartaComoEnVivo)
     EXPECT_FALSE(r.descartada);
     EXPECT_EQ(m.Guardada("Internet").NumeroLlamadas, 1);
     EXPECT_EQ(m.Guardada("Hoy").NumeroLlamadas, 1);
+}
+
+TEST_F(Diferida, MientrasElProgramaTieneUnaLlamadaEnCursoNoSeAnotaOtra)
+{
+    m.p.Escribe(std::string(kClaveLlamadaEnCurso), "Conexion", "Internet");
+    const std::string antes = ExportaRegedit(registro);
+    EXPECT_FALSE(RegistraLlamada(registro, "Internet", kMiercoles + 11h, 405, std::nullopt, kMiercoles + 12h, r, error));
+    EXPECT_THAT(error, HasSubstr("midiendo una llamada"));
+    EXPECT_EQ(ExportaRegedit(registro), antes);
+    EXPECT_FALSE(std::filesystem::exists(m.dir / "Internet.LOG"));
 }
 
 TEST_F(Diferida, UnaLlamadaBBSTomaLaNegociacion)
@@ -271,6 +285,59 @@ TEST_F(OrdenesMedida, LlamadaTerminaConErrorSiUnArchivoDeLlamadasSeRechaza)
     EXPECT_THAT(errores, HasSubstr("sino una carpeta"));
     EXPECT_THAT(errores, HasSubstr("no se ha podido hacer todo"));
     EXPECT_THAT(salida, HasSubstr("Pasos:     2\n"));
+}
+
+TEST_F(OrdenesMedida, MatarlaAMitadDeUnaLlamadaNoDejaNadaDeEllaEnLosTotales)
+{
+    // A step every second, for hours of today: long enough to be killed in the middle.
+    const FechaHora ahora = RelojSistema().Ahora();
+    const Fecha hoy = floor<days>(ahora);
+    const int duracion = std::min(static_cast<int>((ahora - hoy).count()) - 5, 30'000);
+    if (duracion < 5'000)
+        GTEST_SKIP() << "too close to midnight";
+    const std::string ruta = "HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0";
+    const std::string archivo = (dir / "Internet.LOG").string();
+    std::string texto = "REGEDIT4\n\n[" + ruta + "\\Conexiones\\Internet]\n\"TipoConexion\"=\"4\"\n"
+                        "\"Tarifa\"=\"Normal\"\n\"NumeroLlamadas\"=\"0\"\n\"Gasto\"=\"0\"\n\"FicheroLog\"=\"" +
+                        archivo + "\"\n\n";
+    for (const char *dia : {"LAV", "SAB", "DOM"})
+        texto += "[" + ruta + "\\Tarifas\\Normal\\" + dia + "]\n\"t1\"=\"0;86400;0;1000;0;65280\"\n\n";
+    const std::filesystem::path hive = dir / "registro.sqlite";
+    prueba::PreparaRegistro(hive, texto);
+
+    const year_month_day dia{hoy};
+    char inicio[32];
+    std::snprintf(inicio, sizeof inicio, "%04d-%02u-%02u 00:00:00", static_cast<int>(dia.year()),
+                  static_cast<unsigned>(dia.month()), static_cast<unsigned>(dia.day()));
+    QProcess proceso;
+    proceso.start(QString::fromStdString(kPrograma.string()),
+                  {"llamada", "--conexion", "Internet", "--inicio", inicio, "--duracion", QString::number(duracion),
+                   "--modo", "manual", "--registro", QString::fromStdString(hive.string())});
+    // The call files are opened when the call starts.
+    const auto limite = steady_clock::now() + 20s;
+    while (!std::filesystem::exists(archivo) && steady_clock::now() < limite)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(std::filesystem::exists(archivo));
+    ::kill(static_cast<pid_t>(proceso.processId()), SIGKILL);
+    ASSERT_TRUE(proceso.waitForFinished(10000));
+
+    std::string error;
+    const auto registro = Registro::Abre(hive, error);
+    ASSERT_TRUE(registro) << error;
+    std::vector<std::string> lineas;
+    std::error_code ec;
+    ASSERT_TRUE(LeerLineas(archivo, lineas, ec));
+    const bool anotada = lineas.size() == 10;
+    for (const char *nombre : {"Internet", "Telvim", "Hoy"}) {
+        const std::string clave = std::string("Conexiones\\") + nombre;
+        const std::string llamadas = LeeTextoPrograma(*registro, clave, "NumeroLlamadas");
+        EXPECT_EQ(llamadas, anotada ? "1" : nombre == std::string("Internet") ? "0" : "<falta>") << nombre;
+        if (anotada) {
+            EXPECT_EQ(LeeTextoPrograma(*registro, clave, "TiempoAcumulado"), std::to_string(duracion)) << nombre;
+        } else if (nombre == std::string("Internet")) {
+            EXPECT_EQ(LeeTextoPrograma(*registro, clave, "Gasto"), "0") << nombre;
+        }
+    }
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "apoyo/motor_prueba.h"
 #include "metering/contador.h"
+#include "records/archivo_lineas.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace telvimar;
 using namespace telvimar::prueba;
@@ -211,6 +214,23 @@ TEST_F(Contador, LosPasosSeQuedanEn32767YLaLlamadaNoPasaANegativa)
     EXPECT_EQ(m.ctx.ConexionActual.Gasto, gasto);
     m.control.DetenControlLlamada();
     EXPECT_NEAR(m.Guardada("Linea").Gasto, gasto, 1.0f);
+}
+
+TEST_F(Contador, UnTiempoAcumuladoAlFinalDeSus32BitsSeQuedaAhiYLaCabeceraCabeEnSusColumnas)
+{
+    const std::string archivo = (m.dir / "Linea.LOG").string();
+    m.Ajuste("Conexiones\\Linea", "FicheroLog", archivo);
+    m.Ajuste("Conexiones\\Linea", "TiempoAcumulado", std::to_string(std::numeric_limits<std::int32_t>::max() - 100));
+    m.Arranca();
+    m.control.IniciaControlLlamada();
+    m.Segundos(400);
+    EXPECT_EQ(m.ctx.ConexionActual.TiempoAcumulado, std::numeric_limits<std::int32_t>::max());
+    m.control.DetenControlLlamada();
+    EXPECT_EQ(m.Guardada("Linea").TiempoAcumulado, std::numeric_limits<std::int32_t>::max());
+    std::vector<std::string> lineas;
+    std::error_code error;
+    ASSERT_TRUE(LeerLineas(archivo, lineas, error)) << error.message();
+    EXPECT_EQ(lineas.at(4).substr(23, 11), "24855d03:14");
 }
 
 TEST_F(Contador, LaRecuperacionDejaPasarLosMensajesCadaCienPasos)

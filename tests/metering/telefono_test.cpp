@@ -45,7 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFormato{FormatoDuracionAlineada, "FormatoDuracionAlineada", 3600, "   01:00:00"},
                       CasoFormato{FormatoDuracionAlineada, "FormatoDuracionAlineada", 0, "   00:00:00"},
                       CasoFormato{FormatoDuracionAlineada, "FormatoDuracionAlineada", 3600000, " 1000:00:00"},
-                      CasoFormato{FormatoDuracionAlineada, "FormatoDuracionAlineada", 360000000, "100000:00:00"},
+                      CasoFormato{FormatoDuracionAlineada, "FormatoDuracionAlineada", 359999999, "99999:59:59"},
+                      // Eleven columns of the header hold no more hours than that: days instead.
+                      CasoFormato{FormatoDuracionAlineada, "FormatoDuracionAlineada", 360000000, " 4166d16:00"},
+                      CasoFormato{FormatoDuracionAlineada, "FormatoDuracionAlineada",
+                                  std::numeric_limits<std::int32_t>::max(), "24855d03:14"},
+                      CasoFormato{FormatoDuracionAlineada, "FormatoDuracionAlineada",
+                                  std::numeric_limits<std::int32_t>::min(), "  -24855d03"},
                       // A negative time never arises from the meter; it still reads as one.
                       CasoFormato{FormatoHHMMSS, "FormatoHHMMSS", -1500, "-00:00:01"},
                       CasoFormato{FormatoDuracion, "FormatoDuracion", std::numeric_limits<std::int32_t>::min(),

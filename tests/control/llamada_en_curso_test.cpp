@@ -1,0 +1,262 @@
+// A metered dial-up call whose program is killed, then started again: the hive, the simulated
+// network and the call files are real; a kill is a run that is simply never used again.
+#include "apoyo/motor_prueba.h"
+#include "control/llamada_en_curso.h"
+#include "records/archivo_lineas.h"
+#include "records/archivo_llamadas.h"
+#include "metering/telefono.h"
+#include "util/cadenas.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using namespace telvimar;
+using namespace telvimar::prueba;
+using namespace std::chrono;
+
+namespace {
+
+constexpr float kPrecioPaso = 5.7f * 1.16f;
+
+class LlamadaMatada : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m.Tarifa("Normal");
+        m.NuevaConexion("Internet", TipoRAS, "Normal", Ruta("Internet.LOG"));
+        ASSERT_TRUE(CrearConexion(m.ctx, "Telvim", TipoPeriodo));
+        ASSERT_TRUE(CrearConexion(m.ctx, "Hoy", TipoHoy));
+        m.Ajuste("Conexiones\\Telvim", "FicheroLog", Ruta("Telvim.LOG"));
+        m.Arranca();
+    }
+
+    std::string Ruta(const char *archivo) const { return (m.dir / archivo).string(); }
+
+    std::vector<std::string> Lineas(const char *archivo) const
+    {
+        std::vector<std::string> lineas;
+        std::error_code error;
+        EXPECT_TRUE(LeerLineas(Ruta(archivo), lineas, error)) << error.message();
+        return lineas;
+    }
+
+    // Another program dials at 10:00:00; the call is metered from 10:00:03 with 2 steps, its
+    // clock at 00:00:15, the first further step at 10:02:48.
+    HandleRAS EmpiezaLlamada()
+    {
+        const HandleRAS handle = m.MarcaOtroPrograma("Internet");
+        m.Segundos(3);
+        EXPECT_TRUE(m.ctx.RelojEnMarcha);
+        return handle;
+    }
+
+    // The program started again `pausa` after the last run stopped, its tick elsewhere.
+    std::unique_ptr<MotorPrueba> Reinicia(const MotorPrueba &anterior, seconds pausa)
+    {
+        auto nuevo = std::make_unique<MotorPrueba>(anterior, anterior.p.reloj.Ahora() + pausa, 123'456'789u);
+        nuevo->Arranca();
+        nuevo->control.RecuperaLlamadaEnCurso();
+        return nuevo;
+    }
+
+    // The three totals and both call files hold exactly one call of `pasos` steps lasting
+    // `duracion` ("HH:MM:SS"), and nothing is left in progress.
+    void CompruebaUnaLlamada(MotorPrueba &motor, int pasos, const std::string &duracion)
+    {
+        std::string linea;
+        for (const char *archivo : {"Telvim.LOG", "Internet.LOG"}) {
+            const auto lineas = Lineas(archivo);
+            ASSERT_EQ(lineas.size(), 10u) << archivo;
+            EXPECT_EQ(Columnas(lineas[9], 56, 8), duracion) << archivo;
+            EXPECT_EQ(Columnas(lineas[9], 64, 6), AlineaDerecha(std::to_string(pasos), 6)) << archivo;
+            EXPECT_EQ(Columnas(lineas[2], 24, 11), AlineaDerecha(std::to_string(pasos), 11)) << archivo;
+            EXPECT_EQ(Columnas(lineas[3], 26, 9), "        1") << archivo;
+            EXPECT_EQ(Columnas(lineas[4], 24, 11), "   " + duracion) << archivo;
+            EXPECT_TRUE(linea.empty() || linea == lineas[9]) << "the two files hold the same line";
+            linea = lineas[9];
+        }
+        const int segundos = SegundosDeDuracion(duracion);
+        for (const char *nombre : {"Internet", "Telvim", "Hoy"}) {
+            const Conexion c = motor.Guardada(nombre);
+            EXPECT_EQ(c.NumeroLlamadas, 1) << nombre;
+            EXPECT_NEAR(c.Gasto, pasos * kPrecioPaso, 0.005) << nombre;
+            EXPECT_EQ(c.TiempoAcumulado, segundos) << nombre;
+        }
+        EXPECT_FALSE(HayLlamadaEnCurso(motor.ctx));
+    }
+
+    MotorPrueba m;
+};
+
+TEST_F(LlamadaMatada, LoQueCobraElComienzoEstaEnElRegistroAntesDelPrimerCiclo)
+{
+    EmpiezaLlamada();
+    m.Segundos(10);
+    ASSERT_EQ(m.ctx.PasosLlamada, 2);
+    for (const char *nombre : {"Internet", "Telvim", "Hoy"}) {
+        const Conexion c = m.Guardada(nombre);
+        EXPECT_EQ(c.NumeroLlamadas, 1) << nombre;
+        EXPECT_NEAR(c.Gasto, 2 * kPrecioPaso, 0.005) << nombre;
+    }
+    EXPECT_TRUE(HayLlamadaEnCurso(m.ctx));
+}
+
+struct CasoMatada {
+    const char *nombre;
+    int segundosHastaMatar;   // after the call started
+    bool lineaCaida;          // the line drops while the program is not running
+    int pausa;                // seconds from the kill to the restart
+    int pasosAlMatar;
+    int pasosFinales;
+    const char *duracion;
+};
+
+class LlamadaMatadaEn : public LlamadaMatada, public ::testing::WithParamInterface<CasoMatada> {};
+
+TEST_P(LlamadaMatadaEn, AlVolverSeSigueOSeTerminaSinCobrarDosVecesNiPerderLoCobrado)
+{
+    const CasoMatada &c = GetParam();
+    const HandleRAS handle = EmpiezaLlamada();
+    m.Segundos(c.segundosHastaMatar);
+    ASSERT_EQ(m.ctx.PasosLlamada, c.pasosAlMatar);
+    // The kill: this run does nothing more.
+    if (c.lineaCaida)
+        m.CortaLinea(handle);
+
+    auto nuevo = Reinicia(m, seconds{c.pausa});
+    MotorPrueba &n = *nuevo;
+    EXPECT_EQ(n.ctx.RelojEnMarcha, !c.lineaCaida);
+    if (!c.lineaCaida) {
+        // Taken up where it was: no second start, no second initial charge.
+        EXPECT_EQ(n.ctx.PasosLlamada, c.pasosAlMatar);
+        EXPECT_EQ(n.Guardada("Internet").NumeroLlamadas, 1);
+        EXPECT_EQ(n.sup.captionInicio, "Desconectar");
+        n.Segundo();
+        EXPECT_EQ(n.ctx.PasosLlamada, c.pasosFinales) << "the steps that fell due meanwhile";
+        n.CortaLinea(handle);
+        n.Segundo();
+        EXPECT_FALSE(n.ctx.RelojEnMarcha);
+    }
+    CompruebaUnaLlamada(n, c.pasosFinales, c.duracion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LlamadaMatadaEn,
+    ::testing::Values(
+        // Killed at 10:00:13, back at 10:00:43; resumed, it ends at 10:00:45.
+        CasoMatada{"AntesDelPrimerCicloConLaLineaArriba", 10, false, 30, 2, 2, "00:00:57"},
+        // The clock read 25 s at the kill: the call is kept.
+        CasoMatada{"AntesDelPrimerCicloConLaLineaCaida", 10, true, 30, 2, 2, "00:00:25"},
+        // Killed at 10:02:49 right after the third step, back at 10:09:29: the steps due at
+        // 10:05:48 and 10:08:48 are charged at the first tick; it ends at 10:09:31.
+        CasoMatada{"TrasUnPasoConLaLineaArriba", 166, false, 400, 3, 5, "00:09:43"},
+        CasoMatada{"TrasUnPasoConLaLineaCaida", 166, true, 30, 3, 3, "00:03:01"}),
+    [](const auto &info) { return std::string(info.param.nombre); });
+
+// A call file that refuses to grow: the program dies at the write message, between the two files.
+class ArchivoLleno {
+public:
+    explicit ArchivoLleno(std::int64_t tamano)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &antes_);
+        senal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = antes_;
+        limite.rlim_cur = static_cast<rlim_t>(tamano);
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~ArchivoLleno()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, senal_);
+    }
+    ArchivoLleno(const ArchivoLleno &) = delete;
+    ArchivoLleno &operator=(const ArchivoLleno &) = delete;
+
+private:
+    rlimit antes_{};
+    void (*senal_)(int) = nullptr;
+};
+
+struct Muerte {};
+
+TEST_F(LlamadaMatada, MuertoEntreLosDosArchivosAlVolverAnotaLaLineaUnaVezYNoCuentaDosVecesSusPasos)
+{
+    // The connection's file already holds many calls, so that it is far larger than the hive.
+    {
+        auto archivo = AbrirArchivoLlamadas(m.ctx, Ruta("Internet.LOG"), m.ctx.ConexionActual);
+        ASSERT_TRUE(archivo);
+        for (int i = 0; i < 50'000; ++i)
+            ASSERT_FALSE(archivo->EscribirLineaEn(kLineasCabecera + 1 + i, ""));
+    }
+    const auto tamano = static_cast<std::int64_t>(std::filesystem::file_size(Ruta("Internet.LOG")));
+    const HandleRAS handle = EmpiezaLlamada();
+    m.Segundos(166);
+    ASSERT_EQ(m.ctx.PasosLlamada, 3);
+    m.CortaLinea(handle);
+    m.p.dialogos.AlMostrar = [](const Mensaje &mensaje) {
+        if (mensaje.texto.find("grabar") != std::string::npos)
+            throw Muerte{};
+    };
+    {
+        const ArchivoLleno lleno(tamano);
+        EXPECT_THROW(m.Segundo(), Muerte);
+    }
+    // The period's file has the call; the connection's header counts it, its line is missing.
+    ASSERT_EQ(Lineas("Telvim.LOG").size(), 10u);
+    ASSERT_EQ(Columnas(Lineas("Internet.LOG").at(2), 24, 11), "          3");
+    ASSERT_EQ(std::filesystem::file_size(Ruta("Internet.LOG")), static_cast<std::uintmax_t>(tamano));
+
+    auto nuevo = Reinicia(m, 30s);
+    EXPECT_FALSE(nuevo->ctx.RelojEnMarcha);
+    const auto lineas = Lineas("Internet.LOG");
+    ASSERT_EQ(lineas.size(), 50'010u);
+    EXPECT_EQ(lineas.back(), Lineas("Telvim.LOG").back());
+    EXPECT_EQ(Columnas(lineas.back(), 64, 6), "     3");
+    EXPECT_EQ(Columnas(lineas[2], 24, 11), "          3");
+    EXPECT_EQ(Columnas(Lineas("Telvim.LOG").at(2), 24, 11), "          3");
+    EXPECT_EQ(Lineas("Telvim.LOG").size(), 10u);
+    EXPECT_FALSE(HayLlamadaEnCurso(nuevo->ctx));
+    EXPECT_EQ(nuevo->Guardada("Internet").NumeroLlamadas, 1);
+}
+
+TEST_F(LlamadaMatada, UnaLlamadaQueOtroProgramaAnotoEntretantoNoSePisa)
+{
+    const HandleRAS handle = EmpiezaLlamada();
+    m.Segundos(166);
+    m.CortaLinea(handle);
+    // While the program is dead, a call is recorded on the line this call was to take.
+    for (const char *archivo : {"Telvim.LOG", "Internet.LOG"}) {
+        std::error_code error;
+        auto abierto = ArchivoLineas::Abre(Ruta(archivo), error);
+        ASSERT_TRUE(abierto) << error.message();
+        ASSERT_FALSE(abierto->EscribirLineaEn(10, "Otra        Normal        14/01/1998 08:00:00 08:01:00 00:01:00     2     13,22"));
+    }
+    auto nuevo = Reinicia(m, 30s);
+    for (const char *archivo : {"Telvim.LOG", "Internet.LOG"}) {
+        const auto lineas = Lineas(archivo);
+        ASSERT_EQ(lineas.size(), 11u) << archivo;
+        EXPECT_THAT(lineas[9], ::testing::StartsWith("Otra")) << archivo;
+        EXPECT_THAT(lineas[10], ::testing::StartsWith("Internet")) << archivo;
+    }
+}
+
+TEST_F(LlamadaMatada, UnaLlamadaEnCursoIlegibleSeAvisaYSeOlvidaSinDejarDeRenovarLosPeriodos)
+{
+    EmpiezaLlamada();
+    m.Segundos(10);
+    m.p.Escribe(std::string(kClaveLlamadaEnCurso), "Pasos", "muchos");
+    // The next day: "Hoy" starts again once the call is out of the way.
+    auto nuevo = Reinicia(m, 24h);
+    EXPECT_FALSE(nuevo->ctx.RelojEnMarcha);
+    EXPECT_FALSE(HayLlamadaEnCurso(nuevo->ctx));
+    ASSERT_FALSE(nuevo->p.dialogos.Mostrados().empty());
+    EXPECT_THAT(nuevo->p.dialogos.Mostrados().back().texto, ::testing::HasSubstr("se puede leer"));
+    EXPECT_EQ(nuevo->Guardada("Hoy").NumeroLlamadas, 0);
+    EXPECT_EQ(nuevo->Guardada("Internet").NumeroLlamadas, 1);
+}
+
+} // namespace
