@@ -27,6 +27,8 @@ void Borra(std::string &texto)
 
 AgenteSecretos::AgenteSecretos(QDBusConnection conexion) : conexion_(std::move(conexion))
 {
+    // D-Bus finds the slots' types by the names they are written with.
+    qRegisterMetaType<AjustesNM>("AjustesNM");
     qDBusRegisterMetaType<AjustesNM>();
 }
 

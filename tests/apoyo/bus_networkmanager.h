@@ -13,10 +13,12 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
 
 namespace telvimar::prueba {
 
@@ -43,6 +45,9 @@ public:
 
     BusNetworkManager()
     {
+        // A test that crashes leaves neither behind.
+        for (QProcess *p : {&demonio_, &simulador_})
+            p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         demonio_.setProgram(QStringLiteral("dbus-daemon"));
         demonio_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         demonio_.start();
@@ -146,10 +151,24 @@ public:
         Simula("Fail", {activa, motivoDispositivo, motivoActiva});
     }
     QStringList Activaciones() { return Simula("Activations").arguments().front().toStringList(); }
+    // NetworkManager asks the registered secret agent for the connection's secrets, and waits
+    // for its answer: setting.key -> value, or "error" -> the D-Bus error.
+    QMap<QString, QString> PideSecretos(const QString &conexion, const QString &ajuste)
+    {
+        Simula("AskSecrets", {conexion, ajuste});
+        QMap<QString, QString> recibidos;
+        EsperaQue([&] {
+            const QDBusMessage r = Simula("ReceivedSecrets");
+            recibidos = qdbus_cast<QMap<QString, QString>>(r.arguments().front());
+            return !recibidos.isEmpty();
+        });
+        return recibidos;
+    }
     // Everything the saved connection holds, secrets included, as setting.key.
     QVariantMap Ajustes(const QString &conexion)
     {
-        return qdbus_cast<QVariantMap>(Simula("ConnectionSettings", {conexion}).arguments().front());
+        const QDBusMessage r = Simula("ConnectionSettings", {conexion});
+        return qdbus_cast<QVariantMap>(r.arguments().front());
     }
 
 private:

@@ -182,13 +182,9 @@ TEST_F(RedNetworkManagerPrueba, UnaConexionMarcadaPasaPorLosEstadosYSeCuelga)
     // NetworkManager asks the registered agent for the secrets; anyone else is refused.
     const QString agente = bus.Texto("AgentName");
     ASSERT_FALSE(agente.isEmpty());
-    bus.Simula("AskSecrets", {movil, QStringLiteral("gsm")});
-    QVariantMap recibidos;
-    ASSERT_TRUE(EsperaQue([&] {
-        recibidos = qdbus_cast<QVariantMap>(bus.Simula("ReceivedSecrets").arguments().front());
-        return !recibidos.isEmpty();
-    }));
-    EXPECT_EQ(recibidos.value("gsm.password").toString(), "clave");
+    const QMap<QString, QString> secretos = bus.PideSecretos(movil, "gsm");
+    EXPECT_EQ(secretos.value("gsm.password").toStdString(), "clave") << secretos.value("error").toStdString();
+    EXPECT_EQ(secretos.size(), 1);
     QDBusMessage intruso = QDBusMessage::createMethodCall(agente, "/org/freedesktop/NetworkManager/SecretAgent",
                                                           "org.freedesktop.NetworkManager.SecretAgent", "GetSecrets");
     intruso << QVariant::fromValue(AjustesNM()) << QVariant::fromValue(QDBusObjectPath(movil)) << QString("gsm")
@@ -196,7 +192,8 @@ TEST_F(RedNetworkManagerPrueba, UnaConexionMarcadaPasaPorLosEstadosYSeCuelga)
     QDBusPendingCall respuesta = bus.Control().asyncCall(intruso, 3000);
     ASSERT_TRUE(EsperaQue([&] { return respuesta.isFinished(); }));
     EXPECT_TRUE(respuesta.isError());
-    EXPECT_EQ(respuesta.error().name(), "org.freedesktop.NetworkManager.SecretAgent.NoSecrets");
+    EXPECT_EQ(respuesta.error().name().toStdString(), "org.freedesktop.NetworkManager.SecretAgent.NoSecrets")
+        << respuesta.error().message().toStdString();
 
     bus.EstadoDispositivo(activa, kConfigurandoIP);
     EXPECT_TRUE(LlegaA(h, 10));
@@ -210,12 +207,7 @@ TEST_F(RedNetworkManagerPrueba, UnaConexionMarcadaPasaPorLosEstadosYSeCuelga)
     EXPECT_EQ(red.LeeProyeccion(h, ProyeccionRAS::IPX, datos), kRasProtocoloNoConfigurado);
 
     // Once connected the password is forgotten.
-    bus.Simula("AskSecrets", {movil, QStringLiteral("gsm")});
-    ASSERT_TRUE(EsperaQue([&] {
-        recibidos = qdbus_cast<QVariantMap>(bus.Simula("ReceivedSecrets").arguments().front());
-        return !recibidos.isEmpty();
-    }));
-    EXPECT_EQ(recibidos.value("error").toString(), "org.freedesktop.NetworkManager.SecretAgent.NoSecrets");
+    EXPECT_EQ(bus.PideSecretos(movil, "gsm").value("error").toStdString(), "org.freedesktop.NetworkManager.SecretAgent.NoSecrets");
 
     ASSERT_EQ(red.Cuelga(h), kRasCorrecto);
     EXPECT_TRUE(Conexiones().empty());
@@ -229,8 +221,8 @@ TEST_F(RedNetworkManagerPrueba, UnaConexionMarcadaPasaPorLosEstadosYSeCuelga)
     const QDBusMessage activas = bus.Control().call(QDBusMessage::createMethodCall(
         "org.freedesktop.NetworkManager", "/org/freedesktop/NetworkManager", "org.freedesktop.DBus.Properties", "Get")
         << QString("org.freedesktop.NetworkManager") << QString("ActiveConnections"));
-    EXPECT_TRUE(qdbus_cast<QList<QDBusObjectPath>>(activas.arguments().front().value<QDBusVariant>().variant()
-                                                       .value<QDBusArgument>()).isEmpty());
+    const QVariant lista = activas.arguments().front().value<QDBusVariant>().variant();
+    EXPECT_TRUE(qdbus_cast<QList<QDBusObjectPath>>(lista.value<QDBusArgument>()).isEmpty());
 }
 
 TEST_F(RedNetworkManagerPrueba, UnaActivacionFallidaDaSuCodigoYElMotivoDeNetworkManager)
@@ -344,12 +336,17 @@ protected:
             return m.monitor.EstadoRAS() == estado;
         });
     }
-    std::vector<std::string> Llamadas()
+    // The call, metered from authentication, is in the connection's totals and its call file.
+    void LlamadaEscrita()
     {
+        EXPECT_EQ(m.Guardada("Movil").NumeroLlamadas, 1);
+        EXPECT_EQ(m.Guardada("Movil").TiempoAcumulado, 15 + 62) << "the negotiation time and 62 ticks";
         std::vector<std::string> lineas;
         std::error_code error;
-        LeerLineas(m.dir / "Movil.LOG", lineas, error);
-        return lineas;
+        ASSERT_TRUE(LeerLineas(m.dir / "Movil.LOG", lineas, error)) << error.message();
+        ASSERT_EQ(lineas.size(), 10u);
+        EXPECT_THAT(lineas[9], ::testing::StartsWith("Movil       Normal"));
+        EXPECT_THAT(lineas[9], HasSubstr(" 09:59:49 10:01:06 00:01:17 "));
     }
     // Brought up from outside and metered for a minute, connected.
     void Conectada()
@@ -388,14 +385,14 @@ TEST_F(LlamadaNetworkManager, UnaConexionDeOtroProgramaSeMideHastaQueCaeLaLinea)
     EXPECT_EQ(conexiones.Item(0).IPAddress(), "10.64.0.9");
     EXPECT_EQ(conexiones.Item(0).DeviceName(), "ttyUSB2");
     EXPECT_EQ(conexiones.Item(0).DeviceType(), "gsm");
-    EXPECT_TRUE(Llamadas().empty());
+    EXPECT_EQ(m.Guardada("Movil").NumeroLlamadas, 0);
 
     bus.Falla(activa, kPortadoraPerdida, kDispositivoDesconectado);
     ASSERT_TRUE(LlegaA(kRasEstadoDesconectado));
     m.Segundo();
     EXPECT_FALSE(m.ctx.RelojEnMarcha);
-    EXPECT_EQ(Llamadas().size(), 1u);
     EXPECT_EQ(m.ctx.Control.Semaforo, 0);
+    LlamadaEscrita();
 }
 
 TEST_F(LlamadaNetworkManager, SiElBusDesapareceLaLlamadaTerminaComoUnaLineaCortada)
@@ -405,7 +402,7 @@ TEST_F(LlamadaNetworkManager, SiElBusDesapareceLaLlamadaTerminaComoUnaLineaCorta
     ASSERT_TRUE(LlegaA(kRasEstadoDesconectado));
     m.Segundo();
     EXPECT_FALSE(m.ctx.RelojEnMarcha);
-    EXPECT_EQ(Llamadas().size(), 1u);
+    LlamadaEscrita();
     EstadoConexionRAS e;
     std::vector<RegistroConexionRAS> lista;
     ASSERT_EQ(m.monitor.Backend()->EnumeraConexiones(9, lista), kRasCorrecto);
