@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -37,6 +38,8 @@ const QString kSistemaPorDefecto = QStringLiteral("unix:path=/run/dbus/system_bu
 
 // NetworkManager answers in milliseconds; a service that hangs must not hang the windows.
 constexpr int kEsperaMs = 2000;
+// How long the signals of one change take to arrive.
+constexpr int kRafagaMs = 20;
 // A synchronous dial waits this long for the connection to come up or fail.
 constexpr int kEsperaMarcadoSincronoMs = 180'000;
 
@@ -52,6 +55,7 @@ constexpr std::uint32_t kSecretoDelSistema = 0;
 // A code of this service's own at the end of the service's range, so that the windows show its
 // text: the desktop has no connection editor.
 constexpr std::uint32_t kRasSinEditor = 750;
+constexpr std::uint32_t kRasSinRespuesta = 678;
 
 const char kComoCrear[] =
     "No está instalado el editor de conexiones de NetworkManager (nm-connection-editor).\n"
@@ -79,6 +83,19 @@ std::string PrimeraDireccion(const QVariant &datos)
         return {};
     const auto direcciones = qdbus_cast<QList<QVariantMap>>(datos.value<QDBusArgument>());
     return direcciones.isEmpty() ? std::string() : Texto(direcciones.front().value(QStringLiteral("address")));
+}
+
+// The reason of a device's StateReason (state, reason).
+std::uint32_t MotivoEstado(const QVariant &v)
+{
+    if (!v.canConvert<QDBusArgument>())
+        return 0;
+    const QDBusArgument a = v.value<QDBusArgument>();
+    uint estado = 0, motivo = 0;
+    a.beginStructure();
+    a >> estado >> motivo;
+    a.endStructure();
+    return motivo;
 }
 
 QVariantMap Mapa(const QVariant &v)
@@ -216,12 +233,14 @@ std::uint32_t RedNetworkManager::Prepara()
 
 // --- The active connections, kept from the signals ---
 
+// NetworkManager tells one change in a burst of signals: the connections are read again once
+// the burst is over.
 void RedNetworkManager::Programa()
 {
     if (programado_)
         return;
     programado_ = true;
-    QMetaObject::invokeMethod(this, &RedNetworkManager::Actualiza, Qt::QueuedConnection);
+    QTimer::singleShot(kRafagaMs, this, &RedNetworkManager::Actualiza);
 }
 
 void RedNetworkManager::CambioEnNM() { Programa(); }
@@ -253,8 +272,12 @@ void RedNetworkManager::Actualiza()
     const QVariant lista = Propiedad(kRutaNM, kInterfazNM, QStringLiteral("ActiveConnections"));
     if (!lista.isValid())
         return;
+    const QList<QDBusObjectPath> rutas = Rutas(lista);
+    std::erase_if(colgadas_, [&](const QString &ruta) { return !rutas.contains(QDBusObjectPath(ruta)); });
     std::vector<QString> vivas;
-    for (const QDBusObjectPath &r : Rutas(lista)) {
+    for (const QDBusObjectPath &r : rutas) {
+        if (std::find(colgadas_.begin(), colgadas_.end(), r.path()) != colgadas_.end())
+            continue;
         const QVariantMap activa = Propiedades(r.path(), kInterfazActiva);
         if (activa.isEmpty() || !EsTipoAccesoTelefonico(Texto(activa.value(QStringLiteral("Type")))))
             continue;
@@ -288,6 +311,9 @@ void RedNetworkManager::LeeConexion(ConexionNM &c, const QVariantMap &activa)
         const QVariantMap d = Propiedades(c.rutaDispositivo, kInterfazDispositivo);
         c.dispositivo = Texto(d.value(QStringLiteral("Interface")));
         estadoDispositivo = d.value(QStringLiteral("State")).toUInt();
+        // Why it failed is also in its properties, whenever its signal comes.
+        if (estadoDispositivo == kDispositivoFallido)
+            motivoDispositivo_[c.rutaDispositivo] = MotivoEstado(d.value(QStringLiteral("StateReason")));
     }
     c.estado = EstadoMarcado(activa.value(QStringLiteral("State")).toUInt(), estadoDispositivo);
     if (c.estado == kRasEstadoConectado) {
@@ -478,7 +504,7 @@ std::uint32_t RedNetworkManager::EsperaFinMarcado(HandleRAS handle)
             return kRasCorrecto;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    return Falla(678, "NetworkManager no terminó de activar la conexión");
+    return Falla(kRasSinRespuesta, "NetworkManager no terminó de activar la conexión");
 }
 
 std::uint32_t RedNetworkManager::Cuelga(HandleRAS handle)
@@ -486,9 +512,12 @@ std::uint32_t RedNetworkManager::Cuelga(HandleRAS handle)
     ConexionNM *c = Conexion(handle);
     if (!c)
         return kRasHandleNoValido;
-    if (!c->finTick && bus_.isConnected())
+    if (!c->finTick && bus_.isConnected()) {
         Llama(kRutaNM, kInterfazNM, QStringLiteral("DeactivateConnection"),
               {QVariant::fromValue(QDBusObjectPath(c->ruta))});
+        // While NetworkManager takes it down it is still listed: it is not a new connection.
+        colgadas_.push_back(c->ruta);
+    }
     if (agente_)
         agente_->Olvida();
     std::erase_if(conexiones_, [&](const ConexionNM &x) { return x.handle == handle; });

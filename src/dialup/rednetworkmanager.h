@@ -117,6 +117,7 @@ private:
     bool suscrito_ = false;
     bool programado_ = false;
     std::vector<ConexionNM> conexiones_;  // in the order they were first seen
+    std::vector<QString> colgadas_;       // hung up by us, until NetworkManager lets them go
     HandleRAS siguiente_ = 1;
     std::map<QString, std::uint32_t> motivoActiva_;       // active connection -> reason it ended
     std::map<QString, std::uint32_t> motivoDispositivo_;  // device -> reason it failed

@@ -210,19 +210,26 @@ TEST_F(RedNetworkManagerPrueba, UnaConexionMarcadaPasaPorLosEstadosYSeCuelga)
     EXPECT_EQ(bus.PideSecretos(movil, "gsm").value("error").toStdString(), "org.freedesktop.NetworkManager.SecretAgent.NoSecrets");
 
     ASSERT_EQ(red.Cuelga(h), kRasCorrecto);
-    EXPECT_TRUE(Conexiones().empty());
     EstadoConexionRAS e;
     EXPECT_EQ(red.LeeEstadoConexion(h, e), kRasHandleNoValido);
-    reloj.Avanza(std::chrono::seconds{5});
-    EXPECT_TRUE(EsperaQue([&] { return Conexiones().empty(); }, 300));
     EXPECT_EQ(red.Cuelga(h), kRasHandleNoValido);
-    // What NetworkManager saw: the connection deactivated by us.
+    // NetworkManager takes a moment to take it down: meanwhile it is no new connection.
+    bool nuncaListada = true;
+    const auto activas = [&] {
+        const QDBusMessage r = bus.Control().call(
+            QDBusMessage::createMethodCall("org.freedesktop.NetworkManager", "/org/freedesktop/NetworkManager",
+                                           "org.freedesktop.DBus.Properties", "Get")
+            << QString("org.freedesktop.NetworkManager") << QString("ActiveConnections"));
+        const QVariant lista = r.arguments().front().value<QDBusVariant>().variant();
+        return qdbus_cast<QList<QDBusObjectPath>>(lista.value<QDBusArgument>()).size();
+    };
+    EXPECT_TRUE(EsperaQue([&] {
+        nuncaListada = nuncaListada && Conexiones().empty();
+        return activas() == 0;
+    }));
+    EXPECT_TRUE(nuncaListada);
+    EXPECT_TRUE(Conexiones().empty());
     EXPECT_EQ(bus.Activaciones().size(), 1);
-    const QDBusMessage activas = bus.Control().call(QDBusMessage::createMethodCall(
-        "org.freedesktop.NetworkManager", "/org/freedesktop/NetworkManager", "org.freedesktop.DBus.Properties", "Get")
-        << QString("org.freedesktop.NetworkManager") << QString("ActiveConnections"));
-    const QVariant lista = activas.arguments().front().value<QDBusVariant>().variant();
-    EXPECT_TRUE(qdbus_cast<QList<QDBusObjectPath>>(lista.value<QDBusArgument>()).isEmpty());
 }
 
 TEST_F(RedNetworkManagerPrueba, UnaActivacionFallidaDaSuCodigoYElMotivoDeNetworkManager)
