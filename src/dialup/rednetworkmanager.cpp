@@ -248,17 +248,21 @@ void RedNetworkManager::CambioEnNM() { Programa(); }
 // Why a connection ended is told only as it ends: it is kept for when the connection is read.
 void RedNetworkManager::EstadoActivaCambiado(uint estado, uint motivo, const QDBusMessage &mensaje)
 {
-    if (estado == kNMDesactivada)
+    if (estado == kNMDesactivada) {
         motivoActiva_[mensaje.path()] = motivo;
+        MotivoTardio(mensaje.path());
+    }
     Programa();
 }
 
 void RedNetworkManager::EstadoDispositivoCambiado(uint nuevo, uint, uint motivo, const QDBusMessage &mensaje)
 {
-    if (nuevo == kDispositivoFallido)
+    if (nuevo == kDispositivoFallido) {
         motivoDispositivo_[mensaje.path()] = motivo;
-    else if (nuevo == kDispositivoPreparando)
+        MotivoTardio(mensaje.path());
+    } else if (nuevo == kDispositivoPreparando) {
         motivoDispositivo_.erase(mensaje.path());
+    }
     Programa();
 }
 
@@ -337,21 +341,37 @@ void RedNetworkManager::Termina(ConexionNM &c)
         return;
     c.estado = kRasEstadoDesconectado;
     c.finTick = reloj_.Tick();
+    if (!c.rutaDispositivo.isEmpty() && !motivoDispositivo_.count(c.rutaDispositivo)) {
+        const QVariantMap d = Propiedades(c.rutaDispositivo, kInterfazDispositivo);
+        if (d.value(QStringLiteral("State")).toUInt() == kDispositivoFallido)
+            motivoDispositivo_[c.rutaDispositivo] = MotivoEstado(d.value(QStringLiteral("StateReason")));
+    }
+    CalculaFallo(c);
+    if (agente_)
+        agente_->Olvida();
+}
+
+// The error of an ended connection from what NetworkManager has said of it so far: the signals
+// that say why may come after the end was seen.
+void RedNetworkManager::CalculaFallo(ConexionNM &c)
+{
     MotivoFinNM motivo;
     if (const auto d = motivoDispositivo_.find(c.rutaDispositivo); d != motivoDispositivo_.end())
         motivo.dispositivo = d->second;
-    if (const auto a = motivoActiva_.find(c.ruta); a != motivoActiva_.end()) {
+    if (const auto a = motivoActiva_.find(c.ruta); a != motivoActiva_.end())
         motivo.activa = a->second;
-        motivoActiva_.erase(a);
-    }
     FalloNM fallo = FalloDeMotivo(motivo);
     // A dial that never came up has failed, whatever NetworkManager says.
     if (fallo.codigo == kRasCorrecto && !c.conectada)
         fallo.codigo = kRasPuertoDesconectado;
-    if (fallo.codigo != kRasCorrecto)
-        c.error = Falla(fallo.codigo, fallo.motivo);
-    if (agente_)
-        agente_->Olvida();
+    c.error = fallo.codigo == kRasCorrecto ? kRasCorrecto : Falla(fallo.codigo, fallo.motivo);
+}
+
+void RedNetworkManager::MotivoTardio(const QString &ruta)
+{
+    for (ConexionNM &c : conexiones_)
+        if (c.finTick && !c.cortada && (c.ruta == ruta || c.rutaDispositivo == ruta))
+            CalculaFallo(c);
 }
 
 // The bus or NetworkManager has gone: every connection is cut, as a line that drops.
@@ -362,6 +382,7 @@ void RedNetworkManager::CortaTodas(const std::string &motivo)
             continue;
         c.estado = kRasEstadoDesconectado;
         c.finTick = reloj_.Tick();
+        c.cortada = true;
         c.error = Falla(kRasPuertoDesconectado, motivo);
     }
     if (agente_)
@@ -373,7 +394,10 @@ void RedNetworkManager::Olvida()
 {
     const std::uint32_t ahora = reloj_.Tick();
     std::erase_if(conexiones_, [&](const ConexionNM &c) {
-        return c.finTick && MsEntre(*c.finTick, ahora) >= kMsHastaLiberar;
+        const bool olvidada = c.finTick && MsEntre(*c.finTick, ahora) >= kMsHastaLiberar;
+        if (olvidada)
+            motivoActiva_.erase(c.ruta);
+        return olvidada;
     });
 }
 

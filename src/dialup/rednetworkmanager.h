@@ -44,6 +44,7 @@ struct ConexionNM {
     std::uint32_t error = 0;
     std::string direccion;  // IPv4, else IPv6
     bool conectada = false;  // it reached the connected state
+    bool cortada = false;    // the bus or NetworkManager went away under it
     std::optional<std::uint32_t> finTick;  // when it ended
 };
 
@@ -101,6 +102,8 @@ private:
     std::uint32_t CambiaAjustes(const EntradaNM &entrada, const AjustesNM &ajustes, std::uint32_t flags);
     void LeeConexion(ConexionNM &c, const QVariantMap &activa);
     void Termina(ConexionNM &c);
+    void CalculaFallo(ConexionNM &c);
+    void MotivoTardio(const QString &ruta);
     void CortaTodas(const std::string &motivo);
     void Olvida();
     ConexionNM *Conexion(HandleRAS handle);
