@@ -341,10 +341,12 @@ void RedNetworkManager::Termina(ConexionNM &c)
         return;
     c.estado = kRasEstadoDesconectado;
     c.finTick = reloj_.Tick();
-    if (!c.rutaDispositivo.isEmpty() && !motivoDispositivo_.count(c.rutaDispositivo)) {
+    // A device still failed says why in its properties, which are this activation's; a signal
+    // may be a late one of the activation before.
+    if (!c.rutaDispositivo.isEmpty()) {
         const QVariantMap d = Propiedades(c.rutaDispositivo, kInterfazDispositivo);
         if (d.value(QStringLiteral("State")).toUInt() == kDispositivoFallido)
-            motivoDispositivo_[c.rutaDispositivo] = MotivoEstado(d.value(QStringLiteral("StateReason")));
+            c.motivoDispositivo = MotivoEstado(d.value(QStringLiteral("StateReason")));
     }
     CalculaFallo(c);
     if (agente_)
@@ -356,7 +358,9 @@ void RedNetworkManager::Termina(ConexionNM &c)
 void RedNetworkManager::CalculaFallo(ConexionNM &c)
 {
     MotivoFinNM motivo;
-    if (const auto d = motivoDispositivo_.find(c.rutaDispositivo); d != motivoDispositivo_.end())
+    if (c.motivoDispositivo)
+        motivo.dispositivo = *c.motivoDispositivo;
+    else if (const auto d = motivoDispositivo_.find(c.rutaDispositivo); d != motivoDispositivo_.end())
         motivo.dispositivo = d->second;
     if (const auto a = motivoActiva_.find(c.ruta); a != motivoActiva_.end())
         motivo.activa = a->second;
@@ -370,7 +374,7 @@ void RedNetworkManager::CalculaFallo(ConexionNM &c)
 void RedNetworkManager::MotivoTardio(const QString &ruta)
 {
     for (ConexionNM &c : conexiones_)
-        if (c.finTick && !c.cortada && (c.ruta == ruta || c.rutaDispositivo == ruta))
+        if (c.finTick && !c.cortada && (c.ruta == ruta || (c.rutaDispositivo == ruta && !c.motivoDispositivo)))
             CalculaFallo(c);
 }
 

@@ -45,6 +45,7 @@ struct ConexionNM {
     std::string direccion;  // IPv4, else IPv6
     bool conectada = false;  // it reached the connected state
     bool cortada = false;    // the bus or NetworkManager went away under it
+    std::optional<std::uint32_t> motivoDispositivo;  // why its device failed, as the device said
     std::optional<std::uint32_t> finTick;  // when it ended
 };
 
