@@ -317,7 +317,7 @@ void RedNetworkManager::LeeConexion(ConexionNM &c, const QVariantMap &activa)
         estadoDispositivo = d.value(QStringLiteral("State")).toUInt();
         // Why it failed is also in its properties, whenever its signal comes.
         if (estadoDispositivo == kDispositivoFallido)
-            motivoDispositivo_[c.rutaDispositivo] = MotivoEstado(d.value(QStringLiteral("StateReason")));
+            c.motivoDispositivo = MotivoEstado(d.value(QStringLiteral("StateReason")));
     }
     c.estado = EstadoMarcado(activa.value(QStringLiteral("State")).toUInt(), estadoDispositivo);
     if (c.estado == kRasEstadoConectado) {
