@@ -1,6 +1,7 @@
-// What the one-second tick costs: idle in dial-up mode it polls the dial-up network, metering it
-// also runs the meter; and a long absence of ticks must be caught up quickly, every step's
-// totals saved.
+// What the one-second tick costs: idle in dial-up mode it polls the dial-up network (simulated,
+// or NetworkManager on a private bus), metering it also runs the meter; and a long absence of
+// ticks must be caught up quickly, every step's totals saved.
+#include "../tests/apoyo/bus_networkmanager.h"
 #include "../tests/apoyo/temporal.h"
 #include "config/configuracion.h"
 #include "control/contexto.h"
@@ -28,13 +29,13 @@ public:
     bool HayPortadora() override { return false; }
 };
 
-// The engine over a hive and a simulated dial-up network in a temp dir, a window without
-// widgets, one connection with steps every `cicloMs`.
+// The engine over a hive and a dial-up network (by default the simulated one, in a temp dir), a
+// window without widgets, one connection with steps every `cicloMs`.
 struct Motor {
-    explicit Motor(const char *ciclo)
+    explicit Motor(const char *ciclo, const char *red = "simulado")
     {
         ::setenv("XDG_CONFIG_HOME", dir.Ruta().c_str(), 1);
-        ::unsetenv("TELVIMAR_RAS");
+        ::setenv("TELVIMAR_RAS", red, 1);
         if (!registro->AbrirClave(HKEY_CURRENT_USER, kRutaRaiz, ctx.ClaveRaiz) || !CreaTarifa(ctx, "Normal") ||
             !CrearConexion(ctx, "Internet", TipoRAS))
             throw std::runtime_error("sin registro");
@@ -83,6 +84,29 @@ void TickEnReposoModoATR(benchmark::State &estado)
     }
 }
 BENCHMARK(TickEnReposoModoATR)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// NetworkManager with a mobile-broadband connection still dialing: each tick polls it, and
+// the poll reads only what the bus's signals left.
+void TickEnReposoModoATRNetworkManager(benchmark::State &estado)
+{
+    static int argc = 1;
+    static char nombre[] = "bench_motor";
+    static char *argv[] = {nombre, nullptr};
+    QCoreApplication app(argc, argv);
+    prueba::BusNetworkManager bus;
+    bus.ActivaDesdeFuera(bus.Conexion("Movil", "gsm", "*99#"), bus.Modem());
+    Motor m("180000", "networkmanager");
+    m.control.Modo(ModoATR);
+    if (!prueba::EsperaQue([&] { return m.monitor.SondeaRAS(), m.monitor.EstadoRAS() == 2; }))
+        estado.SkipWithError("NetworkManager no muestra la conexión");
+    for (auto _ : estado) {
+        m.reloj.Avanza(1s);
+        m.control.Tick();
+    }
+    if (m.monitor.EstadoRAS() != 2 || m.ctx.RelojEnMarcha)
+        estado.SkipWithError("el tick no vio la conexión marcando");
+}
+BENCHMARK(TickEnReposoModoATRNetworkManager)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // A cycle of 23 days: no tick of the run charges a step, while the clock and the countdown
 // change every second.

@@ -1,10 +1,12 @@
 #include "dialup/monitorras.h"
 
+#include "dialup/rednetworkmanager.h"
 #include "dialup/redsimulada.h"
 #include "util/cadenas.h"
 #include "util/textos.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace telvimar {
@@ -41,24 +43,31 @@ std::string MonitorRAS::NombreBackend(std::string_view valorRegistro)
         return entorno;
     if (!valorRegistro.empty())
         return std::string(valorRegistro);
-    return "simulado";
+    return RedNetworkManager::Presente() ? "networkmanager" : "simulado";
 }
 
 std::unique_ptr<BackendATR> MonitorRAS::CreaBackend(std::string_view nombre, const Reloj &reloj)
 {
     if (IgualSinMayusculas(nombre, "simulado"))
         return std::make_unique<RedSimulada>(RedSimulada::CarpetaPorDefecto(), reloj);
+    if (IgualSinMayusculas(nombre, "networkmanager"))
+        return std::make_unique<RedNetworkManager>(reloj);
     return nullptr;
 }
 
 bool MonitorRAS::CompruebaATR(std::string_view valorRegistro)
 {
     // The engine works on the backend it was made with, so a later check keeps it.
+    const std::string nombre = backend_ ? backend_->Nombre() : NombreBackend(valorRegistro);
     if (!backend_)
-        backend_ = CreaBackend(NombreBackend(valorRegistro), reloj_);
+        backend_ = CreaBackend(nombre, reloj_);
     hayATR_ = backend_ && backend_->Prepara() == kRasCorrecto;
-    if (!hayATR_)
+    if (!hayATR_) {
+        const std::string motivo = backend_ ? backend_->Detalle() : "no existe (los hay: networkmanager, simulado)";
+        std::fprintf(stderr, "telvimar: no se puede usar el acceso telefónico «%s»: %s\n", nombre.c_str(),
+                     motivo.c_str());
         AvisaNoDisponible();
+    }
     return hayATR_;
 }
 

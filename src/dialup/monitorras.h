@@ -33,12 +33,14 @@ public:
     MonitorRAS(const MonitorRAS &) = delete;
     MonitorRAS &operator=(const MonitorRAS &) = delete;
 
-    // The backend's name: TELVIMAR_RAS, else `valorRegistro` (General\BackendATR), else simulado.
+    // The backend's name: TELVIMAR_RAS, else `valorRegistro` (General\BackendATR), else
+    // networkmanager when NetworkManager is on the system bus, else simulado.
     static std::string NombreBackend(std::string_view valorRegistro);
     // Null for a backend this build does not have.
     static std::unique_ptr<BackendATR> CreaBackend(std::string_view nombre, const Reloj &reloj);
 
-    // Sets HayATR: the backend named exists and can be used; text 5017 when not.
+    // Sets HayATR: the backend named exists and can be used; text 5017 when not, and why on
+    // standard error.
     bool CompruebaATR(std::string_view valorRegistro);
     // Works on this backend instead of the one CompruebaATR would choose.
     void UsaBackend(std::unique_ptr<BackendATR> backend) { backend_ = std::move(backend); }

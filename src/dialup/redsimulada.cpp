@@ -1,5 +1,6 @@
 #include "dialup/redsimulada.h"
 
+#include "dialup/textosras.h"
 #include "platform/archivo_atomico.h"
 #include "platform/carpetas.h"
 
@@ -35,30 +36,6 @@ constexpr std::size_t kMaxNumero = 128;
 constexpr std::size_t kMaxUsuario = 256;
 
 constexpr std::int64_t kNunca = std::numeric_limits<std::int64_t>::max();
-
-struct TextoCodigo {
-    std::uint32_t codigo;
-    const char *texto;
-};
-
-// The service's texts for its own codes.
-constexpr TextoCodigo kTextos[] = {
-    {600, "Hay una operación pendiente."},
-    {602, "El puerto ya está abierto."},
-    {603, "El búfer es demasiado pequeño."},
-    {621, "No se puede abrir el archivo de la agenda telefónica."},
-    {623, "No se encuentra la entrada en la agenda telefónica."},
-    {624, "No se puede escribir en el archivo de la agenda telefónica."},
-    {628, "Se ha cortado la conexión."},
-    {629, "El equipo remoto ha cerrado la conexión."},
-    {630, "El módem no responde."},
-    {676, "La línea está ocupada."},
-    {678, "No hay respuesta."},
-    {680, "No hay tono de marcado."},
-    {691, "El nombre de usuario o la contraseña no son válidos en el servidor remoto."},
-    {730, "La negociación del protocolo no ha terminado."},
-    {731, "El protocolo no está configurado."},
-};
 
 // Failures found while the modem calls fail in the device state; the rest while authenticating.
 const std::vector<FallaSimulada> kFallas = {
@@ -694,13 +671,11 @@ std::uint32_t RedSimulada::EditaEntrada(void *propietaria, const std::string &no
 
 std::uint32_t RedSimulada::TextoError(std::uint32_t codigo, std::string &texto)
 {
-    for (const auto &t : kTextos) {
-        if (t.codigo == codigo) {
-            texto = t.texto;
-            return kRasCorrecto;
-        }
-    }
-    return kRasParametroIncorrecto;
+    const char *t = TextoServicioRAS(codigo);
+    if (!t)
+        return kRasParametroIncorrecto;
+    texto = t;
+    return kRasCorrecto;
 }
 
 std::uint32_t RedSimulada::LeeAgenda(std::vector<EntradaSimulada> &entradas)

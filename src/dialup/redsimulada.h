@@ -86,7 +86,7 @@ public:
 
     const std::filesystem::path &Carpeta() const { return carpeta_; }
     // What went wrong with the files in the last operation that failed, for the user to read.
-    const std::string &Detalle() const { return detalle_; }
+    const std::string &Detalle() const override { return detalle_; }
 
     // BackendATR
     std::string Nombre() const override { return "simulado"; }

@@ -79,6 +79,8 @@ public:
     virtual std::string Nombre() const = 0;
     // Makes the service ready for use: 0, or the system's error code saying why it cannot be.
     virtual std::uint32_t Prepara() = 0;
+    // What went wrong in the last operation that failed, for the user to read.
+    virtual const std::string &Detalle() const = 0;
 
     // Up to `capacidad` records; more than that gives 603 with nothing listed.
     virtual std::uint32_t EnumeraEntradas(std::size_t capacidad, std::vector<std::string> &nombres) = 0;

@@ -1,3 +1,4 @@
+#include "apoyo/bus_networkmanager.h"
 #include "dialup/monitorras.h"
 #include "red_prueba.h"
 #include "util/textos.h"
@@ -24,29 +25,36 @@ TEST_F(MonitorRASPrueba, CompruebaATRUsaElBackendDelEntornoODelRegistro)
         const char *entorno;
         const char *registro;
         bool hay;
+        const char *motivo;  // on standard error when there is none
     };
+    // There is no system bus here.
+    VariableEntorno sinBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket");
     const Caso casos[] = {
-        {nullptr, "", true},
-        {nullptr, "simulado", true},
-        {nullptr, "SIMULADO", true},
-        {"", "simulado", true},
-        {"simulado", "networkmanager", true},
-        {nullptr, "networkmanager", false},
-        {"desconocido", "simulado", false},
+        {nullptr, "", true, ""},
+        {nullptr, "simulado", true, ""},
+        {nullptr, "SIMULADO", true, ""},
+        {"", "simulado", true, ""},
+        {"simulado", "networkmanager", true, ""},
+        {nullptr, "networkmanager", false,
+         "«networkmanager»: no se puede conectar con el bus del sistema (unix:path=/nonexistent/system_bus_socket)"},
+        {"desconocido", "simulado", false, "«desconocido»: no existe (los hay: networkmanager, simulado)"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.entorno ? c.entorno : "(sin TELVIMAR_RAS)") + " / " + c.registro);
         VariableEntorno entorno("TELVIMAR_RAS", c.entorno);
         DialogosGuionados mensajes;
         MonitorRAS m(reloj, mensajes);
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(m.CompruebaATR(c.registro), c.hay);
+        const std::string error = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(m.HayATR(), c.hay);
-        EXPECT_EQ(m.Backend() != nullptr, c.hay);
         if (c.hay) {
             EXPECT_EQ(m.Backend()->Nombre(), "simulado");
             EXPECT_TRUE(mensajes.Mostrados().empty());
+            EXPECT_EQ(error, "");
             continue;
         }
+        EXPECT_THAT(error, ::testing::HasSubstr(std::string("no se puede usar el acceso telefónico ") + c.motivo));
         ASSERT_EQ(mensajes.Mostrados().size(), 1u);
         const Mensaje &aviso = mensajes.Mostrados()[0];
         EXPECT_EQ(aviso.texto, CargaTexto(5017));
@@ -54,6 +62,32 @@ TEST_F(MonitorRASPrueba, CompruebaATRUsaElBackendDelEntornoODelRegistro)
         EXPECT_EQ(aviso.icono, Icono::Aviso);
         EXPECT_EQ(aviso.titulo, "Telvimar");
         EXPECT_EQ(aviso.temaAyuda, 50005);
+    }
+}
+
+// Without a choice, NetworkManager is used when it is on the system bus.
+TEST_F(MonitorRASPrueba, SinElegirSeUsaNetworkManagerSiEstaEnElBusDelSistema)
+{
+    BusNetworkManager bus;
+    struct Caso {
+        const char *entorno;
+        const char *registro;
+        const char *nombre;
+    };
+    const Caso casos[] = {
+        {nullptr, "", "networkmanager"},
+        {"simulado", "", "simulado"},
+        {nullptr, "simulado", "simulado"},
+        {nullptr, "NetworkManager", "networkmanager"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.entorno ? c.entorno : "(sin TELVIMAR_RAS)") + " / " + c.registro);
+        VariableEntorno entorno("TELVIMAR_RAS", c.entorno);
+        DialogosGuionados mensajes;
+        MonitorRAS m(reloj, mensajes);
+        ASSERT_TRUE(m.CompruebaATR(c.registro));
+        EXPECT_EQ(m.Backend()->Nombre(), c.nombre);
+        EXPECT_TRUE(mensajes.Mostrados().empty());
     }
 }
 
