@@ -345,7 +345,7 @@ void frmPrincipal::CreaBarra()
         QAction *boton = BotonBarra(posicion);
         boton->setCheckable(true);
         vistas->addAction(boton);
-        connect(boton, &QAction::triggered, this, [this, vista] {
+        connect(boton, &QAction::triggered, this, [this, vista = vista] {
             PonVista(vista);
             emit AjusteCambiado(Ajuste::ListView, vista);
         });

@@ -396,7 +396,7 @@ TEST_F(Marcado, UnaLlamadaCanceladaSeCuelgaYLaVentanaSeCierraAlSiguienteTic)
         seguido.reset();
         bool siguioAbierta = false;
         const std::size_t antes = dialogos.Mostrados().size();
-        duranteMarcado = [&](frmConectando &c, int tick) {
+        duranteMarcado = [&, via = via](frmConectando &c, int tick) {
             if (tick == 3) {
                 switch (via) {
                 case Via::Boton: c.cmdCancelar()->click(); break;
