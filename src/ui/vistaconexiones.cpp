@@ -114,6 +114,8 @@ VistaConexiones::VistaConexiones(QWidget *parent)
     iconos_->setModel(modelo_);
     iconos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     iconos_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Icons show only the first cell; a click still chooses the whole row, as in the details.
+    iconos_->setSelectionBehavior(QAbstractItemView::SelectRows);
     iconos_->setMovement(QListView::Static);
     iconos_->setResizeMode(QListView::Adjust);
     iconos_->setWordWrap(true);
@@ -268,8 +270,9 @@ void VistaConexiones::Selecciona(const QModelIndex &fila)
 
 QModelIndex VistaConexiones::Seleccionada() const
 {
-    const QModelIndexList filas = detalles_->selectionModel()->selectedRows();
-    return filas.isEmpty() ? QModelIndex() : filas.first();
+    // Not selectedRows(): that asks for every cell of the row, and a view may hold only some.
+    const QModelIndexList celdas = detalles_->selectionModel()->selectedIndexes();
+    return celdas.isEmpty() ? QModelIndex() : celdas.first().siblingAtColumn(0);
 }
 
 void VistaConexiones::OrdenaPorTexto(int columna, Qt::SortOrder orden)
