@@ -400,6 +400,7 @@ TEST_F(Programa, EliminarUnaConexionDesdeLaLista)
     EXPECT_EQ(dialogos.Mostrados()[0].texto, "¿Realmente desea eliminar la Conexión Tablón de la Lista?");
     EXPECT_EQ(Filas(ventana), QStringList({"Casa", "Infovia", "Periodo Actual", "Hoy", "Nueva Conexión"}));
     EXPECT_EQ(ventana->FilaSeleccionada()->texto, "Periodo Actual");
+    EXPECT_FALSE(ventana->InicioHabilitado()) << "nothing left for the start button to start";
     EXPECT_EQ(Lee("Conexiones\\Tablón", "TipoConexion"), "<falta>");
 }
 
