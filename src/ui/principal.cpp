@@ -270,10 +270,14 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
     case frmPrincipal::Orden::InformacionConexion:
         ventanasATR_->MuestraInfoConexion(ventana_.get());
         break;
-    case frmPrincipal::Orden::Crear:
-        AbreAsistente(app_->Ctx(), app_->Monitor(), servicios_, ventana_.get(), {}, &modales_);
+    case frmPrincipal::Orden::Crear: {
+        const bool creada = AbreAsistente(app_->Ctx(), app_->Monitor(), servicios_, ventana_.get(), {}, &modales_);
         app_->Control()->ActualizaListaConexiones();
+        // The wizard made the new connection current: the window chooses it, ready to start.
+        if (creada)
+            app_->EligeConexion(app_->Ctx().ConexionActual.Nombre);
         break;
+    }
     case frmPrincipal::Orden::Eliminar:
         if (!app_->EliminaConexion())
             QApplication::beep();

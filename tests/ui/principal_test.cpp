@@ -8,6 +8,7 @@
 #include "control/aplicacion.h"
 #include "dialup/redsimulada.h"
 #include "platform/sonido.h"
+#include "records/alta_conexion.h"
 #include "records/conexiones.h"
 #include "ui/vistaconexiones.h"
 #include "util/textos.h"
@@ -448,8 +449,12 @@ TEST_F(Programa, NuevaConexionAbreElAsistenteYLuegoRehaceLaLista)
     CuandoAparezca("telvimar::frmAsistente", [&](QDialog &asistente) {
         abierto = true;
         EXPECT_EQ(programa->App()->Ctx().ModalesAbiertos, 1);
-        // Stands for the user finishing the wizard: a connection now exists.
-        ASSERT_TRUE(CrearConexion(programa->App()->Ctx(), "Nueva", TipoBBS));
+        // Stands for the user's Finalizar: the connection is stored and current.
+        Conexion nueva;
+        nueva.Nombre = "Nueva";
+        nueva.TipoConexion = TipoVoz;
+        nueva.NombreTarifa = "Normal";
+        ASSERT_EQ(CreaConexionNueva(programa->App()->Ctx(), nueva), AltaConexion::Creada);
         asistente.accept();
     });
     auto *lista = ventana->findChild<VistaConexiones *>("livConexiones");
@@ -459,6 +464,9 @@ TEST_F(Programa, NuevaConexionAbreElAsistenteYLuegoRehaceLaLista)
     QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, fila.center());
     EXPECT_TRUE(abierto);
     EXPECT_TRUE(Filas(ventana).contains("Nueva"));
+    EXPECT_EQ(ventana->FilaSeleccionada()->texto, "Nueva") << "the new connection, ready to start";
+    EXPECT_TRUE(ventana->InicioHabilitado());
+    EXPECT_EQ(ventana->findChild<QComboBox *>("cboConexiones")->currentText(), "Nueva");
 }
 
 TEST_F(Programa, UnRegistroDanadoSeNombraYNoSeToca)
