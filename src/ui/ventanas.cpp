@@ -3,6 +3,7 @@
 #include "desktop/pantalla.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -27,9 +28,12 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
-        if (evento->type() == QEvent::FocusIn)
-            if (auto *caja = qobject_cast<QLineEdit *>(objeto))
-                QTimer::singleShot(0, caja, &QLineEdit::selectAll);
+        if (evento->type() != QEvent::FocusIn)
+            return false;
+        if (auto *caja = qobject_cast<QLineEdit *>(objeto))
+            QTimer::singleShot(0, caja, &QLineEdit::selectAll);
+        else if (auto *numero = qobject_cast<QAbstractSpinBox *>(objeto))
+            QTimer::singleShot(0, numero, &QAbstractSpinBox::selectAll);
         return false;
     }
 };
@@ -69,6 +73,8 @@ void CentraVentana(QWidget *ventana, const QWidget *dueno)
 }
 
 void SeleccionaTodo(QLineEdit *caja) { caja->installEventFilter(new SeleccionAlEntrar(caja)); }
+
+void SeleccionaTodo(QAbstractSpinBox *caja) { caja->installEventFilter(new SeleccionAlEntrar(caja)); }
 
 int BuscaTextoExacto(const QComboBox *combo, const QString &texto) { return combo->findText(texto, Qt::MatchFixedString); }
 
