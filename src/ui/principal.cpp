@@ -181,6 +181,8 @@ void Principal::CargaVentana()
     ventana_->ColocaVentana(posicion.Left, posicion.Top, posicion.Width, posicion.Height);
     if (posicion.Left == 0 && posicion.Top == 0)
         CentraVentana(ventana_.get());
+    else
+        MantenEnPantalla(ventana_.get());
     ventana_->PonVista(c.ListView);
     ventana_->PonSiempreVisible(c.SiempreVisible);
     ventana_->PonGuardarConfiguracionAlSalir(c.GuardarConfiguracionAlSalir);

@@ -19,6 +19,15 @@ namespace {
 
 RectanguloPantalla Rect(const QRect &r) { return {r.left(), r.top(), r.width(), r.height()}; }
 
+// Larger than the screen (a large scale factor): made to fit, as far as its content allows.
+void AjustaAPantalla(QWidget *ventana, const QScreen &pantalla)
+{
+    const QSize marco = ventana->frameGeometry().size() - ventana->size();
+    const QSize cabe = pantalla.availableGeometry().size() - marco;
+    if (ventana->width() > cabe.width() || ventana->height() > cabe.height())
+        ventana->resize(ventana->size().boundedTo(cabe));
+}
+
 // Selects a box's text once it has the focus, after the click that gave it has been handled
 // (a click places the cursor and would undo the selection).
 class SeleccionAlEntrar final : public QObject {
@@ -56,6 +65,19 @@ void PonSiempreVisible(QWidget *ventana, bool siempre)
     }
 }
 
+void MantenEnPantalla(QWidget *ventana)
+{
+    const QScreen *pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    AjustaAPantalla(ventana, *pantalla);
+    // Centred over its own place: it stays there, or moves only as far as it must.
+    const QRect propia = ventana->frameGeometry();
+    const PuntoPantalla punto =
+        CentraVentana(propia.width(), propia.height(), Rect(propia), Rect(pantalla->availableGeometry()));
+    ventana->move(punto.X, punto.Y);
+}
+
 void CentraVentana(QWidget *ventana, const QWidget *dueno)
 {
     const QWidget *propia = dueno ? dueno->window() : nullptr;
@@ -67,6 +89,7 @@ void CentraVentana(QWidget *ventana, const QWidget *dueno)
     std::optional<RectanguloPantalla> referencia;
     if (propia && propia->isVisible() && !propia->isMinimized())
         referencia = Rect(propia->frameGeometry());
+    AjustaAPantalla(ventana, *pantalla);
     const QSize tamano = ventana->frameGeometry().size();
     const PuntoPantalla punto = CentraVentana(tamano.width(), tamano.height(), referencia, Rect(pantalla->availableGeometry()));
     ventana->move(punto.X, punto.Y);

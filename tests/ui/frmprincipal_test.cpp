@@ -788,6 +788,28 @@ TEST_F(VentanaPrincipal, ActualizaItemRehaceLaFilaSeleccionada)
 
 // ---- Views ---------------------------------------------------------------------------------
 
+TEST_F(VentanaPrincipal, ColumnasYPanelDeTarifaMuestranSuTextoEntero)
+{
+    FilasConexiones filas = FilasDePrueba();
+    filas.conexiones[0].celdas.tarifa = "TarifaEjemplo de Noche";
+    ventana.resize(1000, 500);
+    PreparaLista("Uno");
+    const auto *detalles = Hijo<QTreeView>("livConexionesDetalles");
+    const auto cabe = [detalles](int columna, const QString &texto) {
+        return detalles->columnWidth(columna) >= detalles->fontMetrics().horizontalAdvance(texto) + 6;
+    };
+    ventana.ActualizaListaConexiones(filas, "Uno");
+    EXPECT_TRUE(cabe(VistaConexiones::Tarifa, "TarifaEjemplo de Noche"));
+    // A cell that grows during a call widens its column too.
+    ventana.PonCelda(SuperficiePrincipal::Fila::Conexion, SuperficiePrincipal::Gasto, "  1.234.567,00");
+    EXPECT_TRUE(cabe(VistaConexiones::Gasto, "  1.234.567,00"));
+
+    const QLabel *panel = Hijo<QLabel>("pnlStatus4");
+    EXPECT_EQ(panel->text(), "TarifaEjemplo de Noche");
+    QTest::qWait(0);
+    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+}
+
 TEST_F(VentanaPrincipal, VistasDeLaLista)
 {
     ventana.ActualizaListaConexiones(FilasDePrueba(), "Casa");
