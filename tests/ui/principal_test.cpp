@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -439,6 +440,35 @@ TEST_F(Programa, SinConexionesPropiasArrancaConElAsistenteYCancelarloTermina)
     EXPECT_EQ(programa->CodigoSalida(), 0) << "the user's choice";
     EXPECT_EQ(programa->Ventana(), nullptr);
     EXPECT_EQ(Lee("General", "GuardarConfiguracionAlSalir"), "<falta>") << "nothing saved";
+}
+
+TEST_F(Programa, LaPrimeraEjecucionMuestraLaConexionCreadaConLaBarraYLosDetalles)
+{
+    // No hive yet: the program makes it, and its wizard opens.
+    CuandoAparezca("telvimar::frmAsistente", [&](QDialog &asistente) {
+        ASSERT_TRUE(CrearConexion(programa->App()->Ctx(), "Casa", TipoVoz));
+        asistente.accept();
+    });
+    programa = Nuevo();
+    ASSERT_TRUE(programa->Main());
+    frmPrincipal *ventana = programa->Ventana();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana));
+    EXPECT_EQ(ventana->windowState(), Qt::WindowNoState);
+    EXPECT_TRUE(ventana->findChild<QToolBar *>("tbr")->isVisible());
+    EXPECT_TRUE(ventana->findChild<VistaConexiones *>("livConexiones")->isVisible());
+    EXPECT_TRUE(ventana->VistaDetalles());
+    EXPECT_TRUE(Filas(ventana).contains("Casa"));
+    EXPECT_TRUE(ventana->screen()->availableGeometry().contains(ventana->frameGeometry()));
+    EXPECT_GE(ventana->height(), 300) << "room for the list";
+    EXPECT_TRUE(ventana->close());
+    programa.reset();
+
+    // Later starts follow what is stored.
+    ventana = Arranca("[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Pantalla]\n"
+                      "\"VerBarraHerramientas\"=\"0\"\n\"ListView\"=\"0\"\n");
+    ASSERT_TRUE(ventana);
+    EXPECT_FALSE(ventana->findChild<QToolBar *>("tbr")->isVisible());
+    EXPECT_FALSE(ventana->VistaDetalles());
 }
 
 TEST_F(Programa, NuevaConexionAbreElAsistenteYLuegoRehaceLaLista)
