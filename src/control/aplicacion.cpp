@@ -160,9 +160,10 @@ bool Aplicacion::EliminaConexion()
         return true;
     if (!EliminarConexion(ctx_, ctx_.ConexionActual))
         return false;
-    // The list then falls back on "Periodo Actual".
+    // The list then falls back on "Periodo Actual", which the start button cannot start.
     ctx_.ConexionActual.Nombre.clear();
     control_->ActualizaListaConexiones();
+    control_->CambiaCaptioncmdInicio(superficie_->FilaSeleccionada());
     return true;
 }
 

@@ -12,6 +12,8 @@ CajaNumero::CajaNumero(int digitos, QWidget *parent) : QSpinBox(parent), digitos
     setAccelerated(true);
 }
 
+void CajaNumero::AdmiteCifras() { lineEdit()->setReadOnly(false); }
+
 QString CajaNumero::textFromValue(int valor) const
 {
     return QStringLiteral("%1").arg(valor, digitos_, 10, QLatin1Char('0'));

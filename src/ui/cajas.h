@@ -13,6 +13,9 @@ class CajaNumero : public QSpinBox {
 public:
     explicit CajaNumero(int digitos = 1, QWidget *parent = nullptr);
 
+    // Digits may be typed too, within the box's range.
+    void AdmiteCifras();
+
 protected:
     QString textFromValue(int valor) const override;
 

@@ -48,6 +48,8 @@ QGroupBox *MarcoHora(const QString &titulo, const char *nombre, CajaNumero *(&ca
         cajas[i] = new CajaNumero(2, marco);
         cajas[i]->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(nombre)).arg(i));
         cajas[i]->setRange(0, maximos[i]);
+        cajas[i]->AdmiteCifras();
+        SeleccionaTodo(cajas[i]);
         auto *rotulo = new QLabel(QString::fromUtf8(rotulos[i]), marco);
         rotulo->setBuddy(cajas[i]);
         fila->addWidget(rotulo, i, 0);

@@ -12,6 +12,7 @@
 #include "ui/instancia.h"
 #include "ui/ventanas.h"
 #include "ui/ventanasatr.h"
+#include "ui/vistaconexiones.h"
 #include "util/textos.h"
 #include "util/titulo.h"
 
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -37,6 +39,22 @@ TamanoPantalla Pantalla()
     if (const QScreen *pantalla = QGuiApplication::primaryScreen())
         return {pantalla->virtualSize().width(), pantalla->virtualSize().height()};
     return {};
+}
+
+// A newcomer is shown the connection just made: the window restored, with the toolbar and the
+// list's details, large enough for them and within the screen. These become the user's settings
+// like any change made from the menus.
+void PresentacionPrimeraEjecucion(Configuracion &c, const TamanoPantalla &pantalla)
+{
+    constexpr int kAncho = 9000;
+    constexpr int kAlto = 6000;
+    c.WinEstadoInicial = 0;
+    c.VerBarraHerramientas = true;
+    c.VerConexiones = true;
+    c.ListView = VistaConexiones::Detalles;
+    // At the origin: centred on the screen.
+    c.PosicionVentana = {0, 0, std::min(kAncho, Twips(pantalla.Ancho) * 9 / 10),
+                         std::min(kAlto, Twips(pantalla.Alto) * 8 / 10)};
 }
 
 // The window's normal (restored) place and size in twips, its place taken at the frame's
@@ -105,6 +123,8 @@ bool Principal::Arranca()
     }
 
     const std::filesystem::path ruta = opciones_.registro.empty() ? Registro::RutaPorDefecto() : opciones_.registro;
+    std::error_code sinAcceso;
+    const bool primeraEjecucion = !std::filesystem::exists(ruta, sinAcceso) && !sinAcceso;
     std::string error;
     std::unique_ptr<Registro> registro = Registro::Abre(ruta, error);
     if (!registro) {
@@ -130,6 +150,8 @@ bool Principal::Arranca()
     }
     if (splash)
         QCoreApplication::processEvents();
+    if (primeraEjecucion)
+        PresentacionPrimeraEjecucion(app_->Ctx().Configuracion, Pantalla());
     CargaVentana();
     MuestraVentana();
     splash_.reset();
@@ -181,6 +203,8 @@ void Principal::CargaVentana()
     ventana_->ColocaVentana(posicion.Left, posicion.Top, posicion.Width, posicion.Height);
     if (posicion.Left == 0 && posicion.Top == 0)
         CentraVentana(ventana_.get());
+    else
+        MantenEnPantalla(ventana_.get());
     ventana_->PonVista(c.ListView);
     ventana_->PonSiempreVisible(c.SiempreVisible);
     ventana_->PonGuardarConfiguracionAlSalir(c.GuardarConfiguracionAlSalir);
@@ -270,10 +294,14 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
     case frmPrincipal::Orden::InformacionConexion:
         ventanasATR_->MuestraInfoConexion(ventana_.get());
         break;
-    case frmPrincipal::Orden::Crear:
-        AbreAsistente(app_->Ctx(), app_->Monitor(), servicios_, ventana_.get(), {}, &modales_);
+    case frmPrincipal::Orden::Crear: {
+        const bool creada = AbreAsistente(app_->Ctx(), app_->Monitor(), servicios_, ventana_.get(), {}, &modales_);
         app_->Control()->ActualizaListaConexiones();
+        // The wizard made the new connection current: the window chooses it, ready to start.
+        if (creada)
+            app_->EligeConexion(app_->Ctx().ConexionActual.Nombre);
         break;
+    }
     case frmPrincipal::Orden::Eliminar:
         if (!app_->EliminaConexion())
             QApplication::beep();

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractSpinBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -13,11 +14,17 @@ namespace telvimar {
 void PonSiempreVisible(QWidget *ventana, bool siempre);
 
 // Centres a window over its owner (a window of the program), or over the screen without one or
-// while the owner is minimised or hidden, keeping it inside the screen.
+// while the owner is minimised or hidden, keeping it inside the screen; one larger than the
+// screen is first made smaller, down to its minimum size.
 void CentraVentana(QWidget *ventana, const QWidget *dueno = nullptr);
+
+// A window partly off the screen (placed for another screen or scale) is made to fit and moved
+// only as far as it must to be wholly on it.
+void MantenEnPantalla(QWidget *ventana);
 
 // From now on the box selects its whole text whenever it receives the focus, however it gets it.
 void SeleccionaTodo(QLineEdit *caja);
+void SeleccionaTodo(QAbstractSpinBox *caja);
 
 // The row whose text equals `texto` (capital letters do not count), -1 when there is none.
 int BuscaTextoExacto(const QComboBox *combo, const QString &texto);

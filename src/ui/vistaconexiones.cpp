@@ -98,15 +98,13 @@ VistaConexiones::VistaConexiones(QWidget *parent)
     cabecera->setSectionsMovable(false);
     cabecera->setStretchLastSection(true);
     const QFontMetrics medidasCabecera(cabecera->font());
-    const QFontMetrics medidas(detalles_->font());
     for (int c = 0; c < NumeroColumnas; ++c) {
         if (kColumnas[c].anchoTwips == 0)
             continue;
         // The design's widths were made for a smaller font: never cut the title or a usual text.
         const int titulo = medidasCabecera.horizontalAdvance(QString::fromUtf8(kColumnas[c].titulo)) + 20;
-        const int icono = c == Conexion ? detalles_->iconSize().width() + 8 : 0;
-        const int muestra = medidas.horizontalAdvance(QString::fromUtf8(kColumnas[c].muestra)) + 14 + icono;
-        detalles_->setColumnWidth(c, std::max({Pixeles(kColumnas[c].anchoTwips), titulo, muestra}));
+        detalles_->setColumnWidth(c, std::max({Pixeles(kColumnas[c].anchoTwips), titulo,
+                                               AnchoCelda(c, QString::fromUtf8(kColumnas[c].muestra))}));
     }
     connect(cabecera, &QHeaderView::sectionClicked, this, &VistaConexiones::ColumnaPulsada);
 
@@ -114,6 +112,8 @@ VistaConexiones::VistaConexiones(QWidget *parent)
     iconos_->setModel(modelo_);
     iconos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     iconos_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Icons show only the first cell; a click still chooses the whole row, as in the details.
+    iconos_->setSelectionBehavior(QAbstractItemView::SelectRows);
     iconos_->setMovement(QListView::Static);
     iconos_->setResizeMode(QListView::Adjust);
     iconos_->setWordWrap(true);
@@ -200,6 +200,8 @@ QModelIndex VistaConexiones::AnadeFila(const QString &clave, const QString &text
         const QScopedValueRollback<bool> guarda(seleccionPorPrograma_, true);
         modelo_->appendRow(fila);
     }
+    for (int c = 0; c < NumeroColumnas; ++c)
+        EnsanchaColumna(c, fila[c]->text());
     PonAspecto(modelo_->rowCount() - 1, imagen, atenuada);
     return modelo_->index(modelo_->rowCount() - 1, 0);
 }
@@ -247,8 +249,26 @@ QString VistaConexiones::Celda(const QModelIndex &fila, int columna) const
 
 void VistaConexiones::PonCelda(const QModelIndex &fila, int columna, const QString &texto)
 {
-    if (fila.isValid() && columna >= 0 && columna < NumeroColumnas)
+    if (fila.isValid() && columna >= 0 && columna < NumeroColumnas) {
         modelo_->item(fila.row(), columna)->setText(texto);
+        EnsanchaColumna(columna, texto);
+    }
+}
+
+int VistaConexiones::AnchoCelda(int columna, const QString &texto) const
+{
+    const int icono = columna == Conexion ? detalles_->iconSize().width() + 8 : 0;
+    return detalles_->fontMetrics().horizontalAdvance(texto) + 14 + icono;
+}
+
+void VistaConexiones::EnsanchaColumna(int columna, const QString &texto)
+{
+    // The last column takes the rest of the width and shows its text as far as it fits.
+    if (kColumnas[columna].anchoTwips == 0)
+        return;
+    const int ancho = AnchoCelda(columna, texto);
+    if (detalles_->columnWidth(columna) < ancho)
+        detalles_->setColumnWidth(columna, ancho);
 }
 
 void VistaConexiones::PonImagen(const QModelIndex &fila, int imagen)
@@ -268,8 +288,9 @@ void VistaConexiones::Selecciona(const QModelIndex &fila)
 
 QModelIndex VistaConexiones::Seleccionada() const
 {
-    const QModelIndexList filas = detalles_->selectionModel()->selectedRows();
-    return filas.isEmpty() ? QModelIndex() : filas.first();
+    // Not selectedRows(): that asks for every cell of the row, and a view may hold only some.
+    const QModelIndexList celdas = detalles_->selectionModel()->selectedIndexes();
+    return celdas.isEmpty() ? QModelIndex() : celdas.first().siblingAtColumn(0);
 }
 
 void VistaConexiones::OrdenaPorTexto(int columna, Qt::SortOrder orden)

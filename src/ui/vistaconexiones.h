@@ -66,6 +66,10 @@ private:
     void AlCambiarActual(const QModelIndex &actual);
     void AlPulsar(const QModelIndex &indice);
     void PonAspecto(int fila, int imagen, bool atenuada);
+    // The width a cell needs to show the text whole.
+    int AnchoCelda(int columna, const QString &texto) const;
+    // Widened, never narrowed, so that no text of the column is cut.
+    void EnsanchaColumna(int columna, const QString &texto);
 
     QStandardItemModel *modelo_;
     QListView *iconos_;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 
 namespace telvimar {
@@ -70,11 +71,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     }
 
-    // Shown in details with the sample rows, nothing clicked yet.
-    void PreparaLista(const std::string &actual = "")
+    // Shown in details, or in that view, with the sample rows, nothing clicked yet.
+    void PreparaLista(const std::string &actual = "", int vista = VistaConexiones::Detalles)
     {
         ventana.ActualizaListaConexiones(FilasDePrueba(), actual);
-        ventana.PonVista(VistaConexiones::Detalles);
+        ventana.PonVista(vista);
         Muestra();
     }
 
@@ -648,19 +649,21 @@ TEST_F(VentanaPrincipal, MenuDeFilaNoSaleConMayusculasNiSinFilas)
 struct CasoOrden {
     const char *descripcion;
     const char *fila;
-    enum Gesto { DobleClic, Intro, Suprimir } gesto;
+    enum Gesto { DobleClic, Intro, Suprimir, ItemDelMenu } gesto;
     bool enLlamada, control;
     std::optional<Orden> pedida;
 };
 
 void PrintTo(const CasoOrden &caso, std::ostream *salida) { *salida << caso.descripcion; }
 
-class OrdenDeLaLista : public VentanaPrincipal, public ::testing::WithParamInterface<CasoOrden> {};
+// Every gesture does the same in the icons, which show only a row's first cell, as in the details.
+class OrdenDeLaLista : public VentanaPrincipal,
+                       public ::testing::WithParamInterface<std::tuple<CasoOrden, VistaConexiones::Vista>> {};
 
 TEST_P(OrdenDeLaLista, PideLoQueCorresponde)
 {
-    const CasoOrden &caso = GetParam();
-    PreparaLista();
+    const auto &[caso, vista] = GetParam();
+    PreparaLista("", vista);
     ventana.PonControlHabilitado(caso.control);
     const QString fila = QString::fromUtf8(caso.fila);
     Pulsa(fila);
@@ -675,6 +678,12 @@ TEST_P(OrdenDeLaLista, PideLoQueCorresponde)
     case CasoOrden::Suprimir:
         QTest::keyClick(Lista()->VistaActiva(), Qt::Key_Delete);
         break;
+    case CasoOrden::ItemDelMenu:
+        Pulsa(fila, Qt::RightButton);
+        ASSERT_TRUE(MenuConexion()->isVisible());
+        MenuConexion()->defaultAction()->trigger();
+        MenuConexion()->close();
+        break;
     }
     std::vector<Orden> esperadas;
     if (caso.pedida && !frmPrincipal::Pendiente(*caso.pedida))
@@ -684,7 +693,7 @@ TEST_P(OrdenDeLaLista, PideLoQueCorresponde)
 
 INSTANTIATE_TEST_SUITE_P(
     Gestos, OrdenDeLaLista,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         CasoOrden{"double click on a connection", "Uno", CasoOrden::DobleClic, false, true, Orden::Conectar},
         CasoOrden{"Enter on a connection", "Casa", CasoOrden::Intro, false, true, Orden::Conectar},
         CasoOrden{"a BBS row is never connected by hand", "Tablón", CasoOrden::DobleClic, false, true, {}},
@@ -695,7 +704,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Orden::Propiedades},
         CasoOrden{"Delete on a connection", "Casa", CasoOrden::Suprimir, false, true, Orden::Eliminar},
         CasoOrden{"Delete on the totals", "Hoy", CasoOrden::Suprimir, false, true, {}},
-        CasoOrden{"Delete during a call", "Casa", CasoOrden::Suprimir, true, true, {}}));
+        CasoOrden{"Delete during a call", "Casa", CasoOrden::Suprimir, true, true, {}},
+        CasoOrden{"Enter on the new connection", "Nueva Conexión", CasoOrden::Intro, false, true, Orden::Crear},
+        CasoOrden{"Crear from its menu", "Nueva Conexión", CasoOrden::ItemDelMenu, false, true, Orden::Crear},
+        CasoOrden{"the menu's default on a connection", "Uno", CasoOrden::ItemDelMenu, false, true,
+                  Orden::Conectar}),
+        ::testing::Values(VistaConexiones::Detalles, VistaConexiones::IconosGrandes)));
 
 TEST_F(VentanaPrincipal, IntroFueraDeLaListaPulsaElBoton)
 {
@@ -773,6 +787,28 @@ TEST_F(VentanaPrincipal, ActualizaItemRehaceLaFilaSeleccionada)
 }
 
 // ---- Views ---------------------------------------------------------------------------------
+
+TEST_F(VentanaPrincipal, ColumnasYPanelDeTarifaMuestranSuTextoEntero)
+{
+    FilasConexiones filas = FilasDePrueba();
+    filas.conexiones[0].celdas.tarifa = "TarifaEjemplo de Noche";
+    ventana.resize(1000, 500);
+    PreparaLista("Uno");
+    const auto *detalles = Hijo<QTreeView>("livConexionesDetalles");
+    const auto cabe = [detalles](int columna, const QString &texto) {
+        return detalles->columnWidth(columna) >= detalles->fontMetrics().horizontalAdvance(texto) + 6;
+    };
+    ventana.ActualizaListaConexiones(filas, "Uno");
+    EXPECT_TRUE(cabe(VistaConexiones::Tarifa, "TarifaEjemplo de Noche"));
+    // A cell that grows during a call widens its column too.
+    ventana.PonCelda(SuperficiePrincipal::Fila::Conexion, SuperficiePrincipal::Gasto, "  1.234.567,00");
+    EXPECT_TRUE(cabe(VistaConexiones::Gasto, "  1.234.567,00"));
+
+    const QLabel *panel = Hijo<QLabel>("pnlStatus4");
+    EXPECT_EQ(panel->text(), "TarifaEjemplo de Noche");
+    QTest::qWait(0);
+    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+}
 
 TEST_F(VentanaPrincipal, VistasDeLaLista)
 {

@@ -458,6 +458,31 @@ TEST_F(EditorTarifas, UnTramoRechazadoMuestraSuReglaYElDialogoSigueAbierto)
     EXPECT_EQ(p.Lee(kLav, "t1"), "0;28800;2;240000;255;16777215");
 }
 
+TEST_F(EditorTarifas, LasHorasYLosMinutosSeEscribenConCifrasDentroDeSuRango)
+{
+    frmTramo d(p.ctx, comunes);
+    d.PonStrTramo("28800;79200;3;180000;8421376;65280");
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    struct Tecleo {
+        const char *caja;
+        const char *cifras;
+        int valor;
+    };
+    // What the box cannot take (a letter, an hour past 24) is left out.
+    for (const Tecleo &t : {Tecleo{"txtInicio0", "99", 9}, Tecleo{"txtInicio1", "x5", 5},
+                            Tecleo{"txtFinal0", "21", 21}, Tecleo{"txtFinal1", "30", 30}}) {
+        QSpinBox *caja = Caja(d, t.caja);
+        caja->setFocus(Qt::MouseFocusReason);
+        QTest::qWait(0);  // the whole text is selected once the box has the focus
+        QTest::keyClicks(caja, QLatin1String(t.cifras));
+        EXPECT_EQ(caja->value(), t.valor) << t.caja;
+    }
+    Pulsa(d, "cmdAceptar");
+    EXPECT_EQ(d.strTramo(), "32700;77400;3;180000;8421376;65280");
+}
+
 TEST_F(EditorTarifas, EliminarElUnicoTramoNoSePuedeYUnoDeVariosDejaUnHueco)
 {
     Elige(Nodo("TarifaEjemplo", "Sábados"));

@@ -8,6 +8,7 @@
 #include "control/aplicacion.h"
 #include "dialup/redsimulada.h"
 #include "platform/sonido.h"
+#include "records/alta_conexion.h"
 #include "records/conexiones.h"
 #include "ui/vistaconexiones.h"
 #include "util/textos.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -400,6 +402,7 @@ TEST_F(Programa, EliminarUnaConexionDesdeLaLista)
     EXPECT_EQ(dialogos.Mostrados()[0].texto, "¿Realmente desea eliminar la Conexión Tablón de la Lista?");
     EXPECT_EQ(Filas(ventana), QStringList({"Casa", "Infovia", "Periodo Actual", "Hoy", "Nueva Conexión"}));
     EXPECT_EQ(ventana->FilaSeleccionada()->texto, "Periodo Actual");
+    EXPECT_FALSE(ventana->InicioHabilitado()) << "nothing left for the start button to start";
     EXPECT_EQ(Lee("Conexiones\\Tablón", "TipoConexion"), "<falta>");
 }
 
@@ -439,6 +442,35 @@ TEST_F(Programa, SinConexionesPropiasArrancaConElAsistenteYCancelarloTermina)
     EXPECT_EQ(Lee("General", "GuardarConfiguracionAlSalir"), "<falta>") << "nothing saved";
 }
 
+TEST_F(Programa, LaPrimeraEjecucionMuestraLaConexionCreadaConLaBarraYLosDetalles)
+{
+    // No hive yet: the program makes it, and its wizard opens.
+    CuandoAparezca("telvimar::frmAsistente", [&](QDialog &asistente) {
+        ASSERT_TRUE(CrearConexion(programa->App()->Ctx(), "Casa", TipoVoz));
+        asistente.accept();
+    });
+    programa = Nuevo();
+    ASSERT_TRUE(programa->Main());
+    frmPrincipal *ventana = programa->Ventana();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana));
+    EXPECT_EQ(ventana->windowState(), Qt::WindowNoState);
+    EXPECT_TRUE(ventana->findChild<QToolBar *>("tbr")->isVisible());
+    EXPECT_TRUE(ventana->findChild<VistaConexiones *>("livConexiones")->isVisible());
+    EXPECT_TRUE(ventana->VistaDetalles());
+    EXPECT_TRUE(Filas(ventana).contains("Casa"));
+    EXPECT_TRUE(ventana->screen()->availableGeometry().contains(ventana->frameGeometry()));
+    EXPECT_GE(ventana->height(), 300) << "room for the list";
+    EXPECT_TRUE(ventana->close());
+    programa.reset();
+
+    // Later starts follow what is stored.
+    ventana = Arranca("[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Pantalla]\n"
+                      "\"VerBarraHerramientas\"=\"0\"\n\"ListView\"=\"0\"\n");
+    ASSERT_TRUE(ventana);
+    EXPECT_FALSE(ventana->findChild<QToolBar *>("tbr")->isVisible());
+    EXPECT_FALSE(ventana->VistaDetalles());
+}
+
 TEST_F(Programa, NuevaConexionAbreElAsistenteYLuegoRehaceLaLista)
 {
     frmPrincipal *ventana = Arranca();
@@ -447,8 +479,12 @@ TEST_F(Programa, NuevaConexionAbreElAsistenteYLuegoRehaceLaLista)
     CuandoAparezca("telvimar::frmAsistente", [&](QDialog &asistente) {
         abierto = true;
         EXPECT_EQ(programa->App()->Ctx().ModalesAbiertos, 1);
-        // Stands for the user finishing the wizard: a connection now exists.
-        ASSERT_TRUE(CrearConexion(programa->App()->Ctx(), "Nueva", TipoBBS));
+        // Stands for the user's Finalizar: the connection is stored and current.
+        Conexion nueva;
+        nueva.Nombre = "Nueva";
+        nueva.TipoConexion = TipoVoz;
+        nueva.NombreTarifa = "Normal";
+        ASSERT_EQ(CreaConexionNueva(programa->App()->Ctx(), nueva), AltaConexion::Creada);
         asistente.accept();
     });
     auto *lista = ventana->findChild<VistaConexiones *>("livConexiones");
@@ -458,6 +494,9 @@ TEST_F(Programa, NuevaConexionAbreElAsistenteYLuegoRehaceLaLista)
     QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, fila.center());
     EXPECT_TRUE(abierto);
     EXPECT_TRUE(Filas(ventana).contains("Nueva"));
+    EXPECT_EQ(ventana->FilaSeleccionada()->texto, "Nueva") << "the new connection, ready to start";
+    EXPECT_TRUE(ventana->InicioHabilitado());
+    EXPECT_EQ(ventana->findChild<QComboBox *>("cboConexiones")->currentText(), "Nueva");
 }
 
 TEST_F(Programa, UnRegistroDanadoSeNombraYNoSeToca)

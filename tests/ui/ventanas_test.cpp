@@ -67,6 +67,40 @@ TEST(CentraVentana, SobreSuDuenoOSobreLaPantallaSiEstaMinimizado)
                                     pantalla.top() + (pantalla.height() - 100) / 2));
 }
 
+TEST(CentraVentana, UnaVentanaMayorQueLaPantallaSeAjustaAElla)
+{
+    QDialog dialogo;
+    const QRect pantalla = dialogo.screen()->availableGeometry();
+    dialogo.resize(pantalla.width() + 18, 100);
+    CentraVentana(&dialogo);
+    EXPECT_TRUE(pantalla.contains(dialogo.frameGeometry())) << "width " << dialogo.width();
+    EXPECT_EQ(dialogo.height(), 100);
+
+    // Never below what its content needs.
+    dialogo.setMinimumWidth(pantalla.width() + 10);
+    dialogo.resize(pantalla.width() + 18, 100);
+    CentraVentana(&dialogo);
+    EXPECT_EQ(dialogo.width(), pantalla.width() + 10);
+}
+
+TEST(MantenEnPantalla, SoloSeMueveLoQueSaleDeLaPantalla)
+{
+    QWidget ventana;
+    const QRect pantalla = ventana.screen()->availableGeometry();
+    ventana.setGeometry(pantalla.left() + 50, pantalla.top() + 40, 200, 100);
+    MantenEnPantalla(&ventana);
+    EXPECT_EQ(ventana.geometry(), QRect(pantalla.left() + 50, pantalla.top() + 40, 200, 100)) << "already inside";
+
+    ventana.setGeometry(pantalla.right() - 100, pantalla.bottom() - 20, 200, 100);
+    MantenEnPantalla(&ventana);
+    EXPECT_TRUE(pantalla.contains(ventana.frameGeometry()));
+    EXPECT_EQ(ventana.size(), QSize(200, 100));
+
+    ventana.setGeometry(pantalla.left() + 10, pantalla.top() + 10, pantalla.width() + 40, pantalla.height() + 40);
+    MantenEnPantalla(&ventana);
+    EXPECT_TRUE(pantalla.contains(ventana.frameGeometry()));
+}
+
 TEST(SeleccionaTodo, AlRecibirElFocoQuedaTodoSeleccionado)
 {
     QWidget ventana;

@@ -54,6 +54,25 @@ TEST(Textos, NingunTextoLlevaRetornoNiTabulador)
     }
 }
 
+// The program runs on a Linux desktop: no text sends the user to places or programs of another system.
+TEST(Textos, NingunoMandaAWindows)
+{
+    for (int n = 0; n < 20000; ++n) {
+        const std::string t = CargaTexto(n);
+        for (const char *ajeno : {"Windows", "Barra de Tareas", "barra de tareas", "Panel de Control", "Microsoft"})
+            EXPECT_EQ(t.find(ajeno), std::string::npos) << n << ": " << ajeno;
+    }
+}
+
+TEST(Textos, ElAccesoTelefonicoSeInstalaConLoQueLoDaEnLinux)
+{
+    const std::string t = CargaTexto(5017);
+    EXPECT_NE(t.find("NetworkManager o pppd"), std::string::npos) << t;
+    EXPECT_EQ(t.rfind("No está instalado Acceso telefónico a redes.\n", 0), 0u) << t;
+    EXPECT_NE(t.find("Pulse el botón Ayuda"), std::string::npos) << t;
+    EXPECT_NE(CargaTexto(5000).find("en forma de Semáforo"), std::string::npos);
+}
+
 TEST(TextoRecurso, SustituyeElMarcadorPorElValor)
 {
     EXPECT_EQ(TextoRecurso(1006, {{"|1", "Infovía"}}), "¿Realmente desea eliminar la Conexión Infovía de la Lista?");
@@ -88,7 +107,7 @@ TEST(TextoRecurso, EnterosYRealesComoLosEscribeElUsuario)
     EXPECT_EQ(TextoRecurso(1012, {{"|1", TextoReal(2.5, Regional::Referencia())}}),
               "¿ Desea recibir de nuevo este aviso dentro de 2,5 minutos ?");
     EXPECT_EQ(TextoRecurso(201, {{"|1", "2.50"}, {"|2", 453}, {"|3", "32"}}),
-              "Telvimar Versión 2.50 (Revisión 453) para Windows (32 bits)");
+              "Telvimar Versión 2.50 (Revisión 453) para Linux (32 bits)");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "control/aplicacion.h"
 #include "platform/senales.h"
 #include "ui/principal.h"
+#include "ui/traducciones_qt.h"
 
 #include <QApplication>
 
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("telvimar");
+    telvimar::CargaTraduccionesQt(app);
 
     std::vector<std::string> argumentos;
     for (const QString &argumento : QApplication::arguments().mid(1)) {
