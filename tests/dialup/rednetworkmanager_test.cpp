@@ -392,7 +392,8 @@ TEST_F(LlamadaNetworkManager, UnaConexionDeOtroProgramaSeMideHastaQueCaeLaLinea)
     EXPECT_EQ(conexiones.Item(0).IPAddress(), "10.64.0.9");
     EXPECT_EQ(conexiones.Item(0).DeviceName(), "ttyUSB2");
     EXPECT_EQ(conexiones.Item(0).DeviceType(), "gsm");
-    EXPECT_EQ(m.Guardada("Movil").NumeroLlamadas, 0);
+    // Counted, with its initial steps, as it starts.
+    EXPECT_EQ(m.Guardada("Movil").NumeroLlamadas, 1);
 
     bus.Falla(activa, kPortadoraPerdida, kDispositivoDesconectado);
     ASSERT_TRUE(LlegaA(kRasEstadoDesconectado));
