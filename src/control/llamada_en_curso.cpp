@@ -392,6 +392,9 @@ void ReanudaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &l)
     m.TextoSigPaso.clear();
     ctx.RelojLlamada.Refresh();
     ReabreArchivos(ctx, ctx.Control.Llamada);
+    // The call may have moved to other lines of its files meanwhile.
+    if (ctx.LlamadaRecuperable)
+        Escribe(ctx, ctx.Control.Llamada);
 }
 
 } // namespace telvimar
