@@ -7,6 +7,7 @@
 #include "metering/contador.h"
 #include "metering/tramos.h"
 #include "records/archivo_llamadas.h"
+#include "util/cp1252.h"
 
 #include <algorithm>
 #include <charconv>
@@ -153,6 +154,13 @@ std::int64_t LineaDeLaLlamada(const ArchivoLineas &archivo, std::int64_t numero,
     return numero;
 }
 
+// The start of the call's line as a call file gives it back: a letter the file cannot hold
+// reads as "?".
+std::string IdentidadEnDisco(const Contexto &ctx)
+{
+    return Utf8DeCp1252(LineaEnDisco(LineaLlamada(ctx, ctx.InicioLlamada)).substr(0, kAnchoIdentidad));
+}
+
 // Opens a call file of the call again, at the call's line.
 void ReabreArchivo(Contexto &ctx, const std::string &ruta, const Conexion &conexion, std::int64_t numero,
                    std::unique_ptr<ArchivoLineas> &archivo, std::int64_t &linea)
@@ -161,8 +169,7 @@ void ReabreArchivo(Contexto &ctx, const std::string &ruta, const Conexion &conex
     linea = 0;
     if (!archivo)
         return;
-    const std::string identidad = LineaLlamada(ctx, ctx.InicioLlamada).substr(0, kAnchoIdentidad);
-    linea = LineaDeLaLlamada(*archivo, numero, identidad);
+    linea = LineaDeLaLlamada(*archivo, numero, IdentidadEnDisco(ctx));
 }
 
 void ReabreArchivos(Contexto &ctx, LlamadaEnCurso &l)
