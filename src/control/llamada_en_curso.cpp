@@ -161,24 +161,24 @@ std::string IdentidadEnDisco(const Contexto &ctx)
     return Utf8DeCp1252(LineaEnDisco(LineaLlamada(ctx, ctx.InicioLlamada)).substr(0, kAnchoIdentidad));
 }
 
-// Opens a call file of the call again, at the call's line.
-void ReabreArchivo(Contexto &ctx, const std::string &ruta, const Conexion &conexion, std::int64_t numero,
-                   std::unique_ptr<ArchivoLineas> &archivo, std::int64_t &linea)
+// Opens a call file of the call again, at the call's line, which `numero` then holds. A file
+// that already has the finished call is left alone: the user may have moved it since.
+void ReabreArchivo(Contexto &ctx, const std::string &ruta, const Conexion &conexion, bool escrito,
+                   std::int64_t &numero, std::unique_ptr<ArchivoLineas> &archivo, std::int64_t &linea)
 {
-    archivo = AbrirArchivoLlamadas(ctx, ruta, conexion);
+    archivo = escrito ? nullptr : AbrirArchivoLlamadas(ctx, ruta, conexion);
     linea = 0;
     if (!archivo)
         return;
-    linea = LineaDeLaLlamada(*archivo, numero, IdentidadEnDisco(ctx));
+    linea = numero = LineaDeLaLlamada(*archivo, numero, IdentidadEnDisco(ctx));
 }
 
 void ReabreArchivos(Contexto &ctx, LlamadaEnCurso &l)
 {
-    ReabreArchivo(ctx, l.ArchivoPeriodo, ctx.ConexionPeriodo, l.LineaPeriodo, ctx.ArchivoPeriodo, ctx.LineaPeriodo);
-    ReabreArchivo(ctx, l.ArchivoConexion, ctx.ConexionActual, l.LineaConexion, ctx.ArchivoConexion,
-                  ctx.LineaConexion);
-    l.LineaPeriodo = ctx.LineaPeriodo;
-    l.LineaConexion = ctx.LineaConexion;
+    ReabreArchivo(ctx, l.ArchivoPeriodo, ctx.ConexionPeriodo, l.PeriodoEscrito, l.LineaPeriodo, ctx.ArchivoPeriodo,
+                  ctx.LineaPeriodo);
+    ReabreArchivo(ctx, l.ArchivoConexion, ctx.ConexionActual, l.ConexionEscrito, l.LineaConexion,
+                  ctx.ArchivoConexion, ctx.LineaConexion);
 }
 
 // The line goes to each file that does not hold it yet, its header brought to the step total
