@@ -368,6 +368,9 @@ void ControlLlamadas::Conectar(const Conexion &conexion)
 
 void ControlLlamadas::Modo(std::uint8_t modo)
 {
+    // Without a carrier to watch, BBS calls are started and stopped by hand.
+    if (modo == ModoBBS && !ctx_.PuertoLegible)
+        modo = ModoManual;
     ctx_.Configuracion.Modo = modo;
     switch (modo) {
     case ModoATR:
@@ -401,8 +404,7 @@ void ControlLlamadas::CambiaModo()
 {
     const std::uint8_t tipo = ctx_.ConexionActual.TipoConexion;
     if (tipo != TipoRAS) {
-        // Without a carrier to watch, a BBS call is started and stopped by hand.
-        Modo(tipo == TipoBBS && ctx_.PuertoLegible ? ModoBBS : ModoManual);
+        Modo(tipo == TipoBBS ? ModoBBS : ModoManual);
         superficie_.HabilitaModo(ModoATR, false);
         superficie_.HabilitaModo(ModoBBS, tipo == TipoBBS && ctx_.PuertoLegible);
     } else if (monitor_.HayATR()) {
