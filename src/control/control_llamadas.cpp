@@ -234,15 +234,7 @@ bool ControlLlamadas::DetenControlLlamada()
             Llama(ganchos_.MarcaCodigosFin);
     }
 
-    const bool descartada = EsLlamadaDescartada(ctx_, Modo());
-    if (descartada) {
-        const auto acumulados = ctx_.Acumulados();
-        for (std::size_t i = 0; i < acumulados.size(); ++i)
-            *acumulados[i] = ctx_.Control.CopiasAcumulados[i];
-    } else {
-        AcumulaTiempoLlamada(ctx_);
-    }
-    CierraLlamada(ctx_, descartada);
+    const bool guardada = TerminaLlamada(ctx_, Modo());
 
     HabilitaMenusConfiguracion(true);
     ActualizaListaConexiones();
@@ -253,7 +245,7 @@ bool ControlLlamadas::DetenControlLlamada()
         monitor_.ConexionMarcada(0);
         monitor_.SondeaRAS();
     }
-    return !descartada;
+    return guardada;
 }
 
 void ControlLlamadas::RecuperaLlamadaEnCurso()

@@ -207,15 +207,17 @@ std::optional<std::int64_t> PasosAntes(Contexto &ctx, const ArchivoLineas *archi
     return archivo ? PasosCabecera(ctx, *archivo) : std::nullopt;
 }
 
-// The three totals back as the call found them.
-void DeshaceLlamada(Contexto &ctx, const LlamadaEnCurso &l)
+// The three totals as the call found them, for a discard to put back.
+void CopiaAcumuladosAntes(Contexto &ctx, const LlamadaEnCurso &l)
 {
     const auto acumulados = ctx.Acumulados();
     for (std::size_t i = 0; i < acumulados.size(); ++i) {
-        acumulados[i]->NumeroLlamadas = l.LlamadasAntes[i];
-        acumulados[i]->Gasto = l.GastoAntes[i];
-        acumulados[i]->UltimaConexion = l.UltimaAntes[i];
-        acumulados[i]->TiempoAcumulado = l.TiempoInicial[i];
+        Conexion &copia = ctx.Control.CopiasAcumulados[i];
+        copia = *acumulados[i];
+        copia.NumeroLlamadas = l.LlamadasAntes[i];
+        copia.Gasto = l.GastoAntes[i];
+        copia.UltimaConexion = l.UltimaAntes[i];
+        copia.TiempoAcumulado = l.TiempoInicial[i];
     }
 }
 
@@ -304,6 +306,9 @@ bool LeeLlamadaEnCurso(Contexto &ctx, LlamadaEnCurso &llamada)
     return bien;
 }
 
+namespace {
+
+// The final totals, and for a kept call its line, in one transaction; then its files.
 void CierraLlamada(Contexto &ctx, bool descartada)
 {
     LlamadaEnCurso &l = ctx.Control.Llamada;
@@ -329,6 +334,22 @@ void CierraLlamada(Contexto &ctx, bool descartada)
         Borra(ctx);
 }
 
+} // namespace
+
+bool TerminaLlamada(Contexto &ctx, std::uint8_t modo)
+{
+    const bool descartada = EsLlamadaDescartada(ctx, modo);
+    if (descartada) {
+        const auto acumulados = ctx.Acumulados();
+        for (std::size_t i = 0; i < acumulados.size(); ++i)
+            *acumulados[i] = ctx.Control.CopiasAcumulados[i];
+    } else {
+        AcumulaTiempoLlamada(ctx);
+    }
+    CierraLlamada(ctx, descartada);
+    return !descartada;
+}
+
 void FinalizaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &llamada)
 {
     LlamadaEnCurso &l = ctx.Control.Llamada;
@@ -352,27 +373,15 @@ void FinalizaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &llamada)
         Borra(ctx);
         return;
     }
-    const bool descartada = EsLlamadaDescartada(ctx, l.Modo);
-    if (descartada)
-        DeshaceLlamada(ctx, l);
-    else
-        AcumulaTiempoLlamada(ctx);
-    CierraLlamada(ctx, descartada);
+    CopiaAcumuladosAntes(ctx, l);
+    TerminaLlamada(ctx, l.Modo);
 }
 
 void ReanudaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &l)
 {
     EstadoContador &m = ctx.Contador;
     ctx.Control.Llamada = l;
-    const auto acumulados = ctx.Acumulados();
-    for (std::size_t i = 0; i < acumulados.size(); ++i) {
-        Conexion &copia = ctx.Control.CopiasAcumulados[i];
-        copia = *acumulados[i];
-        copia.NumeroLlamadas = l.LlamadasAntes[i];
-        copia.Gasto = l.GastoAntes[i];
-        copia.UltimaConexion = l.UltimaAntes[i];
-        copia.TiempoAcumulado = l.TiempoInicial[i];
-    }
+    CopiaAcumuladosAntes(ctx, l);
     ctx.InicioLlamada = l.Inicio;
     ctx.RelojEnMarcha = true;
     ctx.PasosLlamada = l.Pasos;
