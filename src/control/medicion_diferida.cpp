@@ -343,6 +343,9 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
     const bool guardada = m.control.DetenControlLlamada();
     if (!todo.Confirma()) {
         error = "no se pudo guardar la llamada en el registro";
+        // The hang-up wrote its line to the call files before the hive had the totals.
+        if (guardada && !(ctx.ConexionActual.FicheroLog.empty() && ctx.ConexionPeriodo.FicheroLog.empty()))
+            error += ", aunque los archivos de llamadas ya la anotan";
         return false;
     }
     m.Resultado(resultado, guardada);
