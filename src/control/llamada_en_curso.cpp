@@ -121,9 +121,12 @@ bool RecorreCampos(LlamadaEnCurso &l, const Campo &campo)
            campo("PeriodoEscrito", l.PeriodoEscrito) && campo("ConexionEscrito", l.ConexionEscrito);
 }
 
-// Every field, or only those that change while the call runs.
+// Every field, or only those that change while the call runs. Nothing while the hive cannot
+// keep the call (Escribe and Borra then succeed doing nothing).
 bool Escribe(Contexto &ctx, LlamadaEnCurso &llamada, bool soloDelMomento = false)
 {
+    if (!ctx.LlamadaRecuperable)
+        return true;
     const ClaveAbierta clave = ClaveAbierta::Crea(ctx.Registro, ctx.ClaveRaiz, kClaveLlamadaEnCurso);
     const auto escribe = [&](std::string_view nombre, const auto &valor) {
         if constexpr (std::is_same_v<std::decay_t<decltype(valor)>, std::string>)
@@ -136,7 +139,8 @@ bool Escribe(Contexto &ctx, LlamadaEnCurso &llamada, bool soloDelMomento = false
 
 bool Borra(Contexto &ctx)
 {
-    return !HayLlamadaEnCurso(ctx) || ctx.Registro.BorrarClave(ctx.ClaveRaiz, kClaveLlamadaEnCurso);
+    return !ctx.LlamadaRecuperable || !HayLlamadaEnCurso(ctx) ||
+           ctx.Registro.BorrarClave(ctx.ClaveRaiz, kClaveLlamadaEnCurso);
 }
 
 // The line of a call file that this call is to take: its own line, unless the file has changed
@@ -194,8 +198,7 @@ void EscribeArchivosPendientes(Contexto &ctx, LlamadaEnCurso &l)
         const std::optional<std::int64_t> ahora = PasosCabecera(ctx, *archivo);
         EscribirLlamadaEn(ctx, *archivo, conexion, numero, l.Linea, ahora ? total - *ahora : total);
         escrito = true;
-        if (ctx.LlamadaRecuperable)
-            Escribe(ctx, l);
+        Escribe(ctx, l);
     };
     escribe(ctx.ArchivoPeriodo.get(), ctx.ConexionPeriodo, ctx.LineaPeriodo, l.PasosPeriodoAntes, l.PeriodoEscrito);
     escribe(ctx.ArchivoConexion.get(), ctx.ConexionActual, ctx.LineaConexion, l.PasosConexionAntes,
@@ -226,8 +229,7 @@ void CopiaAcumuladosAntes(Contexto &ctx, const LlamadaEnCurso &l)
 void AnotaLlamadaEnCurso(Contexto &ctx, bool porATR, HandleRAS handle, HandleRAS marcada)
 {
     // Whatever a failed hive left of an earlier call is not this call's.
-    if (ctx.LlamadaRecuperable)
-        Borra(ctx);
+    Borra(ctx);
     LlamadaEnCurso l;
     l.Conexion = ctx.ConexionActual.Nombre;
     l.Modo = ctx.Configuracion.Modo;
@@ -316,22 +318,19 @@ void CierraLlamada(Contexto &ctx, bool descartada)
         Transaccion transaccion(ctx.Registro);
         GuardaAcumulados(ctx);
         if (descartada) {
-            if (ctx.LlamadaRecuperable)
-                Borra(ctx);
+            Borra(ctx);
         } else {
             l.Terminada = true;
             l.Pasos = ctx.PasosLlamada;
             l.Linea = LineaLlamada(ctx, ctx.FinLlamada);
-            if (ctx.LlamadaRecuperable)
-                Escribe(ctx, l);
+            Escribe(ctx, l);
         }
         transaccion.Confirma();
     }
     if (!descartada)
         EscribeArchivosPendientes(ctx, l);
     CerrarArchivosLlamadas(ctx);
-    if (ctx.LlamadaRecuperable)
-        Borra(ctx);
+    Borra(ctx);
 }
 
 } // namespace
@@ -409,8 +408,7 @@ void ReanudaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &l)
     ctx.RelojLlamada.Refresh();
     ReabreArchivos(ctx, ctx.Control.Llamada);
     // The call may have moved to other lines of its files meanwhile.
-    if (ctx.LlamadaRecuperable)
-        Escribe(ctx, ctx.Control.Llamada);
+    Escribe(ctx, ctx.Control.Llamada);
 }
 
 } // namespace telvimar
