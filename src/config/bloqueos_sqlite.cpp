@@ -41,15 +41,20 @@ int OrdenDeArchivoAbierto(int orden)
     }
 }
 
+// Besides the record locks, SQLite only passes here F_GETFD and F_SETFD (where it cannot open
+// with O_CLOEXEC), always with an int.
 int FcntlDeSqlite(int descriptor, int orden, ...)
 {
     va_list argumentos;
     va_start(argumentos, orden);
-    void *argumento = va_arg(argumentos, void *);
-    va_end(argumentos);
     const int ordenOfd = OrdenDeArchivoAbierto(orden);
-    if (ordenOfd == 0)
-        return fcntlDelSistema(descriptor, orden, argumento);
+    if (ordenOfd == 0) {
+        const int entero = va_arg(argumentos, int);
+        va_end(argumentos);
+        return fcntlDelSistema(descriptor, orden, entero);
+    }
+    auto *bloqueo = va_arg(argumentos, struct flock *);
+    va_end(argumentos);
 
     struct stat estado;
     if (::fstat(descriptor, &estado) != 0)
@@ -64,12 +69,11 @@ int FcntlDeSqlite(int descriptor, int orden, ...)
             return -1;
         }
     }
-    auto *bloqueo = static_cast<struct flock *>(argumento);
     struct flock deArchivo = *bloqueo;
     deArchivo.l_pid = 0; // required for these locks
     const int resultado = fcntlDelSistema(portador->second, ordenOfd, &deArchivo);
     if (resultado != 0 && errno == EINVAL)
-        return fcntlDelSistema(descriptor, orden, argumento); // a kernel without them
+        return fcntlDelSistema(descriptor, orden, bloqueo); // a kernel without them
     if (orden == F_GETLK)
         *bloqueo = deArchivo;
     return resultado;

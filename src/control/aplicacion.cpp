@@ -121,8 +121,7 @@ void Aplicacion::Une(SuperficiePrincipal &superficie)
     control_->HabilitarControlLlamadas(true);
     superficie.HabilitaModo(ModoBBS, ctx_.PuertoLegible);
     superficie.ExplicaModoBBS(ctx_.MotivoPuertoIlegible);
-    // Without a carrier to watch, BBS calls are started and stopped by hand.
-    control_->Modo(c.Modo == ModoBBS && !ctx_.PuertoLegible ? ModoManual : c.Modo);
+    control_->Modo(c.Modo);
     control_->ActualizaListaConexiones();
     control_->Semaforo(0);
     control_->RecuperaLlamadaEnCurso();

@@ -234,15 +234,7 @@ bool ControlLlamadas::DetenControlLlamada()
             Llama(ganchos_.MarcaCodigosFin);
     }
 
-    const bool descartada = EsLlamadaDescartada(ctx_, Modo());
-    if (descartada) {
-        const auto acumulados = ctx_.Acumulados();
-        for (std::size_t i = 0; i < acumulados.size(); ++i)
-            *acumulados[i] = ctx_.Control.CopiasAcumulados[i];
-    } else {
-        AcumulaTiempoLlamada(ctx_);
-    }
-    CierraLlamada(ctx_, descartada);
+    const bool guardada = TerminaLlamada(ctx_, Modo());
 
     HabilitaMenusConfiguracion(true);
     ActualizaListaConexiones();
@@ -253,7 +245,7 @@ bool ControlLlamadas::DetenControlLlamada()
         monitor_.ConexionMarcada(0);
         monitor_.SondeaRAS();
     }
-    return !descartada;
+    return guardada;
 }
 
 void ControlLlamadas::RecuperaLlamadaEnCurso()
@@ -368,6 +360,9 @@ void ControlLlamadas::Conectar(const Conexion &conexion)
 
 void ControlLlamadas::Modo(std::uint8_t modo)
 {
+    // Without a carrier to watch, BBS calls are started and stopped by hand.
+    if (modo == ModoBBS && !ctx_.PuertoLegible)
+        modo = ModoManual;
     ctx_.Configuracion.Modo = modo;
     switch (modo) {
     case ModoATR:
@@ -401,8 +396,7 @@ void ControlLlamadas::CambiaModo()
 {
     const std::uint8_t tipo = ctx_.ConexionActual.TipoConexion;
     if (tipo != TipoRAS) {
-        // Without a carrier to watch, a BBS call is started and stopped by hand.
-        Modo(tipo == TipoBBS && ctx_.PuertoLegible ? ModoBBS : ModoManual);
+        Modo(tipo == TipoBBS ? ModoBBS : ModoManual);
         superficie_.HabilitaModo(ModoATR, false);
         superficie_.HabilitaModo(ModoBBS, tipo == TipoBBS && ctx_.PuertoLegible);
     } else if (monitor_.HayATR()) {

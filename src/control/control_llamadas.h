@@ -58,6 +58,7 @@ public:
     void Tick();
 
     std::uint8_t Modo() const;
+    // BBS becomes Manual while the modem's port cannot be read.
     void Modo(std::uint8_t modo);
     // Sets the mode from the current connection's kind.
     void CambiaModo();

@@ -7,6 +7,7 @@
 #include "metering/contador.h"
 #include "metering/tramos.h"
 #include "records/archivo_llamadas.h"
+#include "util/cp1252.h"
 
 #include <algorithm>
 #include <charconv>
@@ -120,9 +121,12 @@ bool RecorreCampos(LlamadaEnCurso &l, const Campo &campo)
            campo("PeriodoEscrito", l.PeriodoEscrito) && campo("ConexionEscrito", l.ConexionEscrito);
 }
 
-// Every field, or only those that change while the call runs.
+// Every field, or only those that change while the call runs. Nothing while the hive cannot
+// keep the call (Escribe and Borra then succeed doing nothing).
 bool Escribe(Contexto &ctx, LlamadaEnCurso &llamada, bool soloDelMomento = false)
 {
+    if (!ctx.LlamadaRecuperable)
+        return true;
     const ClaveAbierta clave = ClaveAbierta::Crea(ctx.Registro, ctx.ClaveRaiz, kClaveLlamadaEnCurso);
     const auto escribe = [&](std::string_view nombre, const auto &valor) {
         if constexpr (std::is_same_v<std::decay_t<decltype(valor)>, std::string>)
@@ -135,7 +139,8 @@ bool Escribe(Contexto &ctx, LlamadaEnCurso &llamada, bool soloDelMomento = false
 
 bool Borra(Contexto &ctx)
 {
-    return !HayLlamadaEnCurso(ctx) || ctx.Registro.BorrarClave(ctx.ClaveRaiz, kClaveLlamadaEnCurso);
+    return !ctx.LlamadaRecuperable || !HayLlamadaEnCurso(ctx) ||
+           ctx.Registro.BorrarClave(ctx.ClaveRaiz, kClaveLlamadaEnCurso);
 }
 
 // The line of a call file that this call is to take: its own line, unless the file has changed
@@ -153,25 +158,31 @@ std::int64_t LineaDeLaLlamada(const ArchivoLineas &archivo, std::int64_t numero,
     return numero;
 }
 
-// Opens a call file of the call again, at the call's line.
-void ReabreArchivo(Contexto &ctx, const std::string &ruta, const Conexion &conexion, std::int64_t numero,
-                   std::unique_ptr<ArchivoLineas> &archivo, std::int64_t &linea)
+// The start of the call's line as a call file gives it back: a letter the file cannot hold
+// reads as "?".
+std::string IdentidadEnDisco(const Contexto &ctx)
 {
-    archivo = AbrirArchivoLlamadas(ctx, ruta, conexion);
+    return Utf8DeCp1252(LineaEnDisco(LineaLlamada(ctx, ctx.InicioLlamada)).substr(0, kAnchoIdentidad));
+}
+
+// Opens a call file of the call again, at the call's line, which `numero` then holds. A file
+// that already has the finished call is left alone: the user may have moved it since.
+void ReabreArchivo(Contexto &ctx, const std::string &ruta, const Conexion &conexion, bool escrito,
+                   std::int64_t &numero, std::unique_ptr<ArchivoLineas> &archivo, std::int64_t &linea)
+{
+    archivo = escrito ? nullptr : AbrirArchivoLlamadas(ctx, ruta, conexion);
     linea = 0;
     if (!archivo)
         return;
-    const std::string identidad = LineaLlamada(ctx, ctx.InicioLlamada).substr(0, kAnchoIdentidad);
-    linea = LineaDeLaLlamada(*archivo, numero, identidad);
+    linea = numero = LineaDeLaLlamada(*archivo, numero, IdentidadEnDisco(ctx));
 }
 
 void ReabreArchivos(Contexto &ctx, LlamadaEnCurso &l)
 {
-    ReabreArchivo(ctx, l.ArchivoPeriodo, ctx.ConexionPeriodo, l.LineaPeriodo, ctx.ArchivoPeriodo, ctx.LineaPeriodo);
-    ReabreArchivo(ctx, l.ArchivoConexion, ctx.ConexionActual, l.LineaConexion, ctx.ArchivoConexion,
-                  ctx.LineaConexion);
-    l.LineaPeriodo = ctx.LineaPeriodo;
-    l.LineaConexion = ctx.LineaConexion;
+    ReabreArchivo(ctx, l.ArchivoPeriodo, ctx.ConexionPeriodo, l.PeriodoEscrito, l.LineaPeriodo, ctx.ArchivoPeriodo,
+                  ctx.LineaPeriodo);
+    ReabreArchivo(ctx, l.ArchivoConexion, ctx.ConexionActual, l.ConexionEscrito, l.LineaConexion,
+                  ctx.ArchivoConexion, ctx.LineaConexion);
 }
 
 // The line goes to each file that does not hold it yet, its header brought to the step total
@@ -187,8 +198,7 @@ void EscribeArchivosPendientes(Contexto &ctx, LlamadaEnCurso &l)
         const std::optional<std::int64_t> ahora = PasosCabecera(ctx, *archivo);
         EscribirLlamadaEn(ctx, *archivo, conexion, numero, l.Linea, ahora ? total - *ahora : total);
         escrito = true;
-        if (ctx.LlamadaRecuperable)
-            Escribe(ctx, l);
+        Escribe(ctx, l);
     };
     escribe(ctx.ArchivoPeriodo.get(), ctx.ConexionPeriodo, ctx.LineaPeriodo, l.PasosPeriodoAntes, l.PeriodoEscrito);
     escribe(ctx.ArchivoConexion.get(), ctx.ConexionActual, ctx.LineaConexion, l.PasosConexionAntes,
@@ -200,15 +210,17 @@ std::optional<std::int64_t> PasosAntes(Contexto &ctx, const ArchivoLineas *archi
     return archivo ? PasosCabecera(ctx, *archivo) : std::nullopt;
 }
 
-// The three totals back as the call found them.
-void DeshaceLlamada(Contexto &ctx, const LlamadaEnCurso &l)
+// The three totals as the call found them, for a discard to put back.
+void CopiaAcumuladosAntes(Contexto &ctx, const LlamadaEnCurso &l)
 {
     const auto acumulados = ctx.Acumulados();
     for (std::size_t i = 0; i < acumulados.size(); ++i) {
-        acumulados[i]->NumeroLlamadas = l.LlamadasAntes[i];
-        acumulados[i]->Gasto = l.GastoAntes[i];
-        acumulados[i]->UltimaConexion = l.UltimaAntes[i];
-        acumulados[i]->TiempoAcumulado = l.TiempoInicial[i];
+        Conexion &copia = ctx.Control.CopiasAcumulados[i];
+        copia = *acumulados[i];
+        copia.NumeroLlamadas = l.LlamadasAntes[i];
+        copia.Gasto = l.GastoAntes[i];
+        copia.UltimaConexion = l.UltimaAntes[i];
+        copia.TiempoAcumulado = l.TiempoInicial[i];
     }
 }
 
@@ -217,8 +229,7 @@ void DeshaceLlamada(Contexto &ctx, const LlamadaEnCurso &l)
 void AnotaLlamadaEnCurso(Contexto &ctx, bool porATR, HandleRAS handle, HandleRAS marcada)
 {
     // Whatever a failed hive left of an earlier call is not this call's.
-    if (ctx.LlamadaRecuperable)
-        Borra(ctx);
+    Borra(ctx);
     LlamadaEnCurso l;
     l.Conexion = ctx.ConexionActual.Nombre;
     l.Modo = ctx.Configuracion.Modo;
@@ -297,6 +308,9 @@ bool LeeLlamadaEnCurso(Contexto &ctx, LlamadaEnCurso &llamada)
     return bien;
 }
 
+namespace {
+
+// The final totals, and for a kept call its line, in one transaction; then its files.
 void CierraLlamada(Contexto &ctx, bool descartada)
 {
     LlamadaEnCurso &l = ctx.Control.Llamada;
@@ -304,22 +318,35 @@ void CierraLlamada(Contexto &ctx, bool descartada)
         Transaccion transaccion(ctx.Registro);
         GuardaAcumulados(ctx);
         if (descartada) {
-            if (ctx.LlamadaRecuperable)
-                Borra(ctx);
+            Borra(ctx);
         } else {
             l.Terminada = true;
             l.Pasos = ctx.PasosLlamada;
             l.Linea = LineaLlamada(ctx, ctx.FinLlamada);
-            if (ctx.LlamadaRecuperable)
-                Escribe(ctx, l);
+            Escribe(ctx, l);
         }
         transaccion.Confirma();
     }
     if (!descartada)
         EscribeArchivosPendientes(ctx, l);
     CerrarArchivosLlamadas(ctx);
-    if (ctx.LlamadaRecuperable)
-        Borra(ctx);
+    Borra(ctx);
+}
+
+} // namespace
+
+bool TerminaLlamada(Contexto &ctx, std::uint8_t modo)
+{
+    const bool descartada = EsLlamadaDescartada(ctx, modo);
+    if (descartada) {
+        const auto acumulados = ctx.Acumulados();
+        for (std::size_t i = 0; i < acumulados.size(); ++i)
+            *acumulados[i] = ctx.Control.CopiasAcumulados[i];
+    } else {
+        AcumulaTiempoLlamada(ctx);
+    }
+    CierraLlamada(ctx, descartada);
+    return !descartada;
 }
 
 void FinalizaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &llamada)
@@ -345,27 +372,15 @@ void FinalizaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &llamada)
         Borra(ctx);
         return;
     }
-    const bool descartada = EsLlamadaDescartada(ctx, l.Modo);
-    if (descartada)
-        DeshaceLlamada(ctx, l);
-    else
-        AcumulaTiempoLlamada(ctx);
-    CierraLlamada(ctx, descartada);
+    CopiaAcumuladosAntes(ctx, l);
+    TerminaLlamada(ctx, l.Modo);
 }
 
 void ReanudaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &l)
 {
     EstadoContador &m = ctx.Contador;
     ctx.Control.Llamada = l;
-    const auto acumulados = ctx.Acumulados();
-    for (std::size_t i = 0; i < acumulados.size(); ++i) {
-        Conexion &copia = ctx.Control.CopiasAcumulados[i];
-        copia = *acumulados[i];
-        copia.NumeroLlamadas = l.LlamadasAntes[i];
-        copia.Gasto = l.GastoAntes[i];
-        copia.UltimaConexion = l.UltimaAntes[i];
-        copia.TiempoAcumulado = l.TiempoInicial[i];
-    }
+    CopiaAcumuladosAntes(ctx, l);
     ctx.InicioLlamada = l.Inicio;
     ctx.RelojEnMarcha = true;
     ctx.PasosLlamada = l.Pasos;
@@ -392,6 +407,8 @@ void ReanudaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &l)
     m.TextoSigPaso.clear();
     ctx.RelojLlamada.Refresh();
     ReabreArchivos(ctx, ctx.Control.Llamada);
+    // The call may have moved to other lines of its files meanwhile.
+    Escribe(ctx, ctx.Control.Llamada);
 }
 
 } // namespace telvimar

@@ -69,11 +69,12 @@ bool HayLlamadaEnCurso(Contexto &ctx);
 // The call the hive keeps; false when there is none or it cannot be read whole.
 bool LeeLlamadaEnCurso(Contexto &ctx, LlamadaEnCurso &llamada);
 
-// The hang-up's records and files, once the meter has stopped and the discard test is made.
-// A discarded call: the totals put back and saved. A kept one: the final totals saved together
-// with the call's line, then the line written to each open call file, each noted as done, and
-// the call forgotten. A kill at any point leaves what FinalizaLlamadaEnCurso needs.
-void CierraLlamada(Contexto &ctx, bool descartada);
+// The hang-up's records and files, once the meter has stopped. A call too short to count: the
+// totals put back as ctx.Control.CopiasAcumulados has them from before it, and saved. A kept one:
+// its time added, the final totals saved together with the call's line, then the line written
+// to each open call file, each noted as done, and the call forgotten. A kill at any point leaves
+// what FinalizaLlamadaEnCurso needs. True when the call was kept.
+bool TerminaLlamada(Contexto &ctx, std::uint8_t modo);
 
 // Ends a call that a killed run left behind, as its hang-up would have: one still metering
 // ends at its last save (discarded when that makes it too short), and its line reaches every

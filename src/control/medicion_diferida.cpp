@@ -276,6 +276,9 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
             existe = true;
             registro.LeerValor(clave.clave(), "TipoConexion", tipo, "");
         }
+    // The whole call reaches the hive in one transaction, or nothing of it does.
+    Transaccion todo(registro);
+    const bool otraEnCurso = HayLlamadaEnCurso(ctx);
     registro.CerrarClave(ctx.ClaveRaiz);
     ctx.ClaveRaiz = 0;
     std::uint8_t tipoConexion = 0;
@@ -283,11 +286,8 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
         error = "conexión desconocida: " + conexion;
         return false;
     }
-
-    // The whole call reaches the hive in one transaction, or nothing of it does.
-    Transaccion todo(registro);
     // Its call files and totals are the call's until it is ended; a restart of the program ends it.
-    if (ClaveAbierta(registro, HKEY_CURRENT_USER, std::string(kRutaRaiz) + "\\" + std::string(kClaveLlamadaEnCurso))) {
+    if (otraEnCurso) {
         error = "Telvimar está midiendo una llamada, o quedó una sin terminar al cerrarse; "
                 "esta se podrá anotar cuando aquella termine";
         return false;
@@ -343,6 +343,9 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
     const bool guardada = m.control.DetenControlLlamada();
     if (!todo.Confirma()) {
         error = "no se pudo guardar la llamada en el registro";
+        // The hang-up wrote its line to the call files before the hive had the totals.
+        if (guardada && !(ctx.ConexionActual.FicheroLog.empty() && ctx.ConexionPeriodo.FicheroLog.empty()))
+            error += ", aunque los archivos de llamadas ya la anotan";
         return false;
     }
     m.Resultado(resultado, guardada);

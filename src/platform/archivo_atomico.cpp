@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <random>
+#include <stdio.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +73,19 @@ void VuelcaCarpeta(const std::filesystem::path &destino)
     }
 }
 
+// For a file system without hard links: a rename that fails rather than replace a file given
+// that name meanwhile; a plain one only where the kernel or the file system cannot refuse.
+bool RenombraSinReemplazar(const std::string &temporal, const std::filesystem::path &destino, std::error_code &error)
+{
+    if (::renameat2(AT_FDCWD, temporal.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST) {
+        error = std::make_error_code(std::errc::file_exists);
+        return false;
+    }
+    return (errno == EINVAL || errno == ENOSYS) && ::rename(temporal.c_str(), destino.c_str()) == 0;
+}
+
 } // namespace
 
 bool ReemplazaArchivo(const std::filesystem::path &destino, std::string_view contenido, mode_t modo,
@@ -121,8 +135,7 @@ bool CreaArchivo(const std::filesystem::path &destino, std::string_view contenid
         if (motivo == EEXIST || ::lstat(destino.c_str(), &st) == 0)
             error = std::make_error_code(std::errc::file_exists);
         else if (motivo == EPERM || motivo == EOPNOTSUPP)
-            // A file system without hard links: a rename, now that the name is seen to be free.
-            bien = ::rename(temporal.c_str(), destino.c_str()) == 0;
+            bien = RenombraSinReemplazar(temporal, destino, error);
         else
             errno = motivo;
         if (!bien && !error)

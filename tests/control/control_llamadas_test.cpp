@@ -219,6 +219,13 @@ TEST_F(BBS, SinPuertoLegibleNuncaHayPortadora)
     EXPECT_FALSE(m.ctx.RelojEnMarcha);
 }
 
+TEST_F(BBS, SinPuertoLegibleElModoBBSPasaAManual)
+{
+    m.ctx.PuertoLegible = false;
+    m.control.Modo(ModoBBS);
+    EXPECT_EQ(m.control.Modo(), ModoManual);
+}
+
 TEST_F(BBS, UnaLlamadaCortaQueCuelgaLaPortadoraSeDescarta)
 {
     m.portadora.portadora = true;

@@ -24,10 +24,12 @@ constexpr float kPrecioPaso = 5.7f * 1.16f;
 
 class LlamadaMatada : public ::testing::Test {
 protected:
+    explicit LlamadaMatada(std::string tarifa = "Normal") : tarifa_(std::move(tarifa)) {}
+
     void SetUp() override
     {
-        m.Tarifa("Normal");
-        m.NuevaConexion("Internet", TipoRAS, "Normal", Ruta("Internet.LOG"));
+        m.Tarifa(tarifa_);
+        m.NuevaConexion("Internet", TipoRAS, tarifa_, Ruta("Internet.LOG"));
         ASSERT_TRUE(CrearConexion(m.ctx, "Telvim", TipoPeriodo));
         ASSERT_TRUE(CrearConexion(m.ctx, "Hoy", TipoHoy));
         m.Ajuste("Conexiones\\Telvim", "FicheroLog", Ruta("Telvim.LOG"));
@@ -89,8 +91,49 @@ protected:
         EXPECT_FALSE(HayLlamadaEnCurso(motor.ctx));
     }
 
+    // Another program records a call on line 10 of both files, the first after the header.
+    void OtroProgramaAnotaUnaLlamada()
+    {
+        for (const char *archivo : {"Telvim.LOG", "Internet.LOG"}) {
+            std::error_code error;
+            auto abierto = ArchivoLineas::Abre(Ruta(archivo), error);
+            ASSERT_TRUE(abierto) << error.message();
+            ASSERT_FALSE(abierto->EscribirLineaEn(
+                10, "Otra        Normal        14/01/1998 08:00:00 08:01:00 00:01:00     2     13,22"));
+        }
+    }
+
+    // Both files hold the other program's call on line 10 and this call once, after it.
+    void CompruebaLaOtraYEstaLlamada()
+    {
+        for (const char *archivo : {"Telvim.LOG", "Internet.LOG"}) {
+            const auto lineas = Lineas(archivo);
+            ASSERT_EQ(lineas.size(), 11u) << archivo;
+            EXPECT_THAT(lineas[9], ::testing::StartsWith("Otra")) << archivo;
+            EXPECT_THAT(lineas[10], ::testing::StartsWith("Internet")) << archivo;
+        }
+    }
+
+    const std::string tarifa_;
     MotorPrueba m;
 };
+
+// The tariff's name has letters that the call files cannot hold: they become "?" on disk.
+class LlamadaMatadaConTarifaFueraDe1252 : public LlamadaMatada {
+protected:
+    LlamadaMatadaConTarifaFueraDe1252() : LlamadaMatada("Łódź") {}
+};
+
+TEST_F(LlamadaMatadaConTarifaFueraDe1252, SuLineaEscritaAntesDeMatarlaSeReconoceYNoSeAnotaOtraVez)
+{
+    m.ctx.Configuracion.ActLogsCadaPaso = true;
+    const HandleRAS handle = EmpiezaLlamada();
+    m.Segundos(10);
+    ASSERT_EQ(Lineas("Internet.LOG").size(), 10u);
+    m.CortaLinea(handle);
+    auto nuevo = Reinicia(m, 30s);
+    CompruebaUnaLlamada(*nuevo, 2, "00:00:25");
+}
 
 TEST_F(LlamadaMatada, LoQueCobraElComienzoEstaEnElRegistroAntesDelPrimerCiclo)
 {
@@ -183,33 +226,41 @@ private:
 
 struct Muerte {};
 
-TEST_F(LlamadaMatada, MuertoEntreLosDosArchivosAlVolverAnotaLaLineaUnaVezYNoCuentaDosVecesSusPasos)
-{
-    // The connection's file already holds many calls, so that it is far larger than the hive.
+// A call of 3 steps whose hang-up is killed between the two files: the period's file has the
+// call; the connection's header counts it, its line is missing.
+class LlamadaMatadaEntreLosDosArchivos : public LlamadaMatada {
+protected:
+    void SetUp() override
     {
-        auto archivo = AbrirArchivoLlamadas(m.ctx, Ruta("Internet.LOG"), m.ctx.ConexionActual);
-        ASSERT_TRUE(archivo);
-        for (int i = 0; i < 50'000; ++i)
-            ASSERT_FALSE(archivo->EscribirLineaEn(kLineasCabecera + 1 + i, ""));
+        LlamadaMatada::SetUp();
+        // The connection's file already holds many calls, so that it is far larger than the hive.
+        {
+            auto archivo = AbrirArchivoLlamadas(m.ctx, Ruta("Internet.LOG"), m.ctx.ConexionActual);
+            ASSERT_TRUE(archivo);
+            for (int i = 0; i < 50'000; ++i)
+                ASSERT_FALSE(archivo->EscribirLineaEn(kLineasCabecera + 1 + i, ""));
+        }
+        const auto tamano = static_cast<std::int64_t>(std::filesystem::file_size(Ruta("Internet.LOG")));
+        const HandleRAS handle = EmpiezaLlamada();
+        m.Segundos(166);
+        ASSERT_EQ(m.ctx.PasosLlamada, 3);
+        m.CortaLinea(handle);
+        m.p.dialogos.AlMostrar = [](const Mensaje &mensaje) {
+            if (mensaje.texto.find("grabar") != std::string::npos)
+                throw Muerte{};
+        };
+        {
+            const ArchivoLleno lleno(tamano);
+            EXPECT_THROW(m.Segundo(), Muerte);
+        }
+        ASSERT_EQ(Lineas("Telvim.LOG").size(), 10u);
+        ASSERT_EQ(Columnas(Lineas("Internet.LOG").at(2), 24, 11), "          3");
+        ASSERT_EQ(std::filesystem::file_size(Ruta("Internet.LOG")), static_cast<std::uintmax_t>(tamano));
     }
-    const auto tamano = static_cast<std::int64_t>(std::filesystem::file_size(Ruta("Internet.LOG")));
-    const HandleRAS handle = EmpiezaLlamada();
-    m.Segundos(166);
-    ASSERT_EQ(m.ctx.PasosLlamada, 3);
-    m.CortaLinea(handle);
-    m.p.dialogos.AlMostrar = [](const Mensaje &mensaje) {
-        if (mensaje.texto.find("grabar") != std::string::npos)
-            throw Muerte{};
-    };
-    {
-        const ArchivoLleno lleno(tamano);
-        EXPECT_THROW(m.Segundo(), Muerte);
-    }
-    // The period's file has the call; the connection's header counts it, its line is missing.
-    ASSERT_EQ(Lineas("Telvim.LOG").size(), 10u);
-    ASSERT_EQ(Columnas(Lineas("Internet.LOG").at(2), 24, 11), "          3");
-    ASSERT_EQ(std::filesystem::file_size(Ruta("Internet.LOG")), static_cast<std::uintmax_t>(tamano));
+};
 
+TEST_F(LlamadaMatadaEntreLosDosArchivos, AlVolverAnotaLaLineaUnaVezYNoCuentaDosVecesSusPasos)
+{
     auto nuevo = Reinicia(m, 30s);
     EXPECT_FALSE(nuevo->ctx.RelojEnMarcha);
     const auto lineas = Lineas("Internet.LOG");
@@ -223,25 +274,44 @@ TEST_F(LlamadaMatada, MuertoEntreLosDosArchivosAlVolverAnotaLaLineaUnaVezYNoCuen
     EXPECT_EQ(nuevo->Guardada("Internet").NumeroLlamadas, 1);
 }
 
+TEST_F(LlamadaMatadaEntreLosDosArchivos, ElArchivoQueYaLaTeniaNoSeVuelveAAbrir)
+{
+    // The user moves the file that holds the call away meanwhile.
+    std::filesystem::rename(Ruta("Telvim.LOG"), Ruta("Telvim.OLD"));
+    auto nuevo = Reinicia(m, 30s);
+    EXPECT_FALSE(std::filesystem::exists(Ruta("Telvim.LOG")));
+    EXPECT_TRUE(nuevo->p.dialogos.Mostrados().empty());
+    EXPECT_EQ(Columnas(Lineas("Internet.LOG").back(), 64, 6), "     3");
+    EXPECT_FALSE(HayLlamadaEnCurso(nuevo->ctx));
+}
+
 TEST_F(LlamadaMatada, UnaLlamadaQueOtroProgramaAnotoEntretantoNoSePisa)
 {
     const HandleRAS handle = EmpiezaLlamada();
     m.Segundos(166);
     m.CortaLinea(handle);
     // While the program is dead, a call is recorded on the line this call was to take.
-    for (const char *archivo : {"Telvim.LOG", "Internet.LOG"}) {
-        std::error_code error;
-        auto abierto = ArchivoLineas::Abre(Ruta(archivo), error);
-        ASSERT_TRUE(abierto) << error.message();
-        ASSERT_FALSE(abierto->EscribirLineaEn(10, "Otra        Normal        14/01/1998 08:00:00 08:01:00 00:01:00     2     13,22"));
-    }
+    OtroProgramaAnotaUnaLlamada();
     auto nuevo = Reinicia(m, 30s);
-    for (const char *archivo : {"Telvim.LOG", "Internet.LOG"}) {
-        const auto lineas = Lineas(archivo);
-        ASSERT_EQ(lineas.size(), 11u) << archivo;
-        EXPECT_THAT(lineas[9], ::testing::StartsWith("Otra")) << archivo;
-        EXPECT_THAT(lineas[10], ::testing::StartsWith("Internet")) << archivo;
-    }
+    CompruebaLaOtraYEstaLlamada();
+}
+
+TEST_F(LlamadaMatada, ReanudadaEnOtraLineaYMatadaOtraVezSeAnotaEnEsaLineaUnaVez)
+{
+    // The restarts write the call's line at each step.
+    m.Ajuste("General", "ActLogsCadaPaso", "1");
+    const HandleRAS handle = EmpiezaLlamada();
+    m.Segundos(10);
+    OtroProgramaAnotaUnaLlamada();
+    auto reanudada = Reinicia(m, 30s);
+    ASSERT_TRUE(reanudada->ctx.RelojEnMarcha);
+    // Past the step at 10:02:48, then killed again after the line dropped.
+    reanudada->Segundos(150);
+    ASSERT_EQ(reanudada->ctx.PasosLlamada, 3);
+    reanudada->CortaLinea(handle);
+    auto final = Reinicia(*reanudada, 30s);
+    EXPECT_FALSE(final->ctx.RelojEnMarcha);
+    CompruebaLaOtraYEstaLlamada();
 }
 
 TEST_F(LlamadaMatada, UnaLlamadaEnCursoIlegibleSeAvisaYSeOlvidaSinDejarDeRenovarLosPeriodos)
