@@ -1,5 +1,6 @@
 // A metered dial-up call whose program is killed, then started again: the hive, the simulated
 // network and the call files are real; a kill is a run that is simply never used again.
+#include "apoyo/limite_archivo.h"
 #include "apoyo/motor_prueba.h"
 #include "control/llamada_en_curso.h"
 #include "records/archivo_lineas.h"
@@ -10,9 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 using namespace telvimar;
 using namespace telvimar::prueba;
@@ -200,30 +199,6 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMatada{"TrasUnPasoConLaLineaCaida", 166, true, 30, 3, 3, "00:03:01"}),
     [](const auto &info) { return std::string(info.param.nombre); });
 
-// A call file that refuses to grow: the program dies at the write message, between the two files.
-class ArchivoLleno {
-public:
-    explicit ArchivoLleno(std::int64_t tamano)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &antes_);
-        senal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = antes_;
-        limite.rlim_cur = static_cast<rlim_t>(tamano);
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-    }
-    ~ArchivoLleno()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &antes_);
-        std::signal(SIGXFSZ, senal_);
-    }
-    ArchivoLleno(const ArchivoLleno &) = delete;
-    ArchivoLleno &operator=(const ArchivoLleno &) = delete;
-
-private:
-    rlimit antes_{};
-    void (*senal_)(int) = nullptr;
-};
-
 struct Muerte {};
 
 // A call of 3 steps whose hang-up is killed between the two files: the period's file has the
@@ -250,7 +225,8 @@ protected:
                 throw Muerte{};
         };
         {
-            const ArchivoLleno lleno(tamano);
+            // The call file refuses to grow: the program dies at the write message, between the two files.
+            const prueba::LimiteTamanoArchivo lleno(static_cast<rlim_t>(tamano));
             EXPECT_THROW(m.Segundo(), Muerte);
         }
         ASSERT_EQ(Lineas("Telvim.LOG").size(), 10u);
