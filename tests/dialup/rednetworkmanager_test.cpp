@@ -492,7 +492,7 @@ TEST_F(LlamadaNetworkManager, UnaConexionDeOtroProgramaSeMideHastaQueCaeLaLinea)
     EXPECT_EQ(conexiones.Item(0).IPAddress(), "10.64.0.9");
     EXPECT_EQ(conexiones.Item(0).DeviceName(), "ttyUSB2");
     EXPECT_EQ(conexiones.Item(0).DeviceType(), "gsm");
-    EXPECT_EQ(m.Guardada("Movil").NumeroLlamadas, 0);
+    EXPECT_EQ(m.Guardada("Movil").NumeroLlamadas, 1) << "the call in progress is saved in the totals as it goes";
 
     bus.Falla(activa, kPortadoraPerdida, kDispositivoDesconectado);
     ASSERT_TRUE(LlegaA(kRasEstadoDesconectado));
