@@ -50,6 +50,8 @@ constexpr std::uint32_t kCambioEnMemoria = 0x2;
 constexpr std::uint32_t kCambioEnDisco = 0x1;
 // A secret NetworkManager itself keeps.
 constexpr std::uint32_t kSecretoDelSistema = 0;
+// A secret nobody keeps: it is asked for at every activation.
+constexpr std::uint32_t kSecretoNoGuardado = 4;
 
 // A code of this service's own at the end of the service's range, so that the windows show its
 // text: the desktop has no connection editor.
@@ -724,11 +726,15 @@ std::uint32_t RedNetworkManager::GuardaParametrosMarcado(const ParametrosMarcado
     if (const std::optional<QVariantMap> secretos = LeeSecretos(e)) {
         for (auto s = secretos->begin(); s != secretos->end(); ++s)
             credenciales.insert(s.key(), s.value());
-        credenciales.insert(QStringLiteral("password-flags"), kSecretoDelSistema);
-        if (quitaContrasena)
+        // NetworkManager keeps a secret of its own that an update leaves out: one not to keep
+        // says so in its flags.
+        if (quitaContrasena) {
+            credenciales.insert(QStringLiteral("password-flags"), kSecretoNoGuardado);
             credenciales.remove(QStringLiteral("password"));
-        else
+        } else {
+            credenciales.insert(QStringLiteral("password-flags"), kSecretoDelSistema);
             credenciales.insert(QStringLiteral("password"), QString::fromStdString(p.contrasena));
+        }
     }
     return CambiaAjustes(e, ajustes, kCambioEnDisco);
 }

@@ -378,6 +378,14 @@ TEST_F(RedNetworkManagerPrueba, GuardarLaContrasenaLaDejaEnElAlmacenDeNetworkMan
     EXPECT_TRUE(devuelta);
     EXPECT_EQ(leidos.contrasena, "nueva");
 
+    // Not kept any more: NetworkManager is told so, or it would keep the one it has.
+    ASSERT_EQ(red.GuardaParametrosMarcado(p, true), kRasCorrecto);
+    ajustes = bus.Ajustes(movil);
+    EXPECT_FALSE(ajustes.contains("gsm.password"));
+    EXPECT_EQ(ajustes.value("gsm.password-flags").toUInt(), 4u) << "not saved";
+    ASSERT_EQ(red.LeeParametrosMarcado(leidos, devuelta), kRasCorrecto);
+    EXPECT_EQ(leidos.contrasena, "");
+
     // A user name typed for one dial changes only NetworkManager's copy in memory.
     Marca("Movil", "otro");
     ajustes = bus.Ajustes(movil);
