@@ -2,7 +2,6 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 
 #include <algorithm>
 
@@ -29,7 +28,6 @@ AgenteSecretos::AgenteSecretos(QDBusConnection conexion) : conexion_(std::move(c
 {
     // D-Bus finds the slots' types by the names they are written with.
     qRegisterMetaType<AjustesNM>("AjustesNM");
-    qDBusRegisterMetaType<AjustesNM>();
 }
 
 AgenteSecretos::~AgenteSecretos()

@@ -41,6 +41,8 @@ public:
     // The dial has ended: the credentials are wiped.
     void Olvida();
     bool TieneCredenciales() const { return !credenciales_.rutaAjustes.isEmpty(); }
+    // Whether it holds the password for that settings connection.
+    bool EsDe(const QString &rutaAjustes) const { return TieneCredenciales() && credenciales_.rutaAjustes == rutaAjustes; }
 
 public slots:
     AjustesNM GetSecrets(const AjustesNM &connection, const QDBusObjectPath &connection_path,

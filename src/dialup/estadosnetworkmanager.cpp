@@ -9,7 +9,6 @@ namespace telvimar {
 namespace {
 
 // NetworkManager's device states.
-constexpr std::uint32_t kDispositivoPreparando = 40;
 constexpr std::uint32_t kDispositivoConfigurando = 50;
 constexpr std::uint32_t kDispositivoPideSecretos = 60;
 constexpr std::uint32_t kDispositivoConfigurandoIP = 70;
@@ -24,7 +23,6 @@ constexpr std::uint32_t kRasProyectado = 18;
 
 constexpr std::uint32_t kRasRemotoCerro = 629;
 constexpr std::uint32_t kRasLineaOcupada = 676;
-constexpr std::uint32_t kRasSinRespuesta = 678;
 constexpr std::uint32_t kRasSinPortadora = 679;
 constexpr std::uint32_t kRasSinTono = 680;
 

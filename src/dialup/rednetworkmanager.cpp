@@ -2,7 +2,7 @@
 
 #include "dialup/textosras.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <limits>
 
 namespace telvimar {
 
@@ -34,6 +33,7 @@ const QString kInterfazDispositivo = QStringLiteral("org.freedesktop.NetworkMana
 const QString kInterfazIP4 = QStringLiteral("org.freedesktop.NetworkManager.IP4Config");
 const QString kInterfazIP6 = QStringLiteral("org.freedesktop.NetworkManager.IP6Config");
 const QString kInterfazPropiedades = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kErrorNoActiva = QStringLiteral("org.freedesktop.NetworkManager.ConnectionNotActive");
 const QString kSistemaPorDefecto = QStringLiteral("unix:path=/run/dbus/system_bus_socket");
 
 // NetworkManager answers in milliseconds; a service that hangs must not hang the windows.
@@ -43,7 +43,6 @@ constexpr int kRafagaMs = 20;
 // A synchronous dial waits this long for the connection to come up or fail.
 constexpr int kEsperaMarcadoSincronoMs = 180'000;
 
-constexpr std::uint32_t kDispositivoPreparando = 40;
 constexpr std::uint32_t kDispositivoFallido = 120;
 
 // Settings::Update2 flags: keep the change in NetworkManager's memory, or write it to disk.
@@ -51,11 +50,12 @@ constexpr std::uint32_t kCambioEnMemoria = 0x2;
 constexpr std::uint32_t kCambioEnDisco = 0x1;
 // A secret NetworkManager itself keeps.
 constexpr std::uint32_t kSecretoDelSistema = 0;
+// A secret nobody keeps: it is asked for at every activation.
+constexpr std::uint32_t kSecretoNoGuardado = 4;
 
 // A code of this service's own at the end of the service's range, so that the windows show its
 // text: the desktop has no connection editor.
 constexpr std::uint32_t kRasSinEditor = 750;
-constexpr std::uint32_t kRasSinRespuesta = 678;
 
 const char kComoCrear[] =
     "No está instalado el editor de conexiones de NetworkManager (nm-connection-editor).\n"
@@ -96,6 +96,15 @@ std::uint32_t MotivoEstado(const QVariant &v)
     a >> estado >> motivo;
     a.endStructure();
     return motivo;
+}
+
+// NetworkManager numbers its active connections and never reuses a number while it runs: that
+// number is the handle, so that a restarted program finds a call still up under the same one.
+HandleRAS HandleDeRuta(const QString &ruta)
+{
+    bool ok = false;
+    const uint numero = ruta.section(QLatin1Char('/'), -1).toUInt(&ok);
+    return ok ? numero : 0;
 }
 
 QVariantMap Mapa(const QVariant &v)
@@ -199,7 +208,7 @@ bool RedNetworkManager::Suscribe()
         return bus_.connect(kServicio, QString(), interfaz, nombre, this, slot);
     };
     // Every change of what is read is a property change; the two state signals also say why.
-    suscrito_ = senal(kInterfazPropiedades, QStringLiteral("PropertiesChanged"), SLOT(CambioEnNM())) &&
+    suscrito_ = senal(kInterfazPropiedades, QStringLiteral("PropertiesChanged"), SLOT(CambioEnNM(QString, QVariantMap, QStringList, QDBusMessage))) &&
                 senal(kInterfazActiva, QStringLiteral("StateChanged"),
                       SLOT(EstadoActivaCambiado(uint, uint, QDBusMessage))) &&
                 senal(kInterfazDispositivo, QStringLiteral("StateChanged"),
@@ -243,7 +252,22 @@ void RedNetworkManager::Programa()
     QTimer::singleShot(kRafagaMs, this, &RedNetworkManager::Actualiza);
 }
 
-void RedNetworkManager::CambioEnNM() { Programa(); }
+// Every property change on the system bus comes here, a Wi-Fi's strength as well: only those
+// of what is read are worth reading everything again.
+void RedNetworkManager::CambioEnNM(const QString &interfaz, const QVariantMap &, const QStringList &,
+                                   const QDBusMessage &mensaje)
+{
+    static const QStringList leidas{kInterfazNM, kInterfazActiva, kInterfazDispositivo, kInterfazIP4, kInterfazIP6};
+    if (leidas.contains(interfaz) && Sigue(mensaje.path()))
+        Programa();
+}
+
+bool RedNetworkManager::Sigue(const QString &ruta) const
+{
+    return ruta == kRutaNM || std::any_of(conexiones_.begin(), conexiones_.end(), [&](const ConexionNM &c) {
+               return !c.finTick && (c.ruta == ruta || c.rutaDispositivo == ruta || c.rutaIP4 == ruta || c.rutaIP6 == ruta);
+           });
+}
 
 // Why a connection ended is told only as it ends: it is kept for when the connection is read.
 void RedNetworkManager::EstadoActivaCambiado(uint estado, uint motivo, const QDBusMessage &mensaje)
@@ -266,7 +290,12 @@ void RedNetworkManager::EstadoDispositivoCambiado(uint nuevo, uint, uint motivo,
     Programa();
 }
 
-void RedNetworkManager::NMDesaparece() { CortaTodas("NetworkManager ha dejado el bus del sistema"); }
+// A NetworkManager that comes back knows no agent: the next dial registers a new one.
+void RedNetworkManager::NMDesaparece()
+{
+    CortaTodas("NetworkManager ha dejado el bus del sistema");
+    agente_.reset();
+}
 
 void RedNetworkManager::Actualiza()
 {
@@ -283,16 +312,19 @@ void RedNetworkManager::Actualiza()
         if (std::find(colgadas_.begin(), colgadas_.end(), r.path()) != colgadas_.end())
             continue;
         const QVariantMap activa = Propiedades(r.path(), kInterfazActiva);
-        if (activa.isEmpty() || !EsTipoAccesoTelefonico(Texto(activa.value(QStringLiteral("Type")))))
+        const HandleRAS handle = HandleDeRuta(r.path());
+        if (handle == 0 || activa.isEmpty() || !EsTipoAccesoTelefonico(Texto(activa.value(QStringLiteral("Type")))))
             continue;
         vivas.push_back(r.path());
         auto c = std::find_if(conexiones_.begin(), conexiones_.end(),
                               [&](const ConexionNM &x) { return x.ruta == r.path() && !x.finTick; });
         if (c == conexiones_.end()) {
+            // A NetworkManager restarted numbers again from 1: what ended under the one before
+            // gives its number up.
+            std::erase_if(conexiones_, [&](const ConexionNM &x) { return x.handle == handle; });
             ConexionNM nueva;
-            nueva.handle = siguiente_;
+            nueva.handle = handle;
             nueva.ruta = r.path();
-            siguiente_ = siguiente_ == std::numeric_limits<HandleRAS>::max() ? 1 : siguiente_ + 1;
             conexiones_.push_back(std::move(nueva));
             c = conexiones_.end() - 1;
         }
@@ -322,14 +354,15 @@ void RedNetworkManager::LeeConexion(ConexionNM &c, const QVariantMap &activa)
     c.estado = EstadoMarcado(activa.value(QStringLiteral("State")).toUInt(), estadoDispositivo);
     if (c.estado == kRasEstadoConectado) {
         c.conectada = true;
+        c.rutaIP4 = Ruta(activa.value(QStringLiteral("Ip4Config")));
+        c.rutaIP6 = Ruta(activa.value(QStringLiteral("Ip6Config")));
         std::string direccion;
-        if (const QString ip4 = Ruta(activa.value(QStringLiteral("Ip4Config"))); ip4.size() > 1)
-            direccion = PrimeraDireccion(Propiedad(ip4, kInterfazIP4, QStringLiteral("AddressData")));
-        if (const QString ip6 = Ruta(activa.value(QStringLiteral("Ip6Config"))); direccion.empty() && ip6.size() > 1)
-            direccion = PrimeraDireccion(Propiedad(ip6, kInterfazIP6, QStringLiteral("AddressData")));
+        if (c.rutaIP4.size() > 1)
+            direccion = PrimeraDireccion(Propiedad(c.rutaIP4, kInterfazIP4, QStringLiteral("AddressData")));
+        if (direccion.empty() && c.rutaIP6.size() > 1)
+            direccion = PrimeraDireccion(Propiedad(c.rutaIP6, kInterfazIP6, QStringLiteral("AddressData")));
         c.direccion = direccion;
-        if (agente_ && agente_->TieneCredenciales())
-            agente_->Olvida();
+        OlvidaContrasena(c.rutaAjustes);
     } else if (c.estado == kRasEstadoDesconectado) {
         Termina(c);
     }
@@ -349,8 +382,7 @@ void RedNetworkManager::Termina(ConexionNM &c)
             c.motivoDispositivo = MotivoEstado(d.value(QStringLiteral("StateReason")));
     }
     CalculaFallo(c);
-    if (agente_)
-        agente_->Olvida();
+    OlvidaContrasena(c.rutaAjustes);
 }
 
 // The error of an ended connection from what NetworkManager has said of it so far: the signals
@@ -390,6 +422,14 @@ void RedNetworkManager::CortaTodas(const std::string &motivo)
         c.error = Falla(kRasPuertoDesconectado, motivo);
     }
     if (agente_)
+        agente_->Olvida();
+}
+
+// The password typed for a dial is kept until that connection is up or has ended; other
+// connections coming and going are no business of it.
+void RedNetworkManager::OlvidaContrasena(const QString &rutaAjustes)
+{
+    if (agente_ && agente_->EsDe(rutaAjustes))
         agente_->Olvida();
 }
 
@@ -530,7 +570,9 @@ std::uint32_t RedNetworkManager::EsperaFinMarcado(HandleRAS handle)
             return c->error;
         if (c->estado == kRasEstadoConectado)
             return kRasCorrecto;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QEventLoop bucle;
+        QTimer::singleShot(50, &bucle, &QEventLoop::quit);
+        bucle.exec();
     }
     return Falla(kRasSinRespuesta, "NetworkManager no terminó de activar la conexión");
 }
@@ -541,13 +583,15 @@ std::uint32_t RedNetworkManager::Cuelga(HandleRAS handle)
     if (!c)
         return kRasHandleNoValido;
     if (!c->finTick && bus_.isConnected()) {
-        Llama(kRutaNM, kInterfazNM, QStringLiteral("DeactivateConnection"),
-              {QVariant::fromValue(QDBusObjectPath(c->ruta))});
+        const QDBusMessage r = Llama(kRutaNM, kInterfazNM, QStringLiteral("DeactivateConnection"),
+                                     {QVariant::fromValue(QDBusObjectPath(c->ruta))});
+        // Refused, the line stays up and is still metered; one already down is hung up.
+        if (r.type() != QDBusMessage::ReplyMessage && r.errorName() != kErrorNoActiva)
+            return Falla(kRasModemNoResponde, r.errorMessage().toStdString());
         // While NetworkManager takes it down it is still listed: it is not a new connection.
         colgadas_.push_back(c->ruta);
     }
-    if (agente_)
-        agente_->Olvida();
+    OlvidaContrasena(c->rutaAjustes);
     std::erase_if(conexiones_, [&](const ConexionNM &x) { return x.handle == handle; });
     return kRasCorrecto;
 }
@@ -682,11 +726,15 @@ std::uint32_t RedNetworkManager::GuardaParametrosMarcado(const ParametrosMarcado
     if (const std::optional<QVariantMap> secretos = LeeSecretos(e)) {
         for (auto s = secretos->begin(); s != secretos->end(); ++s)
             credenciales.insert(s.key(), s.value());
-        credenciales.insert(QStringLiteral("password-flags"), kSecretoDelSistema);
-        if (quitaContrasena)
+        // NetworkManager keeps a secret of its own that an update leaves out: one not to keep
+        // says so in its flags.
+        if (quitaContrasena) {
+            credenciales.insert(QStringLiteral("password-flags"), kSecretoNoGuardado);
             credenciales.remove(QStringLiteral("password"));
-        else
+        } else {
+            credenciales.insert(QStringLiteral("password-flags"), kSecretoDelSistema);
             credenciales.insert(QStringLiteral("password"), QString::fromStdString(p.contrasena));
+        }
     }
     return CambiaAjustes(e, ajustes, kCambioEnDisco);
 }

@@ -37,6 +37,8 @@ struct ConexionNM {
     QString ruta;  // the active connection's object
     QString rutaAjustes;
     QString rutaDispositivo;
+    QString rutaIP4;
+    QString rutaIP6;
     std::string entrada;
     std::string tipo;
     std::string dispositivo;  // the device's interface
@@ -83,7 +85,7 @@ public:
     std::uint32_t TextoError(std::uint32_t codigo, std::string &texto) override;
 
 private slots:
-    void CambioEnNM();
+    void CambioEnNM(const QString &interfaz, const QVariantMap &, const QStringList &, const QDBusMessage &mensaje);
     void EstadoActivaCambiado(uint estado, uint motivo, const QDBusMessage &mensaje);
     void EstadoDispositivoCambiado(uint nuevo, uint viejo, uint motivo, const QDBusMessage &mensaje);
     void NMDesaparece();
@@ -95,6 +97,7 @@ private:
     QVariant Propiedad(const QString &ruta, const QString &interfaz, const QString &nombre);
     QVariantMap Propiedades(const QString &ruta, const QString &interfaz);
     bool Suscribe();
+    bool Sigue(const QString &ruta) const;
     std::uint32_t LeeEntradas(std::vector<EntradaNM> &entradas);
     std::uint32_t BuscaEntrada(const std::string &nombre, EntradaNM &entrada);
     bool LeeAjustes(const QString &ruta, AjustesNM &ajustes);
@@ -107,6 +110,7 @@ private:
     void MotivoTardio(const QString &ruta);
     void CortaTodas(const std::string &motivo);
     void Olvida();
+    void OlvidaContrasena(const QString &rutaAjustes);
     ConexionNM *Conexion(HandleRAS handle);
     std::uint32_t Falla(std::uint32_t codigo, std::string motivo);
     void Programa();
@@ -122,7 +126,6 @@ private:
     bool programado_ = false;
     std::vector<ConexionNM> conexiones_;  // in the order they were first seen
     std::vector<QString> colgadas_;       // hung up by us, until NetworkManager lets them go
-    HandleRAS siguiente_ = 1;
     std::map<QString, std::uint32_t> motivoActiva_;       // active connection -> reason it ended
     std::map<QString, std::uint32_t> motivoDispositivo_;  // device -> reason it failed
     std::map<std::uint32_t, std::string> motivos_;        // error code -> NetworkManager's reason

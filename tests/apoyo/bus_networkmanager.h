@@ -61,18 +61,8 @@ public:
         simulador_.setProcessEnvironment(entorno);
         simulador_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         simulador_.setStandardOutputFile(QProcess::nullDevice());
-        simulador_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                            QStringLiteral("--system"), QStringLiteral("--template"),
-                                                            QString::fromUtf8(kPlantilla)});
-        if (!simulador_.waitForStarted(5000))
-            throw std::runtime_error("no arranca /usr/bin/python3 -m dbusmock (paquete python3-dbusmock)");
         control_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(direccion_, nombre_));
-        const bool listo = EsperaQue([this] {
-            return control_->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager")) ||
-                   simulador_.state() == QProcess::NotRunning;
-        }, 15000);
-        if (!listo || simulador_.state() == QProcess::NotRunning)
-            throw std::runtime_error("NetworkManager simulado no aparece en el bus");
+        ArrancaSimulador();
     }
 
     ~BusNetworkManager()
@@ -96,6 +86,16 @@ public:
     const QString &Direccion() const { return direccion_; }
     // The test's own connection to the bus, as any other program's.
     QDBusConnection &Control() { return *control_; }
+
+    // NetworkManager restarts: a new one, that knows nothing of the one before.
+    void Reinicia()
+    {
+        simulador_.terminate();
+        simulador_.waitForFinished(5000);
+        if (!EsperaQue([this] { return !control_->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager")); }))
+            throw std::runtime_error("NetworkManager simulado no deja el bus");
+        ArrancaSimulador();
+    }
 
     // The bus daemon dies, and every connection to it with it.
     void Cae()
@@ -141,6 +141,22 @@ public:
     {
         Simula("SetDeviceStateOf", {activa, estado});
     }
+    // The same, with no signal: only a reader of the device's properties sees it.
+    void EstadoDispositivoCallado(const QString &activa, std::uint32_t estado)
+    {
+        Simula("SetDeviceStateQuietly", {activa, estado});
+    }
+    // Any program with the right sets a property of an object, which says so in PropertiesChanged.
+    void Propiedad(const QString &ruta, const QString &interfaz, const QString &nombre, const QVariant &valor)
+    {
+        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.NetworkManager"), ruta,
+                                                        QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                        QStringLiteral("Set"));
+        m << interfaz << nombre << QVariant::fromValue(QDBusVariant(valor));
+        const QDBusMessage r = control_->call(m, QDBus::Block, 5000);
+        if (r.type() != QDBusMessage::ReplyMessage)
+            throw std::runtime_error("Set: " + r.errorMessage().toStdString());
+    }
     void Conecta(const QString &activa, const QString &direccion)
     {
         Simula("Connect", {activa, direccion});
@@ -150,6 +166,8 @@ public:
     {
         Simula("Fail", {activa, motivoDispositivo, motivoActiva});
     }
+    // DeactivateConnection answers with that D-Bus error; empty: it works again.
+    void ErrorAlColgar(const QString &error) { Simula("SetDeactivationError", {error}); }
     QStringList Activaciones() { return Simula("Activations").arguments().front().toStringList(); }
     // NetworkManager asks the registered secret agent for the connection's secrets, and waits
     // for its answer: setting.key -> value, or "error" -> the D-Bus error.
@@ -172,6 +190,21 @@ public:
     }
 
 private:
+    void ArrancaSimulador()
+    {
+        simulador_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                                                            QStringLiteral("--system"), QStringLiteral("--template"),
+                                                            QString::fromUtf8(kPlantilla)});
+        if (!simulador_.waitForStarted(5000))
+            throw std::runtime_error("no arranca /usr/bin/python3 -m dbusmock (paquete python3-dbusmock)");
+        const bool listo = EsperaQue([this] {
+            return control_->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager")) ||
+                   simulador_.state() == QProcess::NotRunning;
+        }, 15000);
+        if (!listo || simulador_.state() == QProcess::NotRunning)
+            throw std::runtime_error("NetworkManager simulado no aparece en el bus");
+    }
+
     QProcess demonio_;
     QProcess simulador_;
     QString direccion_;

@@ -24,7 +24,8 @@ protected:
         entorno.insert("XDG_CONFIG_HOME", Qs(dir.Ruta()));
         entorno.insert("XDG_RUNTIME_DIR", Qs(dir / "run"));
         entorno.insert("LC_ALL", "es_ES.UTF-8");
-        entorno.remove("TELVIMAR_RAS");
+        // A process test never dials through the machine's own NetworkManager.
+        entorno.insert("TELVIMAR_RAS", "simulado");
         entorno.remove("TELVIMAR_REGISTRO");
         telvimar.setProcessEnvironment(entorno);
         telvimar.setProgram(TELVIMAR_BIN_DIR "/telvimar");

@@ -232,6 +232,106 @@ TEST_F(RedNetworkManagerPrueba, UnaConexionMarcadaPasaPorLosEstadosYSeCuelga)
     EXPECT_EQ(bus.Activaciones().size(), 1);
 }
 
+// A restarted program finds a call still up under the handle its journal kept, also when the
+// program before it had seen other connections come and go.
+TEST_F(RedNetworkManagerPrueba, OtraInstanciaVeLaConexionConElMismoHandle)
+{
+    ASSERT_EQ(red.Prepara(), kRasCorrecto) << red.Detalle();
+    const HandleRAS fallida = Marca("Movil");
+    bus.Falla(bus.Activaciones().back(), 23, 3);
+    ASSERT_TRUE(LlegaA(fallida, kRasEstadoDesconectado));
+    ASSERT_EQ(red.Cuelga(fallida), kRasCorrecto);
+    const HandleRAS h = Marca("Movil");
+    const QString activa = bus.Activaciones().back();
+    EXPECT_EQ(QString::number(h), activa.section('/', -1)) << activa.toStdString();
+
+    RedNetworkManager reiniciada{reloj};
+    ASSERT_EQ(reiniciada.Prepara(), kRasCorrecto) << reiniciada.Detalle();
+    std::vector<RegistroConexionRAS> vistas;
+    ASSERT_EQ(reiniciada.EnumeraConexiones(9, vistas), kRasCorrecto);
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas.front().handle, h);
+    EXPECT_EQ(vistas.front().entrada, "Movil");
+}
+
+// A hang-up NetworkManager refuses leaves the line up and listed; one it says is down already
+// is done.
+TEST_F(RedNetworkManagerPrueba, ColgarFallaSiNetworkManagerLoRechaza)
+{
+    struct Caso {
+        const char *error;
+        std::uint32_t codigo;
+        bool sigueListada;
+    };
+    const Caso casos[] = {
+        {"org.freedesktop.NetworkManager.PermissionDenied", kRasModemNoResponde, true},
+        {"org.freedesktop.NetworkManager.ConnectionNotActive", kRasCorrecto, false},
+    };
+    ASSERT_EQ(red.Prepara(), kRasCorrecto) << red.Detalle();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.error);
+        const HandleRAS h = Marca("Movil");
+        bus.ErrorAlColgar(c.error);
+        EXPECT_EQ(red.Cuelga(h), c.codigo);
+        EstadoConexionRAS e;
+        EXPECT_EQ(red.LeeEstadoConexion(h, e) == kRasCorrecto, c.sigueListada);
+        bus.ErrorAlColgar({});
+        if (c.sigueListada) {
+            ASSERT_EQ(red.Cuelga(h), kRasCorrecto);
+            ASSERT_TRUE(EsperaQue([&] { return Conexiones().empty(); }));
+        } else {
+            bus.Falla(bus.Activaciones().back(), 39, 2);
+        }
+    }
+}
+
+// Another dial-up connection coming up or ending leaves the password typed for our dial alone.
+TEST_F(RedNetworkManagerPrueba, LaContrasenaSeGuardaAunqueOtraConexionCambie)
+{
+    const QString adsl = bus.ActivaDesdeFuera(bus.Conexion("ADSL", "pppoe", "", "cliente"), bus.Modem("ttyUSB3"));
+    bus.Conecta(adsl, "192.168.1.2");
+    ASSERT_EQ(red.Prepara(), kRasCorrecto) << red.Detalle();
+    Marca("Movil", "", "clave");
+    EXPECT_EQ(bus.PideSecretos(movil, "gsm").value("gsm.password").toStdString(), "clave");
+    bus.Falla(adsl, kPortadoraPerdida, kDispositivoDesconectado);
+    ASSERT_TRUE(EsperaQue([&] { return Conexiones().size() == 2 && Estado(Conexiones().front().handle).estado == 8193; }));
+    EXPECT_EQ(bus.PideSecretos(movil, "gsm").value("gsm.password").toStdString(), "clave");
+}
+
+// Of all the property changes on the system bus, only those of what is read bring a new read.
+TEST_F(RedNetworkManagerPrueba, SoloLosCambiosDeLoQueSeLeeSeVuelvenALeer)
+{
+    const QString otroModem = bus.Modem("ttyUSB3");
+    ASSERT_EQ(red.Prepara(), kRasCorrecto) << red.Detalle();
+    const HandleRAS h = Marca("Movil");
+    // The dial's own signals are read first.
+    EsperaQue([] { return false; }, 300);
+    ASSERT_EQ(Estado(h).estado, 2u);
+    bus.EstadoDispositivoCallado(bus.Activaciones().back(), kConfigurando);
+    const QString dispositivo = "org.freedesktop.NetworkManager.Device";
+    const QString modemNM = "org.freedesktop.NetworkManager.Device.Modem";
+    bus.Propiedad(otroModem, dispositivo, "Managed", false);
+    bus.Propiedad(modem, modemNM, "CurrentCapabilities", 8u);
+    EXPECT_FALSE(LlegaA(h, 3)) << "a device not ours, or an interface not read, changed";
+    bus.Propiedad(modem, dispositivo, "Managed", false);
+    EXPECT_TRUE(LlegaA(h, 3));
+}
+
+// A restarted NetworkManager knows no agent: the next dial with a password registers one again.
+TEST_F(RedNetworkManagerPrueba, TrasReiniciarNetworkManagerElAgenteSeRegistraDeNuevo)
+{
+    ASSERT_EQ(red.Prepara(), kRasCorrecto) << red.Detalle();
+    const HandleRAS h = Marca("Movil", "", "clave");
+    ASSERT_FALSE(bus.Texto("AgentName").isEmpty());
+    bus.Reinicia();
+    ASSERT_TRUE(LlegaA(h, kRasEstadoDesconectado));
+    bus.Modem();
+    const QString nueva = bus.Conexion("Movil", "gsm", "*99#", "movistar");
+    Marca("Movil", "", "clave");
+    EXPECT_FALSE(bus.Texto("AgentName").isEmpty());
+    EXPECT_EQ(bus.PideSecretos(nueva, "gsm").value("gsm.password").toStdString(), "clave");
+}
+
 TEST_F(RedNetworkManagerPrueba, UnaActivacionFallidaDaSuCodigoYElMotivoDeNetworkManager)
 {
     struct Caso {
@@ -277,6 +377,14 @@ TEST_F(RedNetworkManagerPrueba, GuardarLaContrasenaLaDejaEnElAlmacenDeNetworkMan
     ASSERT_EQ(red.LeeParametrosMarcado(leidos, devuelta), kRasCorrecto);
     EXPECT_TRUE(devuelta);
     EXPECT_EQ(leidos.contrasena, "nueva");
+
+    // Not kept any more: NetworkManager is told so, or it would keep the one it has.
+    ASSERT_EQ(red.GuardaParametrosMarcado(p, true), kRasCorrecto);
+    ajustes = bus.Ajustes(movil);
+    EXPECT_FALSE(ajustes.contains("gsm.password"));
+    EXPECT_EQ(ajustes.value("gsm.password-flags").toUInt(), 4u) << "not saved";
+    ASSERT_EQ(red.LeeParametrosMarcado(leidos, devuelta), kRasCorrecto);
+    EXPECT_EQ(leidos.contrasena, "");
 
     // A user name typed for one dial changes only NetworkManager's copy in memory.
     Marca("Movil", "otro");
