@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t lar
         Exige(std::isfinite(*numero), "un número leído es finito");
     if (const auto numero = NumeroInicial(texto))
         Exige(std::isfinite(*numero), "un número inicial leído es finito");
-    if (const auto numero = LeeRealAlmacenado(texto))
+    if (const auto numero = LeeRealAlmacenado(texto, regional))
         Exige(std::isfinite(*numero), "un real almacenado leído es finito");
 
     if (const auto momento = LeeFechaHora(texto, regional))
