@@ -2,6 +2,7 @@
 
 #include "config/claves.h"
 #include "config/valores.h"
+#include "dialup/redpppd.h"
 #include "platform/sonido.h"
 #include "util/textos.h"
 #include "util/titulo.h"
@@ -86,6 +87,8 @@ std::string Aplicacion::LeeGeneral(std::string_view nombre) const
 void Aplicacion::CompruebaATR()
 {
     monitor_.CompruebaATR(LeeGeneral("BackendATR"));
+    if (auto *pppd = dynamic_cast<RedPppd *>(monitor_.Backend()))
+        pppd->FijaEditor([this] { return ctx_.Configuracion.Editor; });
     if (monitor_.HayATR())
         monitor_.CreaMotorRAS();
 }

@@ -15,13 +15,9 @@ constexpr std::uint32_t kDispositivoConfigurandoIP = 70;
 constexpr std::uint32_t kDispositivoDesactivando = 110;
 
 // The dial-up states they stand for.
-constexpr std::uint32_t kRasConectandoDispositivo = 2;
-constexpr std::uint32_t kRasDispositivoConectado = 3;
-constexpr std::uint32_t kRasAutentificando = 5;
 constexpr std::uint32_t kRasProyectando = 10;
 constexpr std::uint32_t kRasProyectado = 18;
 
-constexpr std::uint32_t kRasRemotoCerro = 629;
 constexpr std::uint32_t kRasLineaOcupada = 676;
 constexpr std::uint32_t kRasSinPortadora = 679;
 constexpr std::uint32_t kRasSinTono = 680;

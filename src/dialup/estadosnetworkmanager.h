@@ -15,9 +15,6 @@ inline constexpr std::uint32_t kNMDesactivada = 4;
 // The device state in which a device begins an activation.
 inline constexpr std::uint32_t kDispositivoPreparando = 40;
 
-// The dial-up code of a dial that got no answer.
-inline constexpr std::uint32_t kRasSinRespuesta = 678;
-
 // The kinds of NetworkManager connection a user pays by time: they are the phonebook.
 bool EsTipoAccesoTelefonico(std::string_view tipo);
 

@@ -1,6 +1,7 @@
 #include "dialup/monitorras.h"
 
 #include "dialup/rednetworkmanager.h"
+#include "dialup/redpppd.h"
 #include "dialup/redsimulada.h"
 #include "util/cadenas.h"
 #include "util/textos.h"
@@ -43,7 +44,9 @@ std::string MonitorRAS::NombreBackend(std::string_view valorRegistro)
         return entorno;
     if (!valorRegistro.empty())
         return std::string(valorRegistro);
-    return RedNetworkManager::Presente() ? "networkmanager" : "simulado";
+    if (RedNetworkManager::Presente())
+        return "networkmanager";
+    return RedPppd::HayPares(RutasPppd::DelSistema()) ? "pppd" : "simulado";
 }
 
 std::unique_ptr<BackendATR> MonitorRAS::CreaBackend(std::string_view nombre, const Reloj &reloj)
@@ -52,6 +55,8 @@ std::unique_ptr<BackendATR> MonitorRAS::CreaBackend(std::string_view nombre, con
         return std::make_unique<RedSimulada>(RedSimulada::CarpetaPorDefecto(), reloj);
     if (IgualSinMayusculas(nombre, "networkmanager"))
         return std::make_unique<RedNetworkManager>(reloj);
+    if (IgualSinMayusculas(nombre, "pppd"))
+        return std::make_unique<RedPppd>(RutasPppd::DelSistema(), reloj);
     return nullptr;
 }
 
@@ -63,7 +68,7 @@ bool MonitorRAS::CompruebaATR(std::string_view valorRegistro)
         backend_ = CreaBackend(nombre, reloj_);
     hayATR_ = backend_ && backend_->Prepara() == kRasCorrecto;
     if (!hayATR_) {
-        const std::string motivo = backend_ ? backend_->Detalle() : "no existe (los hay: networkmanager, simulado)";
+        const std::string motivo = backend_ ? backend_->Detalle() : "no existe (los hay: networkmanager, pppd, simulado)";
         std::fprintf(stderr, "telvimar: no se puede usar el acceso telefónico «%s»: %s\n", nombre.c_str(),
                      motivo.c_str());
         AvisaNoDisponible();

@@ -34,7 +34,8 @@ public:
     MonitorRAS &operator=(const MonitorRAS &) = delete;
 
     // The backend's name: TELVIMAR_RAS, else `valorRegistro` (General\BackendATR), else
-    // networkmanager when NetworkManager is on the system bus, else simulado.
+    // networkmanager when NetworkManager is on the system bus, else pppd when it has a peer,
+    // else simulado.
     static std::string NombreBackend(std::string_view valorRegistro);
     // Null for a backend this build does not have.
     static std::unique_ptr<BackendATR> CreaBackend(std::string_view nombre, const Reloj &reloj);

@@ -1,15 +1,14 @@
 #include "dialup/rednetworkmanager.h"
 
+#include "dialup/esperamarcado.h"
 #include "dialup/textosras.h"
 
-#include <QEventLoop>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -52,10 +51,6 @@ constexpr std::uint32_t kCambioEnDisco = 0x1;
 constexpr std::uint32_t kSecretoDelSistema = 0;
 // A secret nobody keeps: it is asked for at every activation.
 constexpr std::uint32_t kSecretoNoGuardado = 4;
-
-// A code of this service's own at the end of the service's range, so that the windows show its
-// text: the desktop has no connection editor.
-constexpr std::uint32_t kRasSinEditor = 750;
 
 const char kComoCrear[] =
     "No está instalado el editor de conexiones de NetworkManager (nm-connection-editor).\n"
@@ -456,8 +451,7 @@ ConexionNM *RedNetworkManager::Conexion(HandleRAS handle)
 
 std::uint32_t RedNetworkManager::Falla(std::uint32_t codigo, std::string motivo)
 {
-    motivos_[codigo] = std::move(motivo);
-    return codigo;
+    return motivos_.Anota(codigo, std::move(motivo));
 }
 
 std::uint32_t RedNetworkManager::EnumeraConexiones(std::size_t capacidad, std::vector<RegistroConexionRAS> &conexiones)
@@ -561,19 +555,8 @@ std::uint32_t RedNetworkManager::Marca(const ParametrosMarcadoRAS &p, bool sincr
 
 std::uint32_t RedNetworkManager::EsperaFinMarcado(HandleRAS handle)
 {
-    const QDeadlineTimer plazo(kEsperaMarcadoSincronoMs);
-    while (!plazo.hasExpired()) {
-        const ConexionNM *c = Conexion(handle);
-        if (!c)
-            return kRasHandleNoValido;
-        if (c->finTick)
-            return c->error;
-        if (c->estado == kRasEstadoConectado)
-            return kRasCorrecto;
-        QEventLoop bucle;
-        QTimer::singleShot(50, &bucle, &QEventLoop::quit);
-        bucle.exec();
-    }
+    if (const std::optional<std::uint32_t> r = telvimar::EsperaFinMarcado(*this, handle, kEsperaMarcadoSincronoMs))
+        return *r;
     return Falla(kRasSinRespuesta, "NetworkManager no terminó de activar la conexión");
 }
 
@@ -739,15 +722,15 @@ std::uint32_t RedNetworkManager::GuardaParametrosMarcado(const ParametrosMarcado
     return CambiaAjustes(e, ajustes, kCambioEnDisco);
 }
 
-// The desktop's own editor, started without a shell; without it, the text of kRasSinEditor
-// says how to do it with nmcli.
+// The desktop's own editor, started without a shell; without it, the user is told how to do it
+// with nmcli.
 std::uint32_t RedNetworkManager::CreaEntrada(void *)
 {
     const QString editor = QStandardPaths::findExecutable(QStringLiteral("nm-connection-editor"));
     if (editor.isEmpty())
-        return Falla(kRasSinEditor, {});
+        return Falla(kRasComoHacerlo, kComoCrear);
     return QProcess::startDetached(editor, {QStringLiteral("--create")}) ? kRasCorrecto
-                                                                        : Falla(kRasSinEditor, {});
+                                                                        : Falla(kRasComoHacerlo, kComoCrear);
 }
 
 std::uint32_t RedNetworkManager::EditaEntrada(void *, const std::string &nombre)
@@ -757,21 +740,15 @@ std::uint32_t RedNetworkManager::EditaEntrada(void *, const std::string &nombre)
         return r;
     const QString editor = QStandardPaths::findExecutable(QStringLiteral("nm-connection-editor"));
     if (editor.isEmpty())
-        return Falla(kRasSinEditor, {});
+        return Falla(kRasComoHacerlo, kComoCrear);
     return QProcess::startDetached(editor, {QStringLiteral("--edit=") + QString::fromStdString(e.uuid)})
                ? kRasCorrecto
-               : Falla(kRasSinEditor, {});
+               : Falla(kRasComoHacerlo, kComoCrear);
 }
 
 std::uint32_t RedNetworkManager::TextoError(std::uint32_t codigo, std::string &texto)
 {
-    const char *base = codigo == kRasSinEditor ? kComoCrear : TextoServicioRAS(codigo);
-    if (!base)
-        return kRasParametroIncorrecto;
-    texto = base;
-    if (const auto m = motivos_.find(codigo); m != motivos_.end() && !m->second.empty())
-        texto += " (NetworkManager: " + m->second + ")";
-    return kRasCorrecto;
+    return motivos_.Texto(codigo, texto);
 }
 
 } // namespace telvimar

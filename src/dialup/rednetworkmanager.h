@@ -2,6 +2,7 @@
 
 #include "dialup/agentesecretos.h"
 #include "dialup/estadosnetworkmanager.h"
+#include "dialup/textosras.h"
 #include "platform/backendatr.h"
 #include "platform/reloj.h"
 
@@ -128,7 +129,7 @@ private:
     std::vector<QString> colgadas_;       // hung up by us, until NetworkManager lets them go
     std::map<QString, std::uint32_t> motivoActiva_;       // active connection -> reason it ended
     std::map<QString, std::uint32_t> motivoDispositivo_;  // device -> reason it failed
-    std::map<std::uint32_t, std::string> motivos_;        // error code -> NetworkManager's reason
+    MotivosRAS motivos_{"NetworkManager"};
     std::string detalle_;
 };
 

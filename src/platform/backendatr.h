@@ -23,12 +23,19 @@ inline constexpr std::uint32_t kRasAgendaIlegible = 621;
 inline constexpr std::uint32_t kRasEntradaNoEncontrada = 623;
 inline constexpr std::uint32_t kRasAgendaNoGrabable = 624;
 inline constexpr std::uint32_t kRasPuertoDesconectado = 628;
+inline constexpr std::uint32_t kRasRemotoCerro = 629;
 inline constexpr std::uint32_t kRasModemNoResponde = 630;
+inline constexpr std::uint32_t kRasPuertoNoDisponible = 633;
+inline constexpr std::uint32_t kRasErrorDelDispositivo = 651;
+inline constexpr std::uint32_t kRasSinRespuesta = 678;
 inline constexpr std::uint32_t kRasAutentificacionFallida = 691;
 inline constexpr std::uint32_t kRasProyeccionIncompleta = 730;
 inline constexpr std::uint32_t kRasProtocoloNoConfigurado = 731;
 
 // Connection states of the service.
+inline constexpr std::uint32_t kRasConectandoDispositivo = 2;
+inline constexpr std::uint32_t kRasDispositivoConectado = 3;
+inline constexpr std::uint32_t kRasAutentificando = 5;
 inline constexpr std::uint32_t kRasEstadoConectado = 8192;
 inline constexpr std::uint32_t kRasEstadoDesconectado = 8193;
 

@@ -4,14 +4,11 @@
 #include "metering/contador.h"
 #include "metering/telefono.h"
 #include "platform/archivo_atomico.h"
+#include "platform/editor.h"
 #include "records/periodos.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
 #include "util/textos.h"
-
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <cctype>
 #include <cerrno>
@@ -436,19 +433,8 @@ void EditarArchivo(Dialogos &dialogos, const std::string &ruta, const std::strin
         aviso(TextoRecurso(5004, {{"|1", ruta}}));
         return;
     }
-    QStringList argumentos = QProcess::splitCommand(QString::fromStdString(editor));
-    const QString programa = argumentos.isEmpty() ? QString() : argumentos.takeFirst();
-    const bool existe = programa.contains('/') ? QFileInfo(programa).isFile()
-                                               : !programa.isEmpty() && !QStandardPaths::findExecutable(programa).isEmpty();
-    if (!existe) {
-        aviso(TextoRecurso(5005, {{"|1", editor}}));
-        return;
-    }
-    QProcess proceso;
-    proceso.setProgram(programa);
-    proceso.setArguments(argumentos << QString::fromStdString(ruta));
-    if (!proceso.startDetached())
-        aviso(proceso.errorString().toStdString());
+    if (std::string problema = AbreEnEditor(editor, ruta); !problema.empty())
+        aviso(std::move(problema));
 }
 
 } // namespace telvimar

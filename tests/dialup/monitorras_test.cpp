@@ -37,7 +37,7 @@ TEST_F(MonitorRASPrueba, CompruebaATRUsaElBackendDelEntornoODelRegistro)
         {"simulado", "networkmanager", true, ""},
         {nullptr, "networkmanager", false,
          "«networkmanager»: no se puede conectar con el bus del sistema (unix:path=/nonexistent/system_bus_socket)"},
-        {"desconocido", "simulado", false, "«desconocido»: no existe (los hay: networkmanager, simulado)"},
+        {"desconocido", "simulado", false, "«desconocido»: no existe (los hay: networkmanager, pppd, simulado)"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.entorno ? c.entorno : "(sin TELVIMAR_RAS)") + " / " + c.registro);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace telvimar {
+
+// Opens `ruta` in the user's text editor: `editor` is the program, with any arguments of its
+// own (quoted as a shell would, but no shell ever runs), and the path is one more argument.
+// Empty when it started; otherwise why not: text 5005 when the editor does not exist.
+std::string AbreEnEditor(const std::string &editor, const std::string &ruta);
+
+} // namespace telvimar
