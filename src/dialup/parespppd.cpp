@@ -125,6 +125,8 @@ std::string NumeroDeChat(std::string_view guion, std::string_view numeroT)
         std::size_t j = i + 3;
         if (j < guion.size() && (guion[j] == 'T' || guion[j] == 'P' || guion[j] == 't' || guion[j] == 'p'))
             ++j;
+        while (j < guion.size() && guion[j] == ' ')
+            ++j;
         if (guion.substr(j).starts_with("\\T"))
             return std::string(numeroT);
         std::string numero;

@@ -41,6 +41,11 @@ const char kPlantillaPar[] =
     "defaultroute\n"
     "usepeerdns\n";
 
+bool SoloCifras(const std::string &texto)
+{
+    return !texto.empty() && std::all_of(texto.begin(), texto.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string LeeTexto(const std::filesystem::path &ruta)
 {
     std::ifstream f(ruta, std::ios::binary);
@@ -64,14 +69,14 @@ std::optional<ArchivoPid> LeeArchivoPid(const std::filesystem::path &ruta)
     ArchivoPid a;
     if (medio.starts_with("-") && medio.size() > 1) {
         a.enlace = medio.substr(1);
-    } else if (!medio.empty() && std::all_of(medio.begin(), medio.end(), ::isdigit)) {
+    } else if (SoloCifras(medio)) {
         a.interfaz = "ppp" + medio;
     } else {
         return std::nullopt;
     }
     std::ifstream f(ruta);
     std::string pid, interfaz;
-    if (!std::getline(f, pid) || pid.empty() || pid.size() > 9 || !std::all_of(pid.begin(), pid.end(), ::isdigit))
+    if (!std::getline(f, pid) || pid.size() > 9 || !SoloCifras(pid))
         return std::nullopt;
     a.pid = static_cast<HandleRAS>(std::stoul(pid));
     if (a.interfaz.empty() && std::getline(f, interfaz))

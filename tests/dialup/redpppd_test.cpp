@@ -108,8 +108,9 @@ protected:
     {
         // No stand-in outlives its test.
         for (const auto &a : fs::directory_iterator(rutas.Run()))
-            if (const std::string t = Lee(a.path()); !t.empty())
-                ::kill(std::stoi(t), SIGKILL);
+            if (const std::string pid = Lee(a.path()).substr(0, Lee(a.path()).find('\n'));
+                !pid.empty() && Lee("/proc/" + pid + "/comm").starts_with("pppd"))
+                ::kill(std::stoi(pid), SIGKILL);
     }
 
     void Par(const std::string &nombre, const std::string &texto) { std::ofstream(rutas.Pares() / nombre) << texto; }
@@ -398,7 +399,7 @@ TEST_F(PppdPrueba, LosParesSeCreanYEditanEnElEditorDelUsuario)
     std::vector<std::string> nombres;
     EXPECT_EQ(red.CreaEntrada(nullptr), kRasNoSoportado) << "without an editor";
     const fs::path abierto = dir / "abierto";
-    std::string editor = "/bin/sh -c 'echo \"$0\" >> " + abierto.string() + "'";
+    std::string editor = "/bin/sh -c \"echo $0 >> " + abierto.string() + "\"";
     red.FijaEditor([&] { return editor; });
 
     ASSERT_EQ(red.EditaEntrada(nullptr, "isp"), kRasCorrecto);
