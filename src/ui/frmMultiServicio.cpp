@@ -3,6 +3,7 @@
 #include "ui/cursor_espera.h"
 #include "ui/ventanas.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -11,8 +12,8 @@
 
 namespace telvimar {
 
-frmMultiServicio::frmMultiServicio(const std::int16_t &modalesAbiertos, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), modalesAbiertos_(modalesAbiertos)
+frmMultiServicio::frmMultiServicio(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMultiServicio"));
     setWindowTitle(QStringLiteral("Espere un momento, por favor"));
@@ -37,7 +38,7 @@ void frmMultiServicio::MuestraEspera(const std::string &texto)
     // 3780 x 840 twips, at 15 per pixel, or wider for a longer text.
     setFixedSize(std::max(252, sizeHint().width()), std::max(56, sizeHint().height()));
     CentraVentana(this);
-    if (modalesAbiertos_ > 0)
+    if (QApplication::activeModalWidget())
         hide();
     else
         show();

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <cstdint>
 #include <optional>
 
 class QLabel;
@@ -14,11 +13,12 @@ namespace telvimar {
 class CursorEspera;
 
 // "Espere un momento, por favor": which line-service code is being dialed. Shown without
-// waiting, and kept hidden while a modal window of the program is open.
+// waiting, and kept hidden while a modal window of the program is on screen (the logon dialog
+// that dials has left it already).
 class frmMultiServicio final : public QDialog, public VentanaEspera {
     Q_OBJECT
 public:
-    explicit frmMultiServicio(const std::int16_t &modalesAbiertos, QWidget *parent = nullptr);
+    explicit frmMultiServicio(QWidget *parent = nullptr);
     ~frmMultiServicio() override;
 
     void MuestraEspera(const std::string &texto) override;
@@ -27,7 +27,6 @@ public:
     QLabel *lblOperacion() const { return lblOperacion_; }
 
 private:
-    const std::int16_t &modalesAbiertos_;
     QLabel *lblOperacion_ = nullptr;
     std::optional<CursorEspera> cursor_;
 };

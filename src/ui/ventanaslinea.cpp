@@ -70,7 +70,7 @@ void VentanasLinea::MuestraMarcadorVoz(ControlLlamadas &control, QWidget *dueno)
 void VentanasLinea::ServiciosLinea(bool antes, QWidget *dueno)
 {
     Marcador marcador = NuevoMarcador();
-    frmMultiServicio espera(ctx_.ModalesAbiertos, dueno);
+    frmMultiServicio espera(dueno);
     telvimar::ServiciosLinea(antes, ctx_.Configuracion, ctx_.Dialogos, espera, marcador, pausa_);
 }
 

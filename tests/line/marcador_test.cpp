@@ -13,7 +13,6 @@ namespace {
 class MarcadorModem : public ModemPrueba {
 protected:
     Marcador marcador{pty.Esclavo(), nullptr, pausa, bloqueos.Ruta()};
-    const std::uint32_t inicio = reloj.Tick();
 };
 
 } // namespace

@@ -122,6 +122,7 @@ TEST_F(MarcadorVoz, ElTecladoEscribeEnElNumeroYMarcarSoloSeHabilitaConNumero)
 // leaves them only in memory. Either way the modem hangs up once the window closes.
 TEST_F(MarcadorVoz, HablarMideYGuardaColgarNoYAmbosCuelganElModem)
 {
+    const Conexion antes = m.Guardada("Casa");
     for (const bool hablar : {false, true}) {
         SCOPED_TRACE(hablar ? "Hablar" : "Colgar");
         alMarcador = [](frmMarcadorTelefono &f) {
@@ -142,7 +143,7 @@ TEST_F(MarcadorVoz, HablarMideYGuardaColgarNoYAmbosCuelganElModem)
         EXPECT_EQ(ctx.ConexionActual.NumeroTelefono, "912345678");
         EXPECT_EQ(ctx.ConexionActual.NombreTarifa, "Reducida");
         const Conexion guardada = m.Guardada("Casa");
-        EXPECT_EQ(guardada.NumeroTelefono, hablar ? "912345678" : "");
+        EXPECT_EQ(guardada.NumeroTelefono, hablar ? "912345678" : antes.NumeroTelefono);
         EXPECT_EQ(guardada.NombreTarifa, hablar ? "Reducida" : "Normal");
     }
     // The call goes on through the telephone until the user stops it.

@@ -3,6 +3,7 @@
 #include "config/claves.h"
 #include "control/control_llamadas.h"
 #include "line/marcador.h"
+#include "platform/portadora.h"
 #include "platform/reloj.h"
 
 #include <chrono>
@@ -118,7 +119,7 @@ int OrdenModem(Argumentos argumentos)
     if (accion == "colgar" && impulsos)
         return UsoIncorrecto("--impulsos solo vale para marcar", kUso);
 
-    const std::filesystem::path dispositivo = puerto.empty() ? PuertoDeLasOpciones(opciones) : puerto;
+    const std::filesystem::path dispositivo = puerto.empty() ? PuertoDeLasOpciones(opciones) : std::filesystem::path(puerto);
     const RelojSistema reloj;
     const Pausa pausa(reloj, [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
     // No dial-up networking here: the commands go straight to the port.
