@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line/servicios_linea.h"
+#include "ui/cursor_espera.h"
 
 #include <QDialog>
 
@@ -9,8 +10,6 @@
 class QLabel;
 
 namespace telvimar {
-
-class CursorEspera;
 
 // "Espere un momento, por favor": which line-service code is being dialed. Shown without
 // waiting, and kept hidden while a modal window of the program is on screen (the logon dialog

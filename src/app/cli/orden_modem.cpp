@@ -86,9 +86,9 @@ std::filesystem::path PuertoDeLasOpciones(const OpcionesComunes &opciones)
     return DispositivoPuerto(puerto, "");
 }
 
-int FallaPuerto(const std::filesystem::path &dispositivo, const std::string &motivo, bool ocupado)
+int FallaPuerto(const std::filesystem::path &dispositivo, const std::string &motivo)
 {
-    return Falla(dispositivo.string() + ": " + motivo + (ocupado ? " (otro programa está usando el módem)" : ""));
+    return Falla(dispositivo.string() + ": " + motivo);
 }
 
 } // namespace
@@ -127,13 +127,13 @@ int OrdenModem(Argumentos argumentos)
     if (accion == "colgar") {
         PuertoModem comprobacion(dispositivo);
         if (!comprobacion.Abre())
-            return FallaPuerto(dispositivo, comprobacion.Motivo(), comprobacion.Ocupado());
+            return FallaPuerto(dispositivo, comprobacion.Motivo());
         comprobacion.Cierra();
         marcador.CuelgaModem();
         return kHecho;
     }
     if (!marcador.MarcaPorModem(argumentos[1], impulsos))
-        return FallaPuerto(dispositivo, marcador.Motivo(), marcador.Ocupado());
+        return FallaPuerto(dispositivo, marcador.Motivo());
     // The call is the user's now, until "modem colgar".
     marcador.DejaMarcando();
     return kHecho;
