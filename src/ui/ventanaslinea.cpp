@@ -44,6 +44,11 @@ void VentanasLinea::Une(ControlLlamadas &control, GanchosMarcado &marcado, QWidg
     marcado.MarcaCodigosInicio = [this, principal] { ServiciosLinea(true, principal); };
 }
 
+void VentanasLinea::FijaPausa(std::function<void()> atiende)
+{
+    pausa_ = Pausa(ctx_.Reloj, std::move(atiende));
+}
+
 Marcador VentanasLinea::NuevoMarcador()
 {
     // The settings may have named another port since the last dial.

@@ -33,7 +33,7 @@ public:
     void ServiciosLinea(bool antes, QWidget *dueno);
 
     // How the pauses serve the program; a test puts its own clock's steps here.
-    void FijaPausa(std::function<void()> atiende) { pausa_ = Pausa(ctx_.Reloj, std::move(atiende)); }
+    void FijaPausa(std::function<void()> atiende);
 
 private:
     Marcador NuevoMarcador();

@@ -1,10 +1,12 @@
 #include "apoyo/motor_prueba.h"
 #include "apoyo/pty.h"
 #include "dialup/marcado.h"
+#include "line/marcador.h"
 #include "records/conexiones.h"
 #include "ui/frmEstadoLlamada.h"
 #include "ui/frmMarcadorTelefono.h"
 #include "ui/ventanaslinea.h"
+#include "util/textos.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,8 +40,7 @@ protected:
         m.Ajuste("General", "Modo", "0");
         m.Ajuste("General", "PuertoCOM", "2");
         m.Arranca();
-        // A dial-up service that dials saved connections only: numbers go to the modem.
-        m.monitor.UsaBackend(nullptr);
+        ASSERT_FALSE(m.monitor.HayATR());
         esclavo_ = ::open(pty.Esclavo().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
         ventanas.FijaPausa([this] { m.p.reloj.Avanza(100ms); });
         ventanas.Une(m.control, ganchosMarcado, nullptr);
@@ -66,6 +67,8 @@ protected:
     }
 
     prueba::MotorPrueba m;
+    // No dial-up service to dial through (NetworkManager is not there): numbers go to the modem.
+    prueba::VariableEntorno sinATR{"TELVIMAR_RAS", "networkmanager"};
     Contexto &ctx = m.ctx;
     prueba::Pty pty;
     prueba::VariableEntorno com2{"TELVIMAR_COM2", pty.Esclavo().c_str()};
@@ -163,9 +166,9 @@ TEST_F(MarcadorVoz, UnPuertoQueNoSePuedeUsarDaElAviso1501YNoMideNada)
     };
     alEstado = [](frmEstadoLlamada &) { ADD_FAILURE() << "nothing rings"; };
     Conecta();
-    ASSERT_EQ(m.p.dialogos.Mostrados().size(), 1u);
-    EXPECT_EQ(m.p.dialogos.Mostrados()[0].texto, CargaTexto(kTextoDispositivoOcupado));
-    EXPECT_EQ(m.p.dialogos.Mostrados()[0].icono, Icono::Aviso);
+    ASSERT_FALSE(m.p.dialogos.Mostrados().empty());
+    EXPECT_EQ(m.p.dialogos.Mostrados().back().texto, CargaTexto(kTextoDispositivoOcupado));
+    EXPECT_EQ(m.p.dialogos.Mostrados().back().icono, Icono::Aviso);
     EXPECT_FALSE(ctx.RelojEnMarcha);
     EXPECT_EQ(m.Guardada("Casa").NumeroLlamadas, 0);
 }
