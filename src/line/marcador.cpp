@@ -60,13 +60,13 @@ bool Marcador::MarcaPorModem(const std::string &numero, bool impulsos)
     return false;
 }
 
-void Marcador::CuelgaModem()
+bool Marcador::CuelgaModem()
 {
-    if (puerto_.Abre()) {
-        puerto_.Escribe("ATH");
-        puerto_.Escribe("ATZ");
-    }
+    const bool colgado = puerto_.Escribe("ATH") && puerto_.Escribe("ATZ");
+    motivo_ = puerto_.Motivo();
+    ocupado_ = puerto_.Ocupado();
     puerto_.Cierra();
+    return colgado;
 }
 
 } // namespace telvimar

@@ -38,13 +38,13 @@ public:
     // "ATZ", the pause, then "ATDT" or "ATDP" and the number. The port stays open until
     // CuelgaModem: the last close of a serial port drops DTR, which makes a modem hang up.
     bool MarcaPorModem(const std::string &numero, bool impulsos);
-    // "ATH" and "ATZ", then the port is closed.
-    void CuelgaModem();
+    // "ATH" and "ATZ", then the port is closed. True when the modem got both; Motivo() says why not.
+    bool CuelgaModem();
     // The modem keeps dialing after this process ends, until someone hangs it up.
     void DejaMarcando() { puerto_.MantieneDTRAlCerrar(); }
 
     HandleRAS ConexionVoz() const { return conexionVoz_; }
-    // Why the last dial did not start, in the user's words.
+    // Why the last dial did not start (or hang-up not reach the modem), in the user's words.
     const std::string &Motivo() const { return motivo_; }
     // The last dial did not start because another program holds the line.
     bool Ocupado() const { return ocupado_; }

@@ -157,6 +157,24 @@ TEST_F(MarcadorVoz, HablarMideYGuardaColgarNoYAmbosCuelganElModem)
     EXPECT_EQ(m.Guardada("Casa").NumeroLlamadas, 1);
 }
 
+// With no dial-up connection to follow, the tick of dial-up mode leaves a voice call running.
+TEST_F(MarcadorVoz, EnModoAccesoTelefonicoLaLlamadaDeVozSigueHastaQueElUsuarioLaPara)
+{
+    m.control.Modo(ModoATR);
+    ASSERT_EQ(m.control.Modo(), ModoATR);
+    alMarcador = [](frmMarcadorTelefono &f) {
+        f.txtNumeroTelefono()->setText(QStringLiteral("912345678"));
+        f.cmdMarcar()->click();
+    };
+    alEstado = [](frmEstadoLlamada &e) { e.cmdHablar()->click(); };
+    Conecta();
+    ASSERT_TRUE(ctx.RelojEnMarcha);
+    m.Segundos(30);
+    EXPECT_TRUE(ctx.RelojEnMarcha);
+    m.control.cmdInicio_Click();
+    EXPECT_FALSE(ctx.RelojEnMarcha);
+}
+
 TEST_F(MarcadorVoz, UnPuertoQueNoSePuedeUsarDaElAviso1501YNoMideNada)
 {
     const prueba::VariableEntorno otro{"TELVIMAR_COM2", (m.dir / "ttyS9").c_str()};

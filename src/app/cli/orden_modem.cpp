@@ -119,19 +119,14 @@ int OrdenModem(Argumentos argumentos)
     if (accion == "colgar" && impulsos)
         return UsoIncorrecto("--impulsos solo vale para marcar", kUso);
 
-    const std::filesystem::path dispositivo = puerto.empty() ? PuertoDeLasOpciones(opciones) : std::filesystem::path(puerto);
+    const std::filesystem::path dispositivo =
+        puerto.empty() ? PuertoDeLasOpciones(opciones) : std::filesystem::path(puerto);
     const RelojSistema reloj;
     const Pausa pausa(reloj, [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
     // No dial-up networking here: the commands go straight to the port.
     Marcador marcador(dispositivo, nullptr, pausa);
-    if (accion == "colgar") {
-        PuertoModem comprobacion(dispositivo);
-        if (!comprobacion.Abre())
-            return FallaPuerto(dispositivo, comprobacion.Motivo());
-        comprobacion.Cierra();
-        marcador.CuelgaModem();
-        return kHecho;
-    }
+    if (accion == "colgar")
+        return marcador.CuelgaModem() ? kHecho : FallaPuerto(dispositivo, marcador.Motivo());
     if (!marcador.MarcaPorModem(argumentos[1], impulsos))
         return FallaPuerto(dispositivo, marcador.Motivo());
     // The call is the user's now, until "modem colgar".
