@@ -40,14 +40,18 @@ void Llama(const std::function<void()> &gancho)
 
 } // namespace
 
+std::filesystem::path DispositivoModem(Registro &registro, Clave raiz, int puerto)
+{
+    std::string asignado;
+    if (raiz)
+        if (const ClaveAbierta general(registro, raiz, "General"); general)
+            registro.LeerValor(general.clave(), "DispositivoCOM" + std::to_string(puerto), asignado, "");
+    return DispositivoPuerto(puerto, asignado);
+}
+
 std::filesystem::path DispositivoModem(Contexto &ctx)
 {
-    const int puerto = ctx.Configuracion.PuertoCOM;
-    std::string asignado;
-    if (ctx.ClaveRaiz)
-        if (const ClaveAbierta general(ctx.Registro, ctx.ClaveRaiz, "General"); general)
-            ctx.Registro.LeerValor(general.clave(), "DispositivoCOM" + std::to_string(puerto), asignado, "");
-    return DispositivoPuerto(puerto, asignado);
+    return DispositivoModem(ctx.Registro, ctx.ClaveRaiz, ctx.Configuracion.PuertoCOM);
 }
 
 bool EsLlamadaDescartada(const Contexto &ctx, std::uint8_t modo)
@@ -505,7 +509,9 @@ void ControlLlamadas::Tick()
         const std::uint32_t estado = monitor_.EstadoRAS();
         // From authentication on, whoever dialed the connection.
         if (ctx_.RelojEnMarcha) {
-            if (estado == kRasEstadoDesconectado || estado == 0)
+            // A voice call dialed here goes on through the telephone set, with no dial-up
+            // connection to follow: the user stops it.
+            if ((estado == kRasEstadoDesconectado || estado == 0) && !EsLlamadaDeVoz(ctx_.ConexionActual))
                 DetenControlLlamada();
         } else if (estado > 4 && estado != kRasEstadoDesconectado) {
             Semaforo(1);

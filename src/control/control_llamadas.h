@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/configuracion.h"
+#include "config/registro.h"
 #include "control/ganchos.h"
 #include "control/superficie_principal.h"
 
@@ -21,6 +22,8 @@ class Sonido;
 // The device of the modem's serial port PuertoCOM: TELVIMAR_COMn, else the hive value
 // General\DispositivoCOMn, else /dev/ttyS(n-1).
 std::filesystem::path DispositivoModem(Contexto &ctx);
+// The same for port `puerto`, with the hive's root key `raiz` (0: no hive).
+std::filesystem::path DispositivoModem(Registro &registro, Clave raiz, int puerto);
 
 // The call just ended is too short to keep: discarding is on, it lasted less than the discard
 // time, it was started in mode `modo` other than Manual, and it is not a voice or fax call.

@@ -304,8 +304,10 @@ EstadoConexionRAS RedSimulada::EstadoEn(const ConexionSimulada &c, std::int64_t 
         e.error = c.falla;
     } else {
         const std::int64_t transcurrido = ahora - c.inicioMs;
+        // A bare number (a voice call, a line-service code) is answered by no modem: the dial
+        // stays on the device connecting until it is hung up.
         for (const Paso &p : kPasos)
-            if (transcurrido >= p.ms)
+            if (transcurrido >= p.ms && (!c.entrada.empty() || p.estado <= kEstadoConectandoDispositivo))
                 e.estado = p.estado;
     }
     return e;

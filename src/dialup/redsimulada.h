@@ -73,6 +73,7 @@ public:
     };
     static constexpr Paso kPasos[] = {{0, 0},     {250, 1},    {500, 2},    {2500, 3},  {2750, 4},
                                       {3000, 5},  {5000, 14},  {5500, 18},  {6000, kRasEstadoConectado}};
+    static constexpr std::uint32_t kEstadoConectandoDispositivo = 2;
     // How long a dropped line or a failed dial stays listed before it is gone.
     static constexpr int kMsHastaLiberar = 3000;
 
@@ -97,6 +98,7 @@ public:
     std::uint32_t LeeProyeccion(HandleRAS handle, ProyeccionRAS tipo, DatosProyeccionRAS &datos) override;
     std::uint32_t Marca(const ParametrosMarcadoRAS &parametros, bool sincrono, HandleRAS &handle) override;
     std::uint32_t Cuelga(HandleRAS handle) override;
+    bool MarcaNumeros() const override { return true; }
     std::uint32_t LeeParametrosMarcado(ParametrosMarcadoRAS &parametros, bool &contrasenaDevuelta) override;
     std::uint32_t GuardaParametrosMarcado(const ParametrosMarcadoRAS &parametros, bool quitaContrasena) override;
     // Without an editor the service has no entry dialogs: 120.

@@ -99,6 +99,9 @@ public:
     // ones return once dialing has ended. A handle may come back even when the result is not 0.
     virtual std::uint32_t Marca(const ParametrosMarcadoRAS &parametros, bool sincrono, HandleRAS &handle) = 0;
     virtual std::uint32_t Cuelga(HandleRAS handle) = 0;
+    // A dial with an empty entry name dials the bare number in `numero`. Services that dial only
+    // their saved connections cannot; the program then dials numbers on the modem's port.
+    virtual bool MarcaNumeros() const { return false; }
 
     // Reads the entry named in `parametros.entrada`; the password only when one is stored.
     virtual std::uint32_t LeeParametrosMarcado(ParametrosMarcadoRAS &parametros, bool &contrasenaDevuelta) = 0;

@@ -11,10 +11,7 @@
 
 namespace telvimar {
 
-namespace {
-
-// What a failure to open a serial port or read its lines means to the user.
-std::string ExplicaError(int error)
+std::string ExplicaErrorPuerto(int error)
 {
     switch (error) {
     case ENOENT: return "el dispositivo no existe";
@@ -29,8 +26,6 @@ std::string ExplicaError(int error)
     default: return std::generic_category().message(error);
     }
 }
-
-} // namespace
 
 std::filesystem::path DispositivoPuerto(int puerto, std::string_view asignado)
 {
@@ -78,7 +73,7 @@ bool PortadoraSerie::LeeLineas(int &lineas)
             fd_ = ::open(dispositivo_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         while (fd_ < 0 && errno == EINTR);
         if (fd_ < 0) {
-            motivo_ = ExplicaError(errno);
+            motivo_ = ExplicaErrorPuerto(errno);
             return false;
         }
         if (!::isatty(fd_)) {
@@ -92,7 +87,7 @@ bool PortadoraSerie::LeeLineas(int &lineas)
         return true;
     }
     const int error = errno;
-    motivo_ = ExplicaError(error);
+    motivo_ = ExplicaErrorPuerto(error);
     // A device that went away (a USB modem unplugged) is opened again on the next read; one
     // without modem lines (a pseudo-terminal) is kept, and simply never reads.
     if (error != ENOTTY && error != EINVAL)

@@ -18,6 +18,9 @@ public:
     virtual bool HayPortadora() = 0;
 };
 
+// What a failure (errno) to open a serial port or read its lines means to the user.
+std::string ExplicaErrorPuerto(int error);
+
 // The device of serial port COM1..COM4: TELVIMAR_COMn, else `asignado` (the hive value
 // General\DispositivoCOMn), else /dev/ttyS0../dev/ttyS3. Empty for a port outside 1..4.
 std::filesystem::path DispositivoPuerto(int puerto, std::string_view asignado);

@@ -12,6 +12,7 @@
 #include "ui/instancia.h"
 #include "ui/ventanas.h"
 #include "ui/ventanasatr.h"
+#include "ui/ventanaslinea.h"
 #include "ui/vistaconexiones.h"
 #include "util/textos.h"
 #include "util/titulo.h"
@@ -166,6 +167,8 @@ void Principal::PreparaVentanas()
     ventanasATR_ = std::make_unique<VentanasATR>(
         ctx, app_->Monitor(), GanchosMarcado{},
         [this](QDialog &dialogo, QWidget *dueno) { return modales_.Ejecuta(dialogo, dueno); });
+    ventanasLinea_ = std::make_unique<VentanasLinea>(
+        ctx, app_->Monitor(), [this](QDialog &dialogo, QWidget *dueno) { return modales_.Ejecuta(dialogo, dueno); });
     servicios_ = ServiciosComunes(ctx.Reloj, comunes_);
     servicios_.NuevaEntradaRAS = [this](QWidget *dueno) { ventanasATR_->NuevaEntrada(dueno); };
     // The splash would otherwise stay behind the wizard for as long as the user takes.
@@ -213,6 +216,7 @@ void Principal::CargaVentana()
 
     app_->Une(*ventana_);
     ventanasATR_->Une(*app_->Control(), ventana_.get());
+    ventanasLinea_->Une(*app_->Control(), ventanasATR_->Ganchos(), ventana_.get());
     ConectaVentana();
 }
 

@@ -22,6 +22,7 @@ class InstanciaUnica;
 class Portadora;
 class Sonido;
 class VentanasATR;
+class VentanasLinea;
 
 // The desktop program from its start to its end: one copy per user, the splash, the main
 // window over the engine, and the orderly end of the run when the main window closes.
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<InstanciaUnica> instancia_;
     std::unique_ptr<Aplicacion> app_;
     std::unique_ptr<VentanasATR> ventanasATR_;
+    std::unique_ptr<VentanasLinea> ventanasLinea_;
     std::unique_ptr<frmSplash> splash_;
     std::unique_ptr<frmPrincipal> ventana_;
     enum class Cierre { Abierta, Preguntando, Cerrada } cierre_ = Cierre::Abierta;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -22,6 +23,21 @@ public:
     Pty(const Pty &) = delete;
     Pty &operator=(const Pty &) = delete;
     const std::string &Esclavo() const { return esclavo_; }
+
+    // What has arrived from the device's side since the last read, as the modem would get it.
+    std::string Recibido()
+    {
+        std::string datos;
+        char bufer[256];
+        pollfd p{maestro_, POLLIN, 0};
+        while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+            const ssize_t n = ::read(maestro_, bufer, sizeof bufer);
+            if (n <= 0)
+                break;
+            datos.append(bufer, static_cast<std::size_t>(n));
+        }
+        return datos;
+    }
 
 private:
     int maestro_ = -1;

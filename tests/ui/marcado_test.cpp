@@ -8,6 +8,7 @@
 #include "ui/frmInfoConexion.h"
 #include "ui/frmLogon.h"
 #include "ui/ventanasatr.h"
+#include "ui/ventanaslinea.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -259,6 +260,47 @@ TEST_F(Marcado, UnaLlamadaQueConectaCierraLaVentanaAlConectar)
     EXPECT_EQ(monitor.ConexionMarcada(), 0u);
     EXPECT_EQ(m.Guardada("Infovia").NumeroLlamadas, 1);
     EXPECT_THAT(eventos, ElementsAre("codigos inicio", "codigos fin"));
+}
+
+// The line-service codes go around the program's own dial-up connection, as chosen, dialed as
+// bare numbers on the simulated network; another program's connection gets none.
+TEST_F(Marcado, LosCodigosRodeanLaConexionPropiaYNoLaDeOtroPrograma)
+{
+    Nueva("Infovia");
+    Configuracion &cfg = ctx.Configuracion;
+    cfg.LlamadaEnEsperaIniVal = 2;
+    cfg.ContestadorIniVal = 2;
+    cfg.LlamadaEnEsperaFinVal = 0;
+    cfg.ContestadorFinVal = 1;
+    VentanasLinea linea(ctx, monitor, [](QDialog &, QWidget *) { return QDialog::Rejected; });
+    linea.Une(m.control, ventanas->Ganchos(), nullptr);
+    std::vector<std::string> marcados;
+    linea.FijaPausa([&] {
+        for (const ConexionSimulada &c : m.ConexionesActivas())
+            if (c.entrada.empty() && (marcados.empty() || marcados.back() != c.numero))
+                marcados.push_back(c.numero);
+        m.p.reloj.Avanza(100ms);
+    });
+    dialogos.Responde(Boton::Si);
+    dialogos.Responde(Boton::No);
+
+    Conecta("Infovia");
+    ASSERT_TRUE(ctx.RelojEnMarcha);
+    EXPECT_THAT(marcados, ElementsAre("#43#"));
+    ASSERT_EQ(m.ConexionesActivas().size(), 1u) << "the code's dial was hung up";
+    Cuelga();
+    EXPECT_THAT(marcados, ElementsAre("#43#", "*43#"));
+    EXPECT_TRUE(m.ConexionesActivas().empty());
+
+    const HandleRAS otro = m.MarcaOtroPrograma("Infovia");
+    m.Segundos(10);
+    ASSERT_TRUE(ctx.RelojEnMarcha);
+    m.CortaLinea(otro);
+    m.Segundos(5);
+    ASSERT_FALSE(ctx.RelojEnMarcha);
+    EXPECT_THAT(marcados, ElementsAre("#43#", "*43#"));
+    ASSERT_EQ(dialogos.Mostrados().size(), 2u);
+    EXPECT_EQ(dialogos.Mostrados()[1].texto, "¿ Desea desactivar el Contestador marcando #10# ?");
 }
 
 // A dial of the program's own that connects is still the program's to hang up, whether or

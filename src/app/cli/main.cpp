@@ -10,11 +10,13 @@ namespace telvimar::cli {
 int OrdenRegistro(Argumentos argumentos);
 int OrdenPrecio(Argumentos argumentos);
 int OrdenLlamada(Argumentos argumentos);
+int OrdenModem(Argumentos argumentos);
 
 constexpr Orden kOrdenes[] = {
     {"registro", "exporta o importa el registro como texto REGEDIT4", OrdenRegistro},
     {"precio", "mide una llamada con una tarifa y muestra sus pasos y su importe", OrdenPrecio},
     {"llamada", "anota una llamada hecha con el programa cerrado", OrdenLlamada},
+    {"modem", "marca un número o cuelga con el módem", OrdenModem},
 };
 
 void MuestraUso(std::FILE *salida)

@@ -1,0 +1,74 @@
+// telvimar-cli modem, run as a user runs it, with a pseudo-terminal as the modem.
+#include "modem_prueba.h"
+
+#include "apoyo/bytes.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+using namespace telvimar;
+using namespace telvimar::prueba;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CliModem : public ModemPrueba {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kPrograma))
+            GTEST_SKIP() << kPrograma << " is not built";
+    }
+
+    // The exit status; what it wrote on standard error goes to `errores`.
+    int Ejecuta(const std::string &argumentos)
+    {
+        const std::string orden = "TELVIMAR_REGISTRO='" + (bloqueos / "registro.sqlite").string() + "' '" +
+                                  kPrograma.string() + "' modem " + argumentos + " 2>'" + (bloqueos / "errores").string() + "'";
+        const int estado = std::system(orden.c_str());
+        errores = LeeBytes(bloqueos / "errores");
+        return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    }
+
+    const fs::path kPrograma = fs::path(TELVIMAR_BIN_DIR) / "telvimar-cli";
+    std::string errores;
+};
+
+} // namespace
+
+TEST_F(CliModem, MarcaPorTonosOImpulsosYCuelga)
+{
+    ASSERT_EQ(Ejecuta("marcar 912345678 --puerto " + pty.Esclavo()), 0) << errores;
+    EXPECT_EQ(pty.Recibido(), "ATZ\rATDT912345678\r");
+    ASSERT_EQ(Ejecuta("colgar --puerto=" + pty.Esclavo()), 0) << errores;
+    EXPECT_EQ(pty.Recibido(), "ATH\rATZ\r");
+    ASSERT_EQ(Ejecuta("marcar 5551234 --impulsos --puerto " + pty.Esclavo()), 0) << errores;
+    EXPECT_EQ(pty.Recibido(), "ATZ\rATDP5551234\r");
+}
+
+TEST_F(CliModem, UnPuertoQueNoExisteOUnaOrdenMalDichaSeExplican)
+{
+    const std::string inexistente = (bloqueos / "ttyS9").string();
+    EXPECT_EQ(Ejecuta("marcar 1 --puerto " + inexistente), 1);
+    EXPECT_EQ(errores, "telvimar-cli: " + inexistente + ": el dispositivo no existe\n");
+    EXPECT_EQ(Ejecuta("colgar --puerto " + inexistente), 1);
+    EXPECT_THAT(errores, HasSubstr("el dispositivo no existe"));
+
+    const std::pair<std::string, std::string> malas[] = {
+        {"", "falta la acción: marcar o colgar"},
+        {"marcar", "falta el número que marcar"},
+        {"marcar 1 2", "sobra un argumento: 2"},
+        {"colgar --impulsos", "--impulsos solo vale para marcar"},
+        {"descolgar", "acción desconocida: descolgar"},
+        {"marcar 1 --puerto", "falta el valor de --puerto"},
+    };
+    for (const auto &[argumentos, mensaje] : malas) {
+        SCOPED_TRACE(argumentos);
+        EXPECT_EQ(Ejecuta(argumentos), 2);
+        EXPECT_THAT(errores, HasSubstr(mensaje));
+    }
+    EXPECT_EQ(pty.Recibido(), "");
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "apoyo/pty.h"
+#include "apoyo/temporal.h"
+#include "line/marcador.h"
+#include "line/pausa.h"
+#include "platform/reloj.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace telvimar::prueba {
+
+// A pseudo-terminal standing in for the modem, and a manual clock that each pause moves on in
+// steps of 100 ms, noting what the modem has received by then and when.
+class ModemPrueba : public ::testing::Test {
+protected:
+    ModemPrueba()
+    {
+        // Held open as the carrier detection holds the port, so nothing written is lost when the
+        // program closes it.
+        esclavo_ = ::open(pty.Esclavo().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    }
+    ~ModemPrueba() override { ::close(esclavo_); }
+
+    // Notes what arrived since the last look, at the clock's tick.
+    void Mira()
+    {
+        if (std::string llegado = pty.Recibido(); !llegado.empty())
+            llegadas.emplace_back(reloj.Tick(), std::move(llegado));
+    }
+
+    // Everything the modem received, in order.
+    std::string Todo()
+    {
+        Mira();
+        std::string todo;
+        for (const auto &l : llegadas)
+            todo += l.second;
+        return todo;
+    }
+
+    Pty pty;
+    RelojManual reloj{FechaHora{std::chrono::seconds{1'700'000'000}}, 0xFFFFF000u};
+    std::vector<std::pair<std::uint32_t, std::string>> llegadas;
+    Pausa pausa{reloj, [this] {
+                    Mira();
+                    ++pausas;
+                    reloj.Avanza(std::chrono::milliseconds{100});
+                }};
+    int pausas = 0;
+    DirectorioTemporal bloqueos;
+
+private:
+    int esclavo_ = -1;
+};
+
+} // namespace telvimar::prueba
