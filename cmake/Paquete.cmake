@@ -20,11 +20,12 @@ set(CPACK_PACKAGE_VENDOR Orvande)
 set(CPACK_PACKAGE_CONTACT "Orvande <soporte@telvimar.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mide lo que cuestan las llamadas telefónicas mientras duran")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Telvimar cuenta los pasos de contador que cuesta cada llamada telefónica mientras dura:\n"
-    "los pasos iniciales del tramo horario en vigor y uno más al final de cada ciclo,\n"
-    "convertidos en dinero con el precio del paso y el IVA. Vigila las conexiones de acceso\n"
-    "telefónico de NetworkManager o la portadora del módem, guarda los totales de cada\n"
-    "conexión por periodos de facturación y anota cada llamada en un archivo de llamadas.")
+    "Telvimar cuenta los pasos de contador que cuesta cada llamada telefónica
+mientras dura: los pasos iniciales del tramo horario en vigor y uno más al
+final de cada ciclo, convertidos en dinero con el precio del paso y el IVA.
+Vigila las conexiones de acceso telefónico de NetworkManager o la portadora
+del módem, guarda los totales de cada conexión por periodos de facturación y
+anota cada llamada en un archivo de llamadas.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://telvimar.example/)
