@@ -2,6 +2,9 @@
 # module, the menu entry with its icon, the AppStream metainfo and the manual pages.
 set(TELVIMAR_ID example.telvimar.Telvimar)
 
+# Installed programs are always stripped, as with --strip: their debug information names the
+# source and build folders, which the machine they run on does not have. Debug in build/.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS telvimar telvimar-cli telvimar-ras RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A module is read, never run: no execute bit.
 install(TARGETS telvimar_sonido LIBRARY DESTINATION ${TELVIMAR_DIR_MODULOS}
