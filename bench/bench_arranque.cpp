@@ -1,6 +1,8 @@
 // How long telvimar takes from being started to its main window on the screen, and how much
-// memory it holds once started, each beside a bare Qt Widgets program that shows one empty
-// window, measured the same way and taken in turns in the same run. "On the screen" is the
+// memory it holds once started, each beside bare Qt Widgets programs measured the same way and
+// taken in turns in the same run: the yardstick shows the same kind of window (menu bar,
+// toolbar, a list of three rows, status bar); one empty window and one with a line of text are
+// references. "On the screen" is the
 // moment the X server maps the window; the memory is the resident set half a second later.
 // Needs an X display: scripts/bench runs it under Xvfb when there is none.
 #include "config/regedit.h"
@@ -178,10 +180,11 @@ void Arranque(benchmark::State &estado)
     const std::vector<std::string> telvimar{TELVIMAR_BIN_DIR "/telvimar", "--registro", registro.string()};
     const std::vector<std::string> vacia{TELVIMAR_BIN_DIR "/bench/ventana_vacia"};
     const std::vector<std::string> conTexto{TELVIMAR_BIN_DIR "/bench/ventana_vacia", "--texto"};
-    std::vector<double> tiempoT, tiempoV, tiempoTx, memoriaT, memoriaV, memoriaTx;
+    const std::vector<std::string> principal{TELVIMAR_BIN_DIR "/bench/ventana_principal"};
+    std::vector<double> tiempoT, tiempoV, tiempoTx, tiempoP, memoriaT, memoriaV, memoriaTx, memoriaP;
     for (auto _ : estado) {
-        Medida t, v, tx;
-        if (!Mide(x, vacia, v) || !Mide(x, conTexto, tx) || !Mide(x, telvimar, t)) {
+        Medida t, v, tx, p;
+        if (!Mide(x, vacia, v) || !Mide(x, conTexto, tx) || !Mide(x, principal, p) || !Mide(x, telvimar, t)) {
             estado.SkipWithError("una ventana no llegó a verse");
             break;
         }
@@ -189,23 +192,27 @@ void Arranque(benchmark::State &estado)
         tiempoT.push_back(t.segundos * 1000);
         tiempoV.push_back(v.segundos * 1000);
         tiempoTx.push_back(tx.segundos * 1000);
+        tiempoP.push_back(p.segundos * 1000);
         memoriaT.push_back(static_cast<double>(t.rssKb));
         memoriaV.push_back(static_cast<double>(v.rssKb));
         memoriaTx.push_back(static_cast<double>(tx.rssKb));
+        memoriaP.push_back(static_cast<double>(p.rssKb));
     }
     xcb_disconnect(x);
     if (tiempoT.empty())
         return;
-    // Medians: the machine's other work shows in single runs. The window with one line of text
-    // is not the yardstick, only a reference: it shows what any window with text pays.
+    // Medians: the machine's other work shows in single runs. The ratios are to the window of
+    // the same kind; the empty window and the one with a line of text show what any window pays.
     estado.counters["telvimar_ms"] = Mediana(tiempoT);
+    estado.counters["principal_ms"] = Mediana(tiempoP);
     estado.counters["vacia_ms"] = Mediana(tiempoV);
     estado.counters["texto_ms"] = Mediana(tiempoTx);
-    estado.counters["razon_tiempo"] = Mediana(tiempoT) / Mediana(tiempoV);
+    estado.counters["razon_tiempo"] = Mediana(tiempoT) / Mediana(tiempoP);
     estado.counters["telvimar_rss_kB"] = Mediana(memoriaT);
+    estado.counters["principal_rss_kB"] = Mediana(memoriaP);
     estado.counters["vacia_rss_kB"] = Mediana(memoriaV);
     estado.counters["texto_rss_kB"] = Mediana(memoriaTx);
-    estado.counters["razon_memoria"] = Mediana(memoriaT) / Mediana(memoriaV);
+    estado.counters["razon_memoria"] = Mediana(memoriaT) / Mediana(memoriaP);
 }
 
 } // namespace

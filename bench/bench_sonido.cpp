@@ -29,7 +29,7 @@ void Reproduce(benchmark::State &estado)
     const std::string archivos[] = {(dir / "bien.wav").string(), (dir / "roto.wav").string(),
                                     (dir / "no-existe.wav").string()};
     const std::string &archivo = archivos[estado.range(0)];
-    SonidoEscritorio sonido;
+    SonidoEscritorio sonido({TELVIMAR_BIN_DIR});
     for (auto _ : estado) {
         sonido.Reproduce(archivo);
         QCoreApplication::processEvents();

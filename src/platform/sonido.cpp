@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
-#include <QStringList>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,12 +13,10 @@ namespace telvimar {
 
 namespace {
 
-// Beside the program first, then where the build left it (tests run from a folder below).
-std::unique_ptr<Sonido> CargaModulo()
+std::unique_ptr<Sonido> CargaModulo(const std::vector<std::filesystem::path> &carpetas)
 {
-    const QStringList carpetas{QCoreApplication::applicationDirPath(), QStringLiteral(TELVIMAR_DIR_MODULOS)};
-    for (const QString &carpeta : carpetas) {
-        QLibrary modulo(carpeta + QStringLiteral("/telvimar-sonido"));
+    for (const std::filesystem::path &carpeta : carpetas) {
+        QLibrary modulo(QString::fromStdString((carpeta / "telvimar-sonido").string()));
         using Fabrica = Sonido *(*)();
         // The module stays loaded for the rest of the run: the player it made lives in it.
         if (const auto fabrica = reinterpret_cast<Fabrica>(modulo.resolve("telvimar_sonido_nuevo")))
@@ -33,27 +30,38 @@ std::unique_ptr<Sonido> CargaModulo()
 // own thread: looking at the file and loading the module never cost the caller anything.
 class ReproductorModulo final : public Sonido {
 public:
+    explicit ReproductorModulo(std::vector<std::filesystem::path> carpetas) : carpetas_(std::move(carpetas)) {}
+
     void Reproduce(const std::string &archivo) override
     {
         std::error_code error;
         const bool reproducible = !archivo.empty() && std::filesystem::is_regular_file(archivo, error);
         if (!efecto_ && reproducible && !moduloBuscado_) {
             moduloBuscado_ = true;
-            efecto_ = CargaModulo();
+            efecto_ = CargaModulo(carpetas_);
         }
         if (efecto_)
             efecto_->Reproduce(reproducible ? archivo : std::string());
     }
 
 private:
+    const std::vector<std::filesystem::path> carpetas_;
     std::unique_ptr<Sonido> efecto_;
     bool moduloBuscado_ = false;
 };
 
 } // namespace
 
-SonidoEscritorio::SonidoEscritorio()
-    : segundoPlano_(std::make_unique<SonidoEnSegundoPlano>([] { return std::make_unique<ReproductorModulo>(); }))
+std::vector<std::filesystem::path> CarpetasModuloSonido()
+{
+    const std::filesystem::path programa = QCoreApplication::applicationDirPath().toStdString();
+    return {programa, (programa / TELVIMAR_MODULOS_DESDE_PROGRAMA).lexically_normal()};
+}
+
+SonidoEscritorio::SonidoEscritorio(std::vector<std::filesystem::path> carpetasModulo)
+    : segundoPlano_(std::make_unique<SonidoEnSegundoPlano>([carpetas = std::move(carpetasModulo)] {
+          return std::make_unique<ReproductorModulo>(carpetas);
+      }))
 {
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace telvimar {
 
@@ -17,6 +19,11 @@ public:
     virtual void Reproduce(const std::string &archivo) = 0;
 };
 
+// Where the sound module is looked for, in order: beside the program (the build folder), then
+// the folder it is installed in, reached from the program's own folder so that an installation
+// moved elsewhere still finds it.
+std::vector<std::filesystem::path> CarpetasModuloSonido();
+
 // The desktop's event sounds (libcanberra, as the desktops play theirs), in a module loaded
 // with the first sound that is a file: most runs play none, and the sound library need not
 // load with every start. Everything happens on a thread of its own, so that no sound device,
@@ -24,7 +31,7 @@ public:
 // the module the program is silent and says so once on standard error.
 class SonidoEscritorio final : public Sonido {
 public:
-    SonidoEscritorio();
+    explicit SonidoEscritorio(std::vector<std::filesystem::path> carpetasModulo = CarpetasModuloSonido());
     ~SonidoEscritorio() override;
     void Reproduce(const std::string &archivo) override;
     // Waits, at most `limite`, until every sound asked for so far has been handed to the

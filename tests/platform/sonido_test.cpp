@@ -122,7 +122,7 @@ TEST(SonidoEscritorio, CualquierArchivoSeReproduceSinFallarNiQuedarseEsperando)
     prueba::DirectorioTemporal dir;
     prueba::EscribeWav(dir / "bien.wav");
     std::ofstream(dir / "roto.wav") << "esto no es un WAV";
-    SonidoEscritorio sonido;
+    SonidoEscritorio sonido({TELVIMAR_BIN_DIR});
     for (const auto &archivo : {dir / "bien.wav", dir / "roto.wav", dir / "no-existe.wav", dir.Ruta(),
                                 std::filesystem::path(), dir / "bien.wav"}) {
         sonido.Reproduce(archivo.string());
@@ -130,4 +130,27 @@ TEST(SonidoEscritorio, CualquierArchivoSeReproduceSinFallarNiQuedarseEsperando)
     }
     sonido.Reproduce("");
     EXPECT_TRUE(sonido.Espera(10s));
+}
+
+// The module is looked for in the folders given, and only there: the build folder holds it; a
+// folder without it leaves the program silent, saying so.
+TEST(SonidoEscritorio, BuscaElModuloEnLasCarpetasDadas)
+{
+    prueba::DirectorioTemporal dir;
+    prueba::EscribeWav(dir / "bien.wav");
+    const struct {
+        std::filesystem::path carpeta;
+        bool encontrado;
+    } casos[] = {{TELVIMAR_BIN_DIR, true}, {dir.Ruta(), false}};
+    for (const auto &caso : casos) {
+        ::testing::internal::CaptureStderr();
+        {
+            SonidoEscritorio sonido({caso.carpeta});
+            sonido.Reproduce((dir / "bien.wav").string());
+            EXPECT_TRUE(sonido.Espera(10s));
+        }
+        const std::string errores = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errores.find("no se encuentra el módulo de sonido") == std::string::npos, caso.encontrado)
+            << caso.carpeta << ": " << errores;
+    }
 }

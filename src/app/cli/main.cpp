@@ -1,4 +1,5 @@
 #include "ordenes.h"
+#include "version.h"
 
 #include <cstdio>
 #include <exception>
@@ -21,7 +22,7 @@ constexpr Orden kOrdenes[] = {
 
 void MuestraUso(std::FILE *salida)
 {
-    std::fputs("Uso: telvimar-cli ORDEN [ARGUMENTOS]\n\nÓrdenes:\n", salida);
+    std::fputs("Uso: telvimar-cli ORDEN [ARGUMENTOS] | --help | --version\n\nÓrdenes:\n", salida);
     for (const auto &orden : kOrdenes)
         std::fprintf(salida, "  %-10.*s %.*s\n", static_cast<int>(orden.nombre.size()), orden.nombre.data(),
                      static_cast<int>(orden.resumen.size()), orden.resumen.data());
@@ -40,7 +41,16 @@ int main(int argc, char **argv)
         MuestraUso(stdout);
         return kHecho;
     }
+    if (nombre == "--version") {
+        std::printf("telvimar-cli %s\n", kVersionTelvimar);
+        return kHecho;
+    }
     if (nombre.empty()) {
+        MuestraUso(stderr);
+        return kUsoIncorrecto;
+    }
+    if (nombre.starts_with('-')) {
+        std::fprintf(stderr, "telvimar-cli: opción desconocida: %s\n\n", argv[1]);
         MuestraUso(stderr);
         return kUsoIncorrecto;
     }

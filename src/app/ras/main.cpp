@@ -3,6 +3,7 @@
 #include "dialup/monitorras.h"
 #include "dialup/redsimulada.h"
 #include "platform/reloj.h"
+#include "version.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,8 +21,8 @@ namespace {
 constexpr int kSalidaFallo = 1;
 constexpr int kSalidaUso = 2;
 
+constexpr char kLineaUso[] = "Uso: telvimar-ras ORDEN [ARGUMENTOS] | --help | --version\n";
 constexpr char kUso[] =
-    "Uso: telvimar-ras ORDEN [ARGUMENTOS]\n"
     "\n"
     "Maneja la red de acceso telefónico simulada que usa Telvimar.\n"
     "\n"
@@ -47,6 +48,7 @@ int Falla(const std::string &mensaje, int salida = kSalidaFallo)
 int MalUso(const std::string &mensaje)
 {
     Falla(mensaje, kSalidaUso);
+    std::fputs(kLineaUso, stderr);
     std::fputs("Pruebe 'telvimar-ras --help'.\n", stderr);
     return kSalidaUso;
 }
@@ -253,9 +255,16 @@ int main(int argc, char **argv)
     if (todos.empty())
         return MalUso("falta la orden");
     if (todos[0] == "--help" || todos[0] == "-h" || todos[0] == "ayuda") {
+        std::fputs(kLineaUso, stdout);
         std::fputs(kUso, stdout);
         return 0;
     }
+    if (todos[0] == "--version") {
+        std::printf("telvimar-ras %s\n", kVersionTelvimar);
+        return 0;
+    }
+    if (todos[0].starts_with('-'))
+        return MalUso("opción desconocida: " + todos[0]);
     std::string error;
     const auto reloj = CreaReloj(error);
     if (!reloj)

@@ -4,38 +4,59 @@
 #include "platform/senales.h"
 #include "ui/principal.h"
 #include "ui/traducciones_qt.h"
+#include "version.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
 constexpr char kUso[] =
-    "Uso: telvimar [--registro RUTA]\n"
+    "Uso: telvimar [--registro RUTA] | --help | --version\n"
     "\n"
     "Mide lo que cuestan las llamadas telefónicas mientras duran.\n"
     "\n"
     "  --registro RUTA   usa ese archivo de registro en lugar de\n"
     "                    $XDG_CONFIG_HOME/telvimar/registro.sqlite\n"
-    "                    (también TELVIMAR_REGISTRO)\n";
+    "                    (también TELVIMAR_REGISTRO)\n"
+    "  -h, --help        muestra esta ayuda\n"
+    "      --version     muestra la versión\n";
+
+// --help and --version answer before Qt starts, so that they work without a display.
+bool ContestaSinVentana(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argumento = argv[i];
+        if (argumento == "--help" || argumento == "-h") {
+            std::fputs(kUso, stdout);
+        } else if (argumento == "--version") {
+            std::printf("telvimar %s\n", kVersionTelvimar);
+        } else {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (ContestaSinVentana(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName("telvimar");
+    QApplication::setApplicationVersion(kVersionTelvimar);
+    // Ties the windows to the menu entry, for docks and task bars that go by it.
+    QGuiApplication::setDesktopFileName("example.telvimar.Telvimar");
     telvimar::CargaTraduccionesQt(app);
 
     std::vector<std::string> argumentos;
-    for (const QString &argumento : QApplication::arguments().mid(1)) {
-        if (argumento == QLatin1String("--help") || argumento == QLatin1String("-h")) {
-            std::fputs(kUso, stdout);
-            return 0;
-        }
+    for (const QString &argumento : QApplication::arguments().mid(1))
         argumentos.push_back(argumento.toStdString());
-    }
     telvimar::ArgumentosPrograma leidos;
     std::string error;
     if (!telvimar::LeeArgumentos(argumentos, leidos, error)) {

@@ -1,0 +1,56 @@
+// --help, --version and an unknown option, as a user types them to each of the three programs.
+#include "version.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OpcionesProgramas, AyudaYVersionSalenConCeroYUnaOpcionDesconocidaConElUsoYDos)
+{
+    const QString version = QString::fromLatin1(kVersionTelvimar);
+    const struct {
+        QString programa;
+        QStringList argumentos;
+        int codigo;
+        QString salida;  // found in standard output
+        QString errores; // found in standard error
+    } casos[] = {
+        {"telvimar", {"--help"}, 0, "Uso: telvimar ", ""},
+        {"telvimar", {"-h"}, 0, "Uso: telvimar ", ""},
+        {"telvimar", {"--version"}, 0, "telvimar " + version + "\n", ""},
+        {"telvimar", {"--registro", "x.sqlite", "--version"}, 0, "telvimar " + version + "\n", ""},
+        {"telvimar", {"--no-existe"}, 2, "", "Uso: telvimar "},
+        {"telvimar-cli", {"--help"}, 0, "Uso: telvimar-cli ", ""},
+        {"telvimar-cli", {"--version"}, 0, "telvimar-cli " + version + "\n", ""},
+        {"telvimar-cli", {"--no-existe"}, 2, "", "opción desconocida: --no-existe"},
+        {"telvimar-cli", {"--no-existe"}, 2, "", "Uso: telvimar-cli "},
+        {"telvimar-ras", {"--help"}, 0, "Uso: telvimar-ras ", ""},
+        {"telvimar-ras", {"--version"}, 0, "telvimar-ras " + version + "\n", ""},
+        {"telvimar-ras", {"--no-existe"}, 2, "", "opción desconocida: --no-existe"},
+        {"telvimar-ras", {"--no-existe"}, 2, "", "Uso: telvimar-ras "},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE((caso.programa + " " + caso.argumentos.join(' ')).toStdString());
+        // Help and version are asked for from a terminal with no display at all.
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            entorno.remove(variable);
+        if (caso.codigo != 0)
+            entorno.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess proceso;
+        proceso.setProcessEnvironment(entorno);
+        proceso.start(TELVIMAR_BIN_DIR "/" + caso.programa, caso.argumentos);
+        ASSERT_TRUE(proceso.waitForFinished(10000));
+        EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(proceso.exitCode(), caso.codigo);
+        const QString salida = QString::fromUtf8(proceso.readAllStandardOutput());
+        const QString errores = QString::fromUtf8(proceso.readAllStandardError());
+        EXPECT_TRUE(caso.salida.isEmpty() ? salida.isEmpty() : salida.startsWith(caso.salida)) << salida.toStdString();
+        EXPECT_TRUE(errores.contains(caso.errores)) << errores.toStdString();
+    }
+}
+
+} // namespace
