@@ -86,8 +86,8 @@ bool LeerConexion(Contexto &ctx, std::string_view nombre, Conexion &conexion)
         // Garbage in a number reads as the number's default rather than hiding the record.
         const std::optional<double> gasto = LeeRealAlmacenado(lee("Gasto", "0"), ctx.Regional);
         leida.Gasto = gasto && std::abs(*gasto) <= std::numeric_limits<float>::max()
-                          ? RedondeaDinero(static_cast<float>(*gasto), ctx.Configuracion.MascaraDecimales)
-                          : 0.0f;
+                          ? RedondeaDinero(*gasto, ctx.Configuracion.MascaraDecimales)
+                          : 0.0;
         leida.NumeroLlamadas = EnteroOCero<std::int16_t>(lee("NumeroLlamadas", "0"));
         leida.TipoConexion = TipoSinTipo;
         LeeEntero(lee("TipoConexion", "1"), leida.TipoConexion);

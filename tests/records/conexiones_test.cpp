@@ -101,7 +101,7 @@ TEST_F(Conexiones, UnRegistroGuardadoSeLeeIgual)
     ASSERT_TRUE(LeerConexion(ctx, "Infovia", c));
     c.NumeroTelefono = "912 345 678";
     c.FicheroLog = "/home/ana/Logs/Infovia.log";
-    c.Gasto = 26.45f;
+    c.Gasto = 26.45;
     c.NumeroLlamadas = 32767;
     c.TiempoAcumulado = 390;
     c.PeriodoDuracion = PeriodoSemana;
