@@ -193,6 +193,8 @@ void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
     GuardaAcumulados(ctx_);
     ResetActualizaInformacion(ctx_);
     ActualizaInformacion(ctx_, superficie_, true);
+    // From the first tick on, the ticks follow this call's seconds.
+    ProgramaTick();
     if (cfg.ActLogsCadaPaso) {
         // A dial-up call's first line already shows the negotiation seconds.
         if (porATR)
@@ -475,6 +477,14 @@ void ControlLlamadas::HabilitarControlLlamadas(bool habilitar)
     superficie_.PonControlHabilitado(habilitar);
     if (habilitar)
         Semaforo(0);
+    ProgramaTick();
+}
+
+void ControlLlamadas::ProgramaTick()
+{
+    // With detection off the tick only starts the new day, and a minute late is soon enough.
+    superficie_.ProgramaTick(ctx_.Control.HabilitarControlLlamadas ? MsHastaSiguienteTick(ctx_)
+                                                                   : MsHastaSiguienteMinuto(ctx_));
 }
 
 void ControlLlamadas::ActualizaListaConexiones()
@@ -487,14 +497,30 @@ void ControlLlamadas::ActualizaListaConexiones()
 void ControlLlamadas::Tick()
 {
     EstadoControl &control = ctx_.Control;
-    if (control.EnTick || !control.HabilitarControlLlamadas)
+    if (control.EnTick)
         return;
+    if (!control.HabilitarControlLlamadas) {
+        // "Hoy" and the periods start again with the day even while no line is watched.
+        if (ActualizaPeriodosSiCambiaDia(ctx_))
+            ActualizaListaConexiones();
+        ProgramaTick();
+        return;
+    }
     control.EnTick = true;
-    struct Fin {
-        bool &enTick;
-        ~Fin() { enTick = false; }
-    } fin{control.EnTick};
+    {
+        struct Fin {
+            bool &enTick;
+            ~Fin() { enTick = false; }
+        } fin{control.EnTick};
+        TrabajoDelTick();
+    }
+    // However long this tick took, the next one falls just after the next second shown.
+    ProgramaTick();
+}
 
+void ControlLlamadas::TrabajoDelTick()
+{
+    EstadoControl &control = ctx_.Control;
     // Whatever the clock shows or how it is coloured, "Hoy" and the periods start again with
     // the day.
     if (ActualizaPeriodosSiCambiaDia(ctx_))

@@ -33,8 +33,9 @@ bool EsLlamadaDescartada(const Contexto &ctx, std::uint8_t modo);
 // watches the line in the current mode, and keeps the main window in step. All its state
 // lives in the context; this object only ties the context to the window and the outside world.
 //
-// The main window makes one at load and drives it: Tick() from its one-second timer while call
-// detection is on, cmdInicio_Click() from the start button, CambiaCaptioncmdInicio() when a row
+// The main window makes one at load and drives it: Tick() from its timer, which each tick sets
+// again (every second while call detection is on, every minute for the change of day while it
+// is off), cmdInicio_Click() from the start button, CambiaCaptioncmdInicio() when a row
 // is chosen, Modo() from the mode buttons and menus.
 class ControlLlamadas {
 public:
@@ -85,6 +86,9 @@ public:
     GanchosControl &Ganchos() { return ganchos_; }
 
 private:
+    void TrabajoDelTick();
+    // The next tick: on the next second shown, or with detection off on the next minute.
+    void ProgramaTick();
     void ReiniciaAvisos();
     void IniciaPorATR();
     void IniciaLlamada(bool porATR, bool conNegociacion);

@@ -14,7 +14,7 @@ namespace telvimar {
 struct CacheInformacion {
     std::string Titulo;
     std::array<std::int32_t, 3> Tiempo{-1, -1, -1};
-    std::array<float, 3> Gasto{-1.0f, -1.0f, -1.0f};
+    std::array<double, 3> Gasto{-1.0, -1.0, -1.0};
 };
 
 // The call controller's state (the mode itself is the setting Configuracion.Modo).

@@ -21,7 +21,7 @@ struct FilaAcumulado {
 
 } // namespace
 
-std::string TextoDinero(const Contexto &ctx, float importe)
+std::string TextoDinero(const Contexto &ctx, double importe)
 {
     return FormatoDinero(importe, ctx.Configuracion.MascaraDecimales, ctx.Regional);
 }
@@ -84,7 +84,7 @@ void ResetActualizaInformacion(Contexto &ctx)
     ctx.Control.TicksDesdeActualizacion = 0;
     cache.Titulo.clear();
     cache.Tiempo.fill(-1);
-    cache.Gasto.fill(-1.0f);
+    cache.Gasto.fill(-1.0);
 }
 
 void ActualizaInformacion(Contexto &ctx, SuperficiePrincipal &superficie, bool forzar)

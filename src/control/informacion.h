@@ -12,7 +12,7 @@ struct Conexion;
 
 // A money text: the amount with "###,###0" and the decimals of the step price, in the user's
 // locale, right-aligned in 10 characters.
-std::string TextoDinero(const Contexto &ctx, float importe);
+std::string TextoDinero(const Contexto &ctx, double importe);
 // The cells of a record's row in the connection list.
 CeldasConexion CeldasDe(const Contexto &ctx, const Conexion &conexion);
 // Every row of the connection list from the stored records; a dial-up row is dimmed when

@@ -22,7 +22,7 @@ namespace {
 // The start of a call line that names the call: connection, tariff, date and start time.
 constexpr std::size_t kAnchoIdentidad = 45;
 
-std::string Texto(float valor)
+std::string Texto(double valor)
 {
     char texto[32];
     const auto fin = std::to_chars(texto, texto + sizeof texto, valor).ptr;
@@ -57,7 +57,7 @@ bool Lee(std::string_view texto, std::uint32_t &valor) { return LeeEntero(texto,
 bool Lee(std::string_view texto, std::uint8_t &valor) { return LeeEntero(texto, valor); }
 bool Lee(std::string_view texto, bool &valor) { return LeeFlag(texto, valor); }
 
-bool Lee(std::string_view texto, float &valor)
+bool Lee(std::string_view texto, double &valor)
 {
     return std::from_chars(texto.data(), texto.data() + texto.size(), valor).ptr == texto.data() + texto.size();
 }

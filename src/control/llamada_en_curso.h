@@ -31,7 +31,7 @@ struct LlamadaEnCurso {
     std::array<std::int32_t, 3> TiempoInicial{};
     // The totals as they were before the call, to undo it when it is discarded.
     std::array<std::int16_t, 3> LlamadasAntes{};
-    std::array<float, 3> GastoAntes{};
+    std::array<double, 3> GastoAntes{};
     std::array<FechaHora, 3> UltimaAntes{};
     // The call files, the line of the call in each and the step total each header had before
     // the call; an empty path was not opened.

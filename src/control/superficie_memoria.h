@@ -31,6 +31,7 @@ public:
     bool vistaDetalles = true;
     bool relojEnMarcha = false;
     bool controlHabilitado = false;
+    std::int32_t msSiguienteTick = -1;  // as last programmed
     bool menusConfiguracion = true;
     int modoPulsado = -1;
     std::array<bool, 3> modoHabilitado{true, true, true};
@@ -71,6 +72,7 @@ public:
     bool VistaDetalles() const override { return vistaDetalles; }
     void PonRelojEnMarcha(bool enMarcha) override;
     void PonControlHabilitado(bool habilitado) override;
+    void ProgramaTick(std::int32_t ms) override { msSiguienteTick = ms; }
     void HabilitaMenusConfiguracion(bool habilitados) override;
     void PulsaModo(int modo) override;
     void HabilitaModo(int modo, bool habilitado) override;

@@ -101,11 +101,14 @@ public:
 
     // While a call is metered the selection stays on its row and the context menu is not offered.
     virtual void PonRelojEnMarcha(bool enMarcha) = 0;
-    // Call detection on or off: the one-second timer `HiTimer1` runs only while it is on; the
+    // Call detection on or off: the timer `HiTimer1` stops, until the next ProgramaTick; the
     // window's icon, the notification icon (while in use) shows the "forbidden" picture while it
     // is off, and the items `mnuMiniIconoDeshabilitar` and `mnuOpcionesDeshabilitar` read
     // "Deshabilitar" (text 1008) or "Habilitar" (text 1007).
     virtual void PonControlHabilitado(bool habilitado) = 0;
+    // The next tick of `HiTimer1` in `ms` milliseconds: each tick sets the next one, so that the
+    // ticks follow the clock instead of drifting from it. Switching detection off stops it.
+    virtual void ProgramaTick(std::int32_t ms) = 0;
     // Enables or disables together the items that change the configuration: Opciones >
     // Configuración, Tarifas and Modo, the icon menu's Modo and Deshabilitar, the toolbar's
     // Opciones, dial-up and manual mode and Propiedades buttons, and the combo. The BBS mode

@@ -22,6 +22,18 @@ constexpr std::int32_t kCiclosBandaTelecomMs = 720001;
 constexpr std::int32_t kCicloTelecomReducidoMs = 310000;
 constexpr std::int32_t kCicloTelecomNormalMs = 240000;
 constexpr int kPasosPorRespiro = 100;
+// How far into the next second a tick is set: a timer may wake a moment early.
+constexpr std::int32_t kMargenTickMs = 5;
+
+// Milliseconds until kMargenTickMs after `posicion` (milliseconds counted forward) next reaches
+// a whole multiple of `periodo`: from kMargenTickMs + 1 to `periodo` + kMargenTickMs.
+std::int32_t HastaMultiplo(std::int64_t posicion, std::int64_t periodo)
+{
+    const std::int64_t pasado = (posicion % periodo + periodo) % periodo;
+    return static_cast<std::int32_t>(periodo - pasado + kMargenTickMs);
+}
+
+std::int32_t HastaSegundo(std::int64_t posicion) { return HastaMultiplo(posicion, 1000); }
 
 // `a` comes before `b` on the wrapping tick.
 bool Antes(std::uint32_t a, std::uint32_t b)
@@ -38,7 +50,7 @@ std::int32_t TiempoMas(std::int32_t inicial, std::int32_t segundos)
         std::clamp<std::int64_t>(std::int64_t{inicial} + segundos, Limites::min(), Limites::max()));
 }
 
-void SumaGasto(Contexto &ctx, float importe)
+void SumaGasto(Contexto &ctx, double importe)
 {
     for (Conexion *c : ctx.Acumulados())
         c->Gasto += importe;
@@ -103,9 +115,10 @@ std::int32_t CicloDeTramo(Contexto &ctx)
 
 } // namespace
 
-float ImporteDePasos(const Contexto &ctx, std::int32_t pasos)
+double ImporteDePasos(const Contexto &ctx, std::int32_t pasos)
 {
-    return static_cast<float>(pasos) * ctx.Configuracion.PrecioPaso * ctx.Configuracion.FactorIVA;
+    const Configuracion &c = ctx.Configuracion;
+    return pasos * RealDecimal(c.PrecioPaso) * RealDecimal(c.FactorIVA);
 }
 
 std::string TextoCuentaAtras(std::int32_t ms)
@@ -215,6 +228,11 @@ void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
         }
     }
 
+    // A step charged now shows in the tick that resets its countdown, not one tick later.
+    if (ctx.PasosLlamada != m.PasosMostrados) {
+        m.PasosMostrados = ctx.PasosLlamada;
+        MuestraPasos(ctx, superficie);
+    }
     m.MsHastaPaso = MsEntre(m.TickActual, m.TickSiguientePaso);
     if (m.CicloActual != 0 && ctx.PasosLlamada < kPasosMaximos)
         MuestraCuentaAtras(ctx, superficie);
@@ -223,6 +241,24 @@ void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
     const auto acumulados = ctx.Acumulados();
     for (std::size_t i = 0; i < acumulados.size(); ++i)
         acumulados[i]->TiempoAcumulado = TiempoMas(m.TiempoInicial[i], segundos);
+}
+
+std::int32_t MsHastaSiguienteTick(const Contexto &ctx)
+{
+    const EstadoContador &m = ctx.Contador;
+    const std::uint32_t ahora = ctx.Reloj.Tick();
+    // The countdown shows whole seconds left, so its next second starts a millisecond after a
+    // whole second is left.
+    if (ctx.RelojEnMarcha && m.CicloActual != 0)
+        return HastaSegundo(-std::int64_t{MsEntre(ahora, m.TickSiguientePaso)} - 1);
+    if (ctx.RelojEnMarcha)
+        return HastaSegundo(MsEntre(ctx.RelojLlamada.HoraInicialLong(), ahora));
+    return HastaSegundo(ctx.Reloj.AhoraMs().time_since_epoch().count());
+}
+
+std::int32_t MsHastaSiguienteMinuto(const Contexto &ctx)
+{
+    return HastaMultiplo(ctx.Reloj.AhoraMs().time_since_epoch().count(), 60000);
 }
 
 void ColoreaReloj(Contexto &ctx, SuperficiePrincipal &superficie)

@@ -23,7 +23,7 @@ struct EstadoContador {
     std::uint32_t TickActual = 0;
     std::int32_t MsHastaPaso = 0;
     // The money last added to the totals.
-    float ImportePaso = 0;
+    double ImportePaso = 0;
     // What the status bar shows now.
     std::int16_t PasosMostrados = 0;
     std::string TextoSigPaso;
@@ -53,6 +53,13 @@ std::int32_t CicloSiguiente(Contexto &ctx);
 // after each), shows steps, cost and the countdown, and keeps the totals' time current.
 // `trasLeerTick` runs right after the tick count is read.
 void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std::function<void()> &trasLeerTick = {});
+// Milliseconds from now to the next tick: just after the next whole second of what a tick
+// shows (the countdown to the next step while one falls due, else the call clock while a call
+// is metered, else the wall clock), so that every second is shown once and a step is shown
+// in the tick that resets its countdown. From 6 to 1005.
+std::int32_t MsHastaSiguienteTick(const Contexto &ctx);
+// Milliseconds from now to just after the wall clock's next whole minute. From 6 to 60005.
+std::int32_t MsHastaSiguienteMinuto(const Contexto &ctx);
 // Paints the clock in the colours of the band in force, when the settings ask for it and the
 // clock is on screen.
 void ColoreaReloj(Contexto &ctx, SuperficiePrincipal &superficie);
@@ -64,8 +71,9 @@ void TerminaContador(Contexto &ctx);
 // The call's time added to the three totals, for a call that is kept.
 void AcumulaTiempoLlamada(Contexto &ctx);
 
-// The money of `pasos` steps: PrecioPaso × FactorIVA each, in single precision.
-float ImporteDePasos(const Contexto &ctx, std::int32_t pasos);
+// The money of `pasos` steps: PrecioPaso × FactorIVA each, as typed, in double precision, so
+// that totals added step by step agree to the cent with the steps times the price.
+double ImporteDePasos(const Contexto &ctx, std::int32_t pasos);
 // The countdown to the next step: minutes and seconds, or tenths below one second ("0,7").
 std::string TextoCuentaAtras(std::int32_t ms);
 

@@ -284,7 +284,7 @@ std::string LineaLlamada(const Contexto &ctx, FechaHora fin)
     const Conexion &c = ctx.ConexionActual;
     const Regional &r = ctx.Regional;
     const Configuracion &cfg = ctx.Configuracion;
-    const float importe = ImporteDePasos(ctx, ctx.PasosLlamada);
+    const double importe = ImporteDePasos(ctx, ctx.PasosLlamada);
     return AjustaIzquierda(c.TipoConexion == TipoVoz ? c.NumeroTelefono : c.Nombre, 12) +
            AjustaIzquierda(c.NombreTarifa, 14) +
            FormatoFecha(ctx.InicioLlamada, "dd/mm/yyyy", r) + " " +

@@ -83,11 +83,11 @@ bool LeerConexion(Contexto &ctx, std::string_view nombre, Conexion &conexion)
             return texto;
         };
         leida.FicheroLog = lee("FicheroLog", "");
-        // Garbage in a number reads as the number's default rather than hiding the record.
+        // Garbage in a number reads as the number's default rather than hiding the record. The
+        // total is read whole, not rounded to the money shown: the records are read again at
+        // different times, and rounding each would set them apart by fractions of a cent.
         const std::optional<double> gasto = LeeRealAlmacenado(lee("Gasto", "0"), ctx.Regional);
-        leida.Gasto = gasto && std::abs(*gasto) <= std::numeric_limits<float>::max()
-                          ? RedondeaDinero(static_cast<float>(*gasto), ctx.Configuracion.MascaraDecimales)
-                          : 0.0f;
+        leida.Gasto = gasto && std::abs(*gasto) <= std::numeric_limits<float>::max() ? *gasto : 0.0;
         leida.NumeroLlamadas = EnteroOCero<std::int16_t>(lee("NumeroLlamadas", "0"));
         leida.TipoConexion = TipoSinTipo;
         LeeEntero(lee("TipoConexion", "1"), leida.TipoConexion);

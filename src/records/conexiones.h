@@ -42,7 +42,7 @@ struct Conexion {
     std::string NumeroTelefono;
     std::int32_t TiempoAcumulado = 0;      // seconds in the current billing period
     std::int16_t NumeroLlamadas = 0;
-    float Gasto = 0;
+    double Gasto = 0;
     std::string FicheroLog;                // call file; empty writes none
     std::uint8_t PeriodoDuracion = PeriodoTrimestre;
     std::int16_t NumeroPeriodos = 1;

@@ -1,5 +1,7 @@
 #include "ui/cajas.h"
 
+#include "util/formato.h"
+
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -19,9 +21,10 @@ QString CajaNumero::textFromValue(int valor) const
     return QStringLiteral("%1").arg(valor, digitos_, 10, QLatin1Char('0'));
 }
 
-void SoloCifras(QLineEdit *caja, const QString &separadorDecimal)
+void SoloCifras(QLineEdit *caja, const Regional &regional)
 {
-    const QRegularExpression cifras(QStringLiteral("[0-9%1]*").arg(QRegularExpression::escape(separadorDecimal)));
+    const QString signos = QString::fromStdString(SignosDecimalesTecleables(regional));
+    const QRegularExpression cifras(QStringLiteral("[0-9%1]*").arg(QRegularExpression::escape(signos)));
     caja->setValidator(new QRegularExpressionValidator(cifras, caja));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/regional.h"
+
 #include <QSpinBox>
 
 class QLineEdit;
@@ -23,7 +25,8 @@ private:
     int digitos_;
 };
 
-// The box takes only digits and the locale's decimal separator, typed or pasted.
-void SoloCifras(QLineEdit *caja, const QString &separadorDecimal);
+// The box takes only digits and the signs a typed number may carry before its decimals
+// (SignosDecimalesTecleables), typed or pasted.
+void SoloCifras(QLineEdit *caja, const Regional &regional);
 
 } // namespace telvimar

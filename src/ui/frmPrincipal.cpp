@@ -106,9 +106,11 @@ frmPrincipal::frmPrincipal(std::unique_ptr<AreaNotificacion> area, QWidget *pare
     CreaMenuBarraFlotante();
     area_->AlRaton = [this](RatonIcono raton) { AlRatonIcono(raton); };
 
-    // The tick; off until call detection is switched on.
+    // The tick; off until call detection is switched on. Precise, since each tick sets the
+    // next one on the clock's whole second.
     HiTimer1_ = new QTimer(this);
     HiTimer1_->setObjectName("HiTimer1");
+    HiTimer1_->setTimerType(Qt::PreciseTimer);
     HiTimer1_->setInterval(1000);
     connect(HiTimer1_, &QTimer::timeout, this, &frmPrincipal::Tic);
 
@@ -1156,6 +1158,8 @@ void frmPrincipal::PonControlHabilitado(bool habilitado)
     Item("mnuOpcionesDeshabilitar")->setText(texto);
     Item("mnuMiniIconoDeshabilitar")->setText(texto);
 }
+
+void frmPrincipal::ProgramaTick(std::int32_t ms) { HiTimer1_->start(ms); }
 
 void frmPrincipal::HabilitaMenusConfiguracion(bool habilitados)
 {

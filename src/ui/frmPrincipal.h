@@ -171,6 +171,7 @@ public:
     bool VistaDetalles() const override;
     void PonRelojEnMarcha(bool enMarcha) override;
     void PonControlHabilitado(bool habilitado) override;
+    void ProgramaTick(std::int32_t ms) override;
     void HabilitaMenusConfiguracion(bool habilitados) override;
     void PulsaModo(int modo) override;
     void HabilitaModo(int modo, bool habilitado) override;

@@ -180,7 +180,6 @@ QWidget *frmTarifas::CreaPaginaTarifas()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("picFondo1"));
-    const QString separador = Qs(ctx_.Regional.separadorDecimal);
 
     auto *lblPrecioPaso = new QLabel(QStringLiteral("Precio del Paso o Pulso:"), pagina);
     lblPrecioPaso->setObjectName(QStringLiteral("lblPrecioPaso"));
@@ -195,7 +194,7 @@ QWidget *frmTarifas::CreaPaginaTarifas()
     lblIva->setBuddy(txtIVA_);
     for (QLineEdit *caja : {txtPrecioPaso_, txtIVA_}) {
         caja->setAlignment(Qt::AlignRight);
-        SoloCifras(caja, separador);
+        SoloCifras(caja, ctx_.Regional);
         SeleccionaTodo(caja);
         caja->installEventFilter(this);
     }
@@ -316,13 +315,13 @@ QWidget *frmTarifas::CreaPaginaTarifas()
     item(mnuTramo_, "mnuTramoNuevo", QStringLiteral("&Nuevo"), [this] { NuevoTramo(); });
     item(mnuTramo_, "mnuTramoEliminar", QStringLiteral("E&liminar"), [this] { EliminarTramo(); });
 
+    // No more room between the boxes than the layout's own: at twice the scale the row is what
+    // makes the editor as wide as a 1280-pixel screen.
     auto *valores = new QHBoxLayout;
     valores->addWidget(lblPrecioPaso);
     valores->addWidget(txtPrecioPaso_);
-    valores->addSpacing(12);
     valores->addWidget(lblIva);
     valores->addWidget(txtIVA_);
-    valores->addSpacing(12);
     valores->addWidget(chkAnadirIVA_);
     valores->addStretch();
     auto *columna = new QVBoxLayout(pagina);
@@ -822,7 +821,7 @@ bool frmTarifas::CompruebaCaja(QLineEdit *caja)
     std::string texto = QuitaEspacios(Ss(caja->text()));
     if (texto.empty())
         texto = "0";
-    const std::optional<double> leido = LeeNumero(texto, ctx_.Regional);
+    const std::optional<double> leido = LeeNumeroTecleado(texto, ctx_.Regional);
     const bool valido = leido && (precio ? PrecioPasoValido(*leido) : IVAValido(*leido));
     if (valido) {
         const float valor = static_cast<float>(*leido);

@@ -90,7 +90,7 @@ frmTramo::frmTramo(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
     txtDuracionCiclo_ = new QLineEdit(this);
     txtDuracionCiclo_->setObjectName(QStringLiteral("txtDuracionCiclo"));
     txtDuracionCiclo_->setAlignment(Qt::AlignRight);
-    SoloCifras(txtDuracionCiclo_, QString::fromStdString(ctx_.Regional.separadorDecimal));
+    SoloCifras(txtDuracionCiclo_, ctx_.Regional);
     SeleccionaTodo(txtDuracionCiclo_);
     lblCiclo->setBuddy(txtDuracionCiclo_);
 

@@ -330,6 +330,42 @@ bool LeeExponente(std::string_view texto, std::size_t &pos, long &exponente)
     return true;
 }
 
+// The thousands separator at the start of `texto`, or a plain space where the locale groups with
+// a no-break one (which is what a user types): its length, 0 when there is none.
+std::size_t SeparadorMilesEn(std::string_view texto, const Regional &regional)
+{
+    const std::string_view miles = regional.separadorMiles;
+    if (!miles.empty() && texto.starts_with(miles))
+        return miles.size();
+    const bool milesEspacio = miles == "\u00A0" || miles == "\u202F";
+    return milesEspacio && texto.starts_with(' ') ? 1 : 0;
+}
+
+// Every thousands separator of the integer part stands between groups of three digits.
+bool GruposDeTres(std::string_view texto, const Regional &regional)
+{
+    std::size_t pos = texto.find_first_not_of("+- ");
+    if (pos == std::string_view::npos)
+        return true;
+    int cifras = 0;
+    bool agrupado = false;
+    while (pos < texto.size()) {
+        if (EsDigito(texto[pos])) {
+            ++cifras;
+            ++pos;
+        } else if (const std::size_t largo = SeparadorMilesEn(texto.substr(pos), regional); largo > 0 && cifras > 0) {
+            if (cifras > 3 || (agrupado && cifras != 3))
+                return false;
+            agrupado = true;
+            cifras = 0;
+            pos += largo;
+        } else {
+            break;
+        }
+    }
+    return !agrupado || cifras == 3;
+}
+
 } // namespace
 
 std::string FormatoNumero(double valor, std::string_view mascara, const Regional &regional)
@@ -357,16 +393,16 @@ std::string MascaraDecimales(float precioPaso)
     return MascaraDecimalesDe(DecimalDe(precioPaso, kCifrasFloat));
 }
 
-std::string FormatoDinero(float importe, std::string_view mascaraDecimales, const Regional &regional)
+std::string FormatoDinero(double importe, std::string_view mascaraDecimales, const Regional &regional)
 {
     return AlineaDerecha(FormatoNumero(importe, "###,###0" + std::string(mascaraDecimales), regional), 10);
 }
 
-float RedondeaDinero(float importe, std::string_view mascaraDecimales)
+double RedondeaDinero(double importe, std::string_view mascaraDecimales)
 {
     const Regional referencia = Regional::Referencia();
     const auto valor = LeeNumero(FormatoNumero(importe, "0" + std::string(mascaraDecimales), referencia), referencia);
-    return valor ? static_cast<float>(*valor) : importe;
+    return valor.value_or(importe);
 }
 
 std::string FormatoMoneda(double importe, const Regional &regional)
@@ -396,6 +432,15 @@ std::string TextoReal(float valor, const Regional &regional)
     return TextoRealDe(DecimalDe(valor, kCifrasFloat), kCifrasFloat, regional);
 }
 
+double RealDecimal(float valor)
+{
+    char texto[32];
+    const auto fin = std::to_chars(texto, texto + sizeof texto, valor).ptr;
+    double real = valor;
+    std::from_chars(texto, fin, real);
+    return real;
+}
+
 std::optional<double> LeeNumero(std::string_view texto, const Regional &regional)
 {
     const std::string limpio = QuitaEspacios(texto);
@@ -408,17 +453,12 @@ std::optional<double> LeeNumero(std::string_view texto, const Regional &regional
             ++pos;
     }
     std::string entera, decimal;
-    const std::string_view miles = regional.separadorMiles;
     const std::string_view coma = regional.separadorDecimal;
-    // Where the locale groups with a no-break space, the user types a plain one.
-    const bool milesEspacio = miles == "\u00A0" || miles == "\u202F";
     while (pos < t.size()) {
         if (EsDigito(t[pos]))
             entera += t[pos++];
-        else if (!entera.empty() && !miles.empty() && t.substr(pos).starts_with(miles))
-            pos += miles.size();
-        else if (!entera.empty() && milesEspacio && t[pos] == ' ')
-            ++pos;
+        else if (const std::size_t largo = SeparadorMilesEn(t.substr(pos), regional); largo > 0 && !entera.empty())
+            pos += largo;
         else
             break;
     }
@@ -434,6 +474,26 @@ std::optional<double> LeeNumero(std::string_view texto, const Regional &regional
     if (pos != t.size())
         return std::nullopt;
     return Convierte(entera, decimal, exponente, negativo);
+}
+
+std::optional<double> LeeNumeroTecleado(std::string_view texto, const Regional &regional)
+{
+    std::string t = QuitaEspacios(texto);
+    if (regional.separadorDecimal == ",") {
+        const auto punto = t.find('.');
+        const bool solo = punto != std::string::npos && t.find('.', punto + 1) == std::string::npos &&
+                          t.find(',') == std::string::npos;
+        if (solo && punto + 1 < t.size() && EsDigito(t[punto + 1]))
+            t[punto] = ',';
+    }
+    if (!GruposDeTres(t, regional))
+        return std::nullopt;
+    return LeeNumero(t, regional);
+}
+
+std::string SignosDecimalesTecleables(const Regional &regional)
+{
+    return regional.separadorDecimal == "," ? ",." : regional.separadorDecimal;
 }
 
 std::optional<double> NumeroInicial(std::string_view texto)

@@ -36,9 +36,9 @@ std::string MascaraDecimales(float precioPaso);
 
 // A money text: the amount with "###,###0" and the decimals mask, right-aligned in 10
 // characters (a longer text stays whole).
-std::string FormatoDinero(float importe, std::string_view mascaraDecimales, const Regional &regional);
+std::string FormatoDinero(double importe, std::string_view mascaraDecimales, const Regional &regional);
 // The amount rounded as the money mask shows it ("0" followed by the decimals mask).
-float RedondeaDinero(float importe, std::string_view mascaraDecimales);
+double RedondeaDinero(double importe, std::string_view mascaraDecimales);
 // An amount in the locale's currency form ("1.234,56 €").
 std::string FormatoMoneda(double importe, const Regional &regional);
 
@@ -47,11 +47,22 @@ std::string FormatoMoneda(double importe, const Regional &regional);
 // for very large or very small values.
 std::string TextoReal(double valor, const Regional &regional);
 std::string TextoReal(float valor, const Regional &regional);
+// The value a float was typed or stored as: the shortest decimal that reads back as it, in
+// double precision (0.0968f is 0.0968, not 0.09679999947), so that sums of it do not drift.
+double RealDecimal(float valor);
 
 // A number as the locale reads it: spaces around, a leading sign, thousands separators
 // anywhere in the integer part, one decimal separator, an exponent. Nothing else; no value
 // when the text is not a number or is out of range.
 std::optional<double> LeeNumero(std::string_view texto, const Regional &regional);
+// A number as a user types it into a box: what LeeNumero reads, read so that no sign typed is
+// silently lost. Where the locale's decimal separator is ",", a lone "." followed by digits is
+// the decimal point ("0.08" is 0,08, not 8); thousands separators must stand between groups of
+// three digits ("1.2.3" and "0,08" in English are no number).
+std::optional<double> LeeNumeroTecleado(std::string_view texto, const Regional &regional);
+// The signs LeeNumeroTecleado takes before the decimals: the locale's decimal separator, and
+// "." as well where that is ",".
+std::string SignosDecimalesTecleables(const Regional &regional);
 // The number at the start of a text with "." as the decimal point, blanks anywhere ignored,
 // the rest of the text ignored; 0 when the text does not start with a number. No value only
 // when the number overflows.

@@ -340,17 +340,19 @@ TEST_F(Control, LaBarraFlotanteRecibeLosPanelesQueSusAjustesPiden)
 }
 
 // "Hoy" starts again at the first tick of a new day with no call metered, however the clock
-// is shown; a call that runs over midnight leaves it for the first tick after it.
+// is shown and with call detection off too; a call that runs over midnight leaves it for the
+// first tick after it.
 TEST_F(Control, HoyEmpiezaDeNuevoAlCambiarDeDiaSinLlamada)
 {
     const struct {
         const char *nombre;
-        bool colores, relojVisible, llamadaEnMedianoche;
+        bool colores, relojVisible, llamadaEnMedianoche, sinControl = false;
     } casos[] = {
         {"colores del reloj apagados", false, true, false},
         {"reloj oculto", true, false, false},
         {"colores y reloj a la vista", true, true, false},
         {"llamada que cruza la medianoche", false, true, true},
+        {"control de llamadas deshabilitado", false, true, false, true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -367,6 +369,11 @@ TEST_F(Control, HoyEmpiezaDeNuevoAlCambiarDeDiaSinLlamada)
         if (!c.llamadaEnMedianoche)
             m.control.cmdInicio_Click();
         ASSERT_GT(m.ctx.ConexionHoy.Gasto, 0);
+        if (c.sinControl) {
+            m.p.reloj.Avanza(20s);
+            m.control.HabilitarControlLlamadas(false);
+            EXPECT_EQ(m.sup.msSiguienteTick, 40005) << "a tick a minute, to see the day change";
+        }
 
         m.Segundos(20 * 60);
         if (c.llamadaEnMedianoche) {

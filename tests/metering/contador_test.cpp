@@ -1,6 +1,8 @@
 #include "apoyo/motor_prueba.h"
 #include "metering/contador.h"
 #include "records/archivo_lineas.h"
+#include "util/cadenas.h"
+#include "util/formato.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -206,7 +208,7 @@ TEST_F(Contador, LosPasosSeQuedanEn32767YLaLlamadaNoPasaANegativa)
     m.control.IniciaControlLlamada();
     m.Segundos(20);
     EXPECT_EQ(m.ctx.PasosLlamada, kPasosMaximos);
-    const float gasto = m.ctx.ConexionActual.Gasto;
+    const double gasto = m.ctx.ConexionActual.Gasto;
     EXPECT_NEAR(gasto, kPasosMaximos * 5.7f * 1.16f, 1.0f);
     m.p.reloj.Avanza(1h);
     m.Segundo();
@@ -243,6 +245,100 @@ TEST_F(Contador, LaRecuperacionDejaPasarLosMensajesCadaCienPasos)
     m.control.Tick();
     EXPECT_EQ(m.ctx.PasosLlamada, 250);
     EXPECT_THAT(m.sup.Sucesos("ProcesaMensajes"), ::testing::SizeIs(2));
+}
+
+// 39 steps of 0,0968 with 16 % tax on totals that already hold money: summed step by step in
+// single precision, the period drifted to 1.238,9476 and the connection to 98.769,6953.
+TEST_F(Contador, LosTotalesLaListaElRegistroYLasCabecerasCoincidenConLosPasosPorElPrecio)
+{
+    m.Tarifa("Normal", "LAV", {"0;86400;2;1000;0;65280"});
+    m.Ajuste("Tarifas", "PrecioPaso", "0,0968");
+    m.Ajuste("Conexiones\\Linea", "FicheroLog", (m.dir / "Linea.LOG").string());
+    m.Ajuste("Conexiones\\Linea", "Gasto", "98765,4321");
+    m.Arranca();
+    m.Ajuste("Conexiones\\Telvim", "FicheroLog", (m.dir / "Telvim.LOG").string());
+    m.Ajuste("Conexiones\\Telvim", "Gasto", "1234,5678");
+    m.Ajuste("Conexiones\\Hoy", "Gasto", "3,09");
+    ASSERT_TRUE(LeerConexion(m.ctx, "Telvim", m.ctx.ConexionPeriodo));
+    ASSERT_TRUE(LeerConexion(m.ctx, "Hoy", m.ctx.ConexionHoy));
+    m.control.IniciaControlLlamada();
+    m.Segundos(38);
+    ASSERT_EQ(m.ctx.PasosLlamada, 39);
+    EXPECT_EQ(QuitaEspacios(m.sup.TextoPanel(SuperficiePrincipal::Coste)), "4,3792") << "39 × 0,0968 × 1,16";
+    m.control.DetenControlLlamada();
+
+    const Regional &r = m.ctx.Regional;
+    const struct {
+        const char *nombre;
+        SuperficiePrincipal::Fila fila;
+        const char *archivo;  // the record's call file
+        const char *total;
+    } casos[] = {
+        {"Linea", SuperficiePrincipal::Fila::Conexion, "Linea.LOG", "98.769,8113"},
+        {"Telvim", SuperficiePrincipal::Fila::Periodo, "Telvim.LOG", "1.238,9470"},
+        {"Hoy", SuperficiePrincipal::Fila::Hoy, nullptr, "7,4692"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(QuitaEspacios(m.sup.Celda(c.fila, SuperficiePrincipal::Gasto)), c.total);
+        EXPECT_EQ(FormatoNumero(m.Guardada(c.nombre).Gasto, "#,##0.0000", r), c.total);
+        if (!c.archivo)
+            continue;
+        std::vector<std::string> lineas;
+        std::error_code error;
+        ASSERT_TRUE(LeerLineas((m.dir / c.archivo).string(), lineas, error)) << error.message();
+        EXPECT_EQ(QuitaEspacios(lineas.at(5).substr(23, 11)), c.total);
+        EXPECT_THAT(lineas.back(), ::testing::HasSubstr(" 4,3792")) << "the call's own line";
+    }
+}
+
+// The timer as a desktop runs it: each tick set by the one before, and fired a few milliseconds
+// late or early. Every second of the countdown shows once, and a step shows in the tick that
+// resets its countdown.
+TEST_F(Contador, ElTickSigueAlRelojYMuestraCadaSegundoDeLaCuentaAtrasUnaVez)
+{
+    m.Tarifa("Normal", "LAV", {"0;86400;2;15000;0;65280"});
+    m.Arranca();
+    m.p.reloj.Avanza(337ms);  // the call starts between two seconds of the wall clock
+    m.control.IniciaControlLlamada();
+    const int desvios[] = {0, 3, -2, 40, 1, 0, 17, 90};
+    constexpr int kTicks = 47;
+    std::vector<std::string> cuentas;
+    std::vector<int> ticksConPaso;
+    for (int i = 0; i < kTicks; ++i) {
+        const std::int32_t ms = m.sup.msSiguienteTick;
+        ASSERT_GT(ms, 0);
+        ASSERT_LE(ms, 1005);
+        m.sup.sucesos.clear();
+        m.p.reloj.Avanza(milliseconds{ms + desvios[i % std::size(desvios)]});
+        m.control.Tick();
+        const auto cuenta = m.sup.Sucesos("Panel 1 = ");
+        ASSERT_THAT(cuenta, ::testing::SizeIs(1)) << "tick " << i;
+        cuentas.push_back(cuenta.front().substr(10));
+        if (!m.sup.Sucesos("Panel 2 = ").empty())
+            ticksConPaso.push_back(i);
+    }
+    std::vector<std::string> esperadas;
+    for (int i = 0; i < kTicks; ++i)
+        esperadas.push_back(i % 15 < 14 ? "00:" + std::string(i % 15 < 5 ? "1" : "0") +
+                                              std::to_string((14 - i % 15) % 10)
+                                        : "0,9");
+    EXPECT_EQ(cuentas, esperadas);
+    // The initial steps at the first tick; every later step with its countdown back at 00:14.
+    EXPECT_THAT(ticksConPaso, ::testing::ElementsAre(0, 15, 30, 45));
+    EXPECT_EQ(m.ctx.PasosLlamada, 5);
+}
+
+TEST_F(Contador, SinLlamadaElTickCaeJustoTrasElSegundoDelReloj)
+{
+    m.Arranca();
+    EXPECT_EQ(m.sup.msSiguienteTick, 1005) << "the clock stands at the start of a second";
+    m.p.reloj.Avanza(250ms);
+    m.control.Tick();
+    EXPECT_EQ(m.sup.msSiguienteTick, 755);
+    m.p.reloj.Avanza(755ms);
+    m.control.Tick();
+    EXPECT_EQ(m.sup.msSiguienteTick, 1000);
 }
 
 // The colours follow the band in force, and after midnight the bands of the new day, while

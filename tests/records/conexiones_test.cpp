@@ -101,7 +101,7 @@ TEST_F(Conexiones, UnRegistroGuardadoSeLeeIgual)
     ASSERT_TRUE(LeerConexion(ctx, "Infovia", c));
     c.NumeroTelefono = "912 345 678";
     c.FicheroLog = "/home/ana/Logs/Infovia.log";
-    c.Gasto = 26.45f;
+    c.Gasto = 26.45;
     c.NumeroLlamadas = 32767;
     c.TiempoAcumulado = 390;
     c.PeriodoDuracion = PeriodoSemana;
@@ -251,24 +251,26 @@ TEST_F(Conexiones, UnaUnidadDePeriodoFueraDeRangoConservaLaAnterior)
     }
 }
 
-TEST_F(Conexiones, ElGastoSeRedondeaAlFormatoDeDinero)
+// Read whole, whatever the money format shows: a total read again is not rounded away from the
+// totals that were not.
+TEST_F(Conexiones, ElGastoSeLeeEnteroSeaCualSeaElFormatoDeDinero)
 {
     Crea("Infovia", TipoRAS);
     const struct {
         const char *guardado;
         const char *mascara;
-        float leido;
+        double leido;
     } casos[] = {
-        {"12,3456", ".00", 12.35f}, {"12.3456", ".00", 12.35f}, {"12,3456", ".000", 12.346f}, {"0", ".00", 0.0f},
+        {"12,3456", ".00", 12.3456}, {"12.3456", ".00", 12.3456}, {"4,379232", ".0000", 4.379232}, {"0", ".00", 0},
         // Written by hand with the locale's thousands separators.
-        {"1.234,56", ".00", 1234.56f}, {"-1.234.567,5", ".00", -1234567.5f},
+        {"1.234,56", ".00", 1234.56}, {"-1.234.567,5", ".00", -1234567.5},
     };
     for (const auto &caso : casos) {
         p.Escribe("Conexiones\\Infovia", "Gasto", caso.guardado);
         ctx.Configuracion.MascaraDecimales = caso.mascara;
         Conexion c;
         ASSERT_TRUE(LeerConexion(ctx, "Infovia", c));
-        EXPECT_FLOAT_EQ(c.Gasto, caso.leido) << caso.guardado << " " << caso.mascara;
+        EXPECT_DOUBLE_EQ(c.Gasto, caso.leido) << caso.guardado << " " << caso.mascara;
     }
 }
 

@@ -263,6 +263,11 @@ TEST_F(VentanaPrincipal, ControlDeshabilitadoParaElTicYCambiaElItem)
     ventana.PonControlHabilitado(true);
     EXPECT_TRUE(tic->isActive());
     EXPECT_EQ(tic->interval(), 1000);
+    EXPECT_EQ(tic->timerType(), Qt::PreciseTimer);
+    // Each tick sets the next one on the clock's second.
+    ventana.ProgramaTick(437);
+    EXPECT_TRUE(tic->isActive());
+    EXPECT_EQ(tic->interval(), 437);
     EXPECT_EQ(Item("mnuOpcionesDeshabilitar")->text(), "Deshabilitar");
     ventana.PonControlHabilitado(false);
     EXPECT_FALSE(tic->isActive());

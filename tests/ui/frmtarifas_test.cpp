@@ -510,6 +510,13 @@ TEST_F(EditorTarifas, EliminarElUnicoTramoNoSePuedeYUnoDeVariosDejaUnHueco)
     EXPECT_EQ(p.Lee(kLav, "t1"), "0;28800;2;240000;255;16777215");
 }
 
+// A 1280-pixel screen at twice the scale is 640 pixels wide to a window: the editor and a
+// window manager's frame around it fit in it.
+TEST_F(EditorTarifas, CabeEnUnaPantallaDe1280AEscalaDoble)
+{
+    EXPECT_LE(Editor().width(), 1280 / 2 - 10);
+}
+
 // ---- price and tax
 
 TEST_F(EditorTarifas, PrecioEImpuestosConSusFormatosYLosSiguientesPasosConElNuevoImpuesto)
@@ -574,6 +581,45 @@ TEST_F(EditorTarifas, UnPrecioQueNoEsNumeroDaElTexto5007YLaCajaVuelveAlValorGuar
     EXPECT_FALSE(Editor().isVisible());
     EXPECT_EQ(p.dialogos.Mostrados().size(), 3u);
     EXPECT_FLOAT_EQ(p.ctx.Configuracion.PrecioPaso, 6);
+}
+
+// Typed key by key, as a user types: "." is the decimal point where the locale's is ",", never
+// a key refused or a separator dropped; what cannot be read says so and keeps the price.
+TEST_F(EditorTarifas, UnPrecioTecleadoConPuntoEsElQueSeQuiso)
+{
+    QLineEdit *precio = Texto("txtPrecioPaso");
+    QLineEdit *iva = Texto("txtIVA");
+    const struct {
+        QLineEdit *caja;
+        const char *teclas;
+        const char *queda;
+        float precio;
+        float impuesto;
+        bool aviso;
+    } casos[] = {
+        {precio, "0.08", "0,08", 0.08f, 16, false},
+        {precio, "0,0968", "0,0968", 0.0968f, 16, false},
+        {iva, "7.5", "7,5", 0.0968f, 7.5f, false},
+        {precio, "1.2.3", "0,0968", 0.0968f, 7.5f, true},
+        {precio, "5.", "0,0968", 0.0968f, 7.5f, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.teclas);
+        const std::size_t antes = p.dialogos.Mostrados().size();
+        c.caja->setFocus();
+        c.caja->selectAll();
+        QTest::keyClicks(c.caja, QString::fromUtf8(c.teclas));
+        EXPECT_EQ(c.caja->text(), QString::fromUtf8(c.teclas)) << "no key refused";
+        (c.caja == precio ? iva : precio)->setFocus();
+        EXPECT_EQ(c.caja->text(), QString::fromUtf8(c.queda));
+        EXPECT_FLOAT_EQ(p.ctx.Configuracion.PrecioPaso, c.precio);
+        EXPECT_FLOAT_EQ(p.ctx.Configuracion.IVA, c.impuesto);
+        ASSERT_EQ(p.dialogos.Mostrados().size(), antes + (c.aviso ? 1 : 0));
+        if (c.aviso) {
+            EXPECT_EQ(p.dialogos.Mostrados().back().texto, "El número no es correcto");
+            EXPECT_EQ(QApplication::focusWidget(), c.caja);
+        }
+    }
 }
 
 TEST_F(EditorTarifas, AceptarConUnImpuestoQueNoEsNumeroLoDiceYGuardaElAnterior)

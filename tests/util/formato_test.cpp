@@ -151,6 +151,53 @@ TEST_F(Formato, LeeNumeroComoLoEscribeElUsuario)
     }
 }
 
+// What a user types into a price box: no sign typed is silently dropped.
+TEST_F(Formato, LeeNumeroTecleadoNoPierdeNingunSigno)
+{
+    const Regional fr = Regional::DeNombres("fr_FR", "fr_FR");
+    const struct {
+        const char *texto;
+        std::optional<double> espanol;
+        std::optional<double> ingles;
+        std::optional<double> frances;
+    } casos[] = {
+        {"0.08", 0.08, 0.08, 0.08},
+        {"0,08", 0.08, std::nullopt, 0.08},
+        {".5", 0.5, 0.5, 0.5},
+        {"12.5", 12.5, 12.5, 12.5},
+        {"1.000", 1, 1, 1},  // a lone "." is the decimal point where "," is the separator
+        {"1.234,56", 1234.56, std::nullopt, std::nullopt},
+        {"1.234.567", 1234567, std::nullopt, std::nullopt},
+        {"1,234.5", std::nullopt, 1234.5, std::nullopt},
+        {"1 234,5", std::nullopt, std::nullopt, 1234.5},
+        {"1.2.3", std::nullopt, std::nullopt, std::nullopt},
+        {"1.23,4", std::nullopt, std::nullopt, std::nullopt},
+        {"12.34.567", std::nullopt, std::nullopt, std::nullopt},
+        {"5.", std::nullopt, 5, std::nullopt},
+        {"0..8", std::nullopt, std::nullopt, std::nullopt},
+        {"  7 ", 7, 7, 7},
+        {"-0.5", -0.5, -0.5, -0.5},
+        {"abc", std::nullopt, std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(LeeNumeroTecleado(c.texto, es), c.espanol) << '"' << c.texto << '"';
+        EXPECT_EQ(LeeNumeroTecleado(c.texto, en), c.ingles) << '"' << c.texto << '"';
+        EXPECT_EQ(LeeNumeroTecleado(c.texto, fr), c.frances) << '"' << c.texto << '"';
+    }
+    EXPECT_EQ(SignosDecimalesTecleables(es), ",.");
+    EXPECT_EQ(SignosDecimalesTecleables(en), ".");
+}
+
+TEST_F(Formato, RealDecimalEsElValorTecleadoDelFloat)
+{
+    EXPECT_EQ(RealDecimal(0.0968f), 0.0968);
+    EXPECT_EQ(RealDecimal(1.16f), 1.16);
+    EXPECT_EQ(RealDecimal(5.7f), 5.7);
+    EXPECT_EQ(RealDecimal(0.0f), 0.0);
+    EXPECT_EQ(RealDecimal(-2.5f), -2.5);
+}
+
 TEST_F(Formato, MilesConEspacioDuro)
 {
     const Regional fr = Regional::DeNombres("fr_FR", "fr_FR");
