@@ -212,6 +212,7 @@ private:
     void CreaBarra();
     void CreaControles();
     void CreaBarraEstado();
+    void PonAyudaContextual();
     void CreaMenuMiniIcono();
     void CreaMenuBarraFlotante();
     QAction *NuevoItem(QMenu *menu, const char *nombre, const QString &texto);
