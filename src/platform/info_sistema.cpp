@@ -72,37 +72,50 @@ std::string VersionDeNombre(std::string_view nombre)
     return valida ? std::string(version) : std::string();
 }
 
+// `tamano` bytes from `desde`; fewer when the file ends first.
+std::string Trozo(std::ifstream &archivo, std::uint64_t desde, std::uint64_t tamano)
+{
+    constexpr std::uint64_t kMaximo = 1 << 20;  // no section a SONAME needs is larger
+    std::string trozo(static_cast<std::size_t>(std::min(tamano, kMaximo)), '\0');
+    archivo.clear();
+    archivo.seekg(static_cast<std::streamoff>(desde));
+    archivo.read(trozo.data(), static_cast<std::streamsize>(trozo.size()));
+    trozo.resize(archivo ? trozo.size() : static_cast<std::size_t>(std::max<std::streamsize>(archivo.gcount(), 0)));
+    return trozo;
+}
+
+template <typename T>
+bool Lee(const std::string &bytes, std::size_t en, T &valor)
+{
+    if (en > bytes.size() || bytes.size() - en < sizeof valor)
+        return false;
+    std::memcpy(&valor, bytes.data() + en, sizeof valor);
+    return true;
+}
+
+// Only the ELF header, the section headers, the dynamic section and its strings are read.
 template <typename Cabecera, typename Seccion, typename Dinamica>
-std::string SonameDe(const std::string &elf)
+std::string SonameDe(std::ifstream &archivo)
 {
     Cabecera cabecera;
-    if (elf.size() < sizeof cabecera)
+    if (!Lee(Trozo(archivo, 0, sizeof cabecera), 0, cabecera) || cabecera.e_shentsize != sizeof(Seccion))
         return {};
-    std::memcpy(&cabecera, elf.data(), sizeof cabecera);
-    if (cabecera.e_shentsize != sizeof(Seccion) || cabecera.e_shoff == 0 ||
-        cabecera.e_shoff + std::uint64_t{cabecera.e_shnum} * sizeof(Seccion) > elf.size())
-        return {};
-    const auto seccion = [&](std::size_t i) {
-        Seccion s;
-        std::memcpy(&s, elf.data() + cabecera.e_shoff + i * sizeof(Seccion), sizeof s);
-        return s;
-    };
+    const std::string secciones = Trozo(archivo, cabecera.e_shoff, std::uint64_t{cabecera.e_shnum} * sizeof(Seccion));
     for (std::size_t i = 0; i < cabecera.e_shnum; ++i) {
-        const Seccion dinamica = seccion(i);
-        if (dinamica.sh_type != SHT_DYNAMIC || dinamica.sh_link >= cabecera.e_shnum ||
-            dinamica.sh_offset + dinamica.sh_size > elf.size())
-            continue;
-        const Seccion cadenas = seccion(dinamica.sh_link);
-        if (cadenas.sh_offset + cadenas.sh_size > elf.size())
+        Seccion dinamica, cadenas;
+        if (!Lee(secciones, i * sizeof(Seccion), dinamica))
             return {};
-        for (std::size_t d = 0; d + sizeof(Dinamica) <= dinamica.sh_size; d += sizeof(Dinamica)) {
+        if (dinamica.sh_type != SHT_DYNAMIC || !Lee(secciones, dinamica.sh_link * sizeof(Seccion), cadenas))
+            continue;
+        const std::string entradas = Trozo(archivo, dinamica.sh_offset, dinamica.sh_size);
+        for (std::size_t d = 0;; d += sizeof(Dinamica)) {
             Dinamica entrada;
-            std::memcpy(&entrada, elf.data() + dinamica.sh_offset + d, sizeof entrada);
-            if (entrada.d_tag == DT_NULL)
+            if (!Lee(entradas, d, entrada) || entrada.d_tag == DT_NULL)
                 break;
             if (entrada.d_tag == DT_SONAME && entrada.d_un.d_val < cadenas.sh_size) {
-                const char *inicio = elf.data() + cadenas.sh_offset + entrada.d_un.d_val;
-                return std::string(inicio, strnlen(inicio, cadenas.sh_size - entrada.d_un.d_val));
+                const std::string texto = Trozo(archivo, cadenas.sh_offset + entrada.d_un.d_val,
+                                                cadenas.sh_size - entrada.d_un.d_val);
+                return texto.substr(0, texto.find('\0'));
             }
         }
     }
@@ -111,13 +124,14 @@ std::string SonameDe(const std::string &elf)
 
 std::string Soname(const std::filesystem::path &ruta)
 {
-    const std::string elf = LeeArchivo(ruta);
-    if (elf.size() <= EI_CLASS || elf.compare(0, SELFMAG, ELFMAG) != 0)
+    std::ifstream archivo(ruta, std::ios::binary);
+    const std::string identidad = Trozo(archivo, 0, EI_NIDENT);
+    if (identidad.size() < EI_NIDENT || identidad.compare(0, SELFMAG, ELFMAG) != 0)
         return {};
-    if (elf[EI_CLASS] == ELFCLASS64)
-        return SonameDe<Elf64_Ehdr, Elf64_Shdr, Elf64_Dyn>(elf);
-    if (elf[EI_CLASS] == ELFCLASS32)
-        return SonameDe<Elf32_Ehdr, Elf32_Shdr, Elf32_Dyn>(elf);
+    if (identidad[EI_CLASS] == ELFCLASS64)
+        return SonameDe<Elf64_Ehdr, Elf64_Shdr, Elf64_Dyn>(archivo);
+    if (identidad[EI_CLASS] == ELFCLASS32)
+        return SonameDe<Elf32_Ehdr, Elf32_Shdr, Elf32_Dyn>(archivo);
     return {};
 }
 

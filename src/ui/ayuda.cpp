@@ -4,6 +4,7 @@
 #include "desktop/ayuda.h"
 #include "ui/frmAyuda.h"
 #include "ui/paginas_ayuda.h"
+#include "ui/ventanas.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -142,6 +143,7 @@ frmAyuda *Ayuda::AbreVentana(QWidget *dueno)
     QWidget *padre = modal && dueno && (dueno == modal || modal->isAncestorOf(dueno)) ? modal : nullptr;
     if (!ventana_) {
         ventana_ = new frmAyuda(padre);
+        CentraVentana(ventana_);
         connect(ventana_, &frmAyuda::EnNavegadorCambiado, this, &Ayuda::PonEnNavegador);
         connect(ventana_, &frmAyuda::IncorporadaPedida, this, [this] { ventana_->PonPaginas(PaginasAyuda()); });
         connect(ventana_, &frmAyuda::NavegadorPedido, this, [this](const QUrl &pagina) {
@@ -180,6 +182,11 @@ void Ayuda::PonEnNavegador(bool enNavegador)
 
 bool Ayuda::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // The dialog the help was opened over closes: the help stays on screen on its own.
+    if (evento->type() == QEvent::Hide && ventana_ && objeto == ventana_->parentWidget()) {
+        ventana_->setParent(nullptr, ventana_->windowFlags());
+        ventana_->show();
+    }
     if (evento->type() == QEvent::KeyPress && objeto->isWidgetType()) {
         const auto *tecla = static_cast<QKeyEvent *>(evento);
         if (tecla->key() == Qt::Key_F1 && tecla->modifiers() == Qt::NoModifier) {

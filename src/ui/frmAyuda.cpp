@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -92,6 +93,7 @@ frmAyuda::frmAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
     capa->addLayout(barra);
     capa->addWidget(division, 1);
     resize(860, 600);
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 
     connect(atras, &QPushButton::clicked, visor_, &QTextBrowser::backward);
     connect(adelante, &QPushButton::clicked, visor_, &QTextBrowser::forward);

@@ -119,7 +119,8 @@ QList<PaginasAyuda::Entrada> PaginasAyuda::Busca(const QString &palabras) const
     if (buscadas.isEmpty())
         return halladas;
     for (const Pagina &pagina : Contenido()) {
-        const QString texto = SinAcentos(pagina.texto);
+        // Its title and keywords count too: they name what a page is about in the user's words.
+        const QString texto = SinAcentos(pagina.titulo + u' ' + pagina.claves.join(u' ') + u' ' + pagina.texto);
         if (std::all_of(buscadas.begin(), buscadas.end(), [&](const QString &p) { return texto.contains(p); }))
             halladas << Entrada{pagina.titulo, Url(pagina.archivo)};
     }

@@ -144,6 +144,7 @@ TEST(PaginasAyuda, IndiceYBusquedaSinMayusculasNiAcentos)
     };
     EXPECT_TRUE(busca("NetworkManager simulada").contains("acceso_telefonico.html"));
     EXPECT_TRUE(busca("MODULOS").contains("acerca_de.html")) << "Módulos";
+    EXPECT_TRUE(busca("medir llamada").contains("primeros_pasos.html")) << "a keyword of the page";
     EXPECT_TRUE(busca("zzzz nadie").isEmpty());
     EXPECT_TRUE(busca("  ").isEmpty());
 }
@@ -190,6 +191,27 @@ TEST_F(VentanaAyuda, F1EnCadaVentanaAbreSuTema)
         QTest::keyClick(caja, Qt::Key_F1);
         EXPECT_EQ(Actual(), c.destino) << c.ventana;
     }
+}
+
+TEST_F(VentanaAyuda, SobreUnDialogoModalSeUsaYSigueAbiertaAlCerrarlo)
+{
+    QDialog dialogo;
+    dialogo.setObjectName("frmTramo");
+    auto *caja = new QLineEdit(&dialogo);
+    bool usable = false;
+    QTimer::singleShot(0, [&] {
+        caja->setFocus();
+        QTest::keyClick(caja, Qt::Key_F1);
+        // A modal dialog blocks every other window: the help is the dialog's own meanwhile.
+        usable = Ventana() && Ventana()->parentWidget() == &dialogo && !QApplication::activeModalWidget()->isHidden();
+        dialogo.accept();
+    });
+    dialogo.exec();
+    EXPECT_TRUE(usable);
+    ASSERT_TRUE(Ventana());
+    EXPECT_FALSE(Ventana()->parentWidget());
+    EXPECT_TRUE(Ventana()->isVisible());
+    EXPECT_EQ(Actual(), "qrc:/ayuda/tarifas.html#tramo");
 }
 
 TEST_F(VentanaAyuda, F1EnElEditorDeTarifasSigueALaPaginaVisible)
