@@ -49,7 +49,7 @@ signals:
     void MenuPedido(const QPoint &donde);
     // A double click on the clock.
     void RestaurarPedido();
-    // F1, or a double click on the panels: the bar's help topic.
+    // A double click on the panels: the bar's help topic (F1 is the program's, as in every window).
     void AyudaPedida(int contexto);
     void Movida(const QPoint &posicion);
 
