@@ -123,10 +123,10 @@ OrigenAyuda OrigenDeAyuda(const Configuracion &configuracion)
 
 void CompruebaFicheroAyuda(Contexto &ctx)
 {
-    constexpr int kTextoSinAyuda = 5014;
+    constexpr int kTextoFicheroPerdido = 5014;
     const OrigenAyuda origen = OrigenDeAyuda(ctx.Configuracion);
     if (origen.tipo == OrigenAyuda::Tipo::Falta)
-        Avisa(ctx.Dialogos, TextoRecurso(kTextoSinAyuda, {{"|1", origen.Fichero()}}), Icono::Aviso);
+        Avisa(ctx.Dialogos, TextoRecurso(kTextoFicheroPerdido, {{"|1", origen.Fichero()}}), Icono::Aviso);
 }
 
 } // namespace telvimar
