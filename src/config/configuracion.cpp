@@ -3,6 +3,7 @@
 #include "config/claves.h"
 #include "config/valores.h"
 #include "control/contexto.h"
+#include "desktop/ayuda.h"
 #include "platform/carpetas.h"
 #include "platform/usuario.h"
 #include "util/cadenas.h"
@@ -80,6 +81,7 @@ void LeeGeneral(Contexto &ctx)
     k.Lee("Dir", c.Dir, dir);
     k.Lee("Editor", c.Editor, "xdg-open");
     k.Lee("HelpDir", c.HelpDir, dir);
+    k.Lee("AyudaEnNavegador", c.AyudaEnNavegador, false);
     k.Lee("LogsDir", c.LogsDir, dir + "Logs/");
     k.Lee("GuardarConfiguracionAlSalir", c.GuardarConfiguracionAlSalir, true);
     k.Lee("PuertoCOM", c.PuertoCOM, "2");
@@ -210,9 +212,6 @@ bool CompruebaPrimeraEjecucion(Contexto &ctx)
     return false;
 }
 
-// The check for the help file plugs in here; until help exists start-up goes on silently.
-void CompruebaFicheroAyuda(Contexto &) {}
-
 std::string TextoPosicion(const PosicionTwips &v)
 {
     return " " + std::to_string(v.Left) + ", " + std::to_string(v.Top) + ", " + std::to_string(v.Width) + ", " +
@@ -293,6 +292,7 @@ bool GuardarOpciones(Contexto &ctx)
         k.Escribe("Dir", c.Dir);
         k.Escribe("Editor", c.Editor);
         k.Escribe("HelpDir", c.HelpDir);
+        k.Escribe("AyudaEnNavegador", c.AyudaEnNavegador);
         k.Escribe("LogsDir", c.LogsDir);
         k.Escribe("GuardarConfiguracionAlSalir", c.GuardarConfiguracionAlSalir);
         k.Escribe("PuertoCOM", c.PuertoCOM);

@@ -43,6 +43,7 @@ struct Configuracion {
     std::string Dir;
     std::string Editor;
     std::string HelpDir;
+    bool AyudaEnNavegador = false;         // help pages in the desktop's browser, not the help window
     std::string LogsDir;
     bool GuardarConfiguracionAlSalir = false;
     std::uint8_t PuertoCOM = 0;

@@ -1,5 +1,6 @@
 #include "dialup/monitorras.h"
 
+#include "desktop/ayuda.h"
 #include "dialup/rednetworkmanager.h"
 #include "dialup/redpppd.h"
 #include "dialup/redsimulada.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int kTextoNoInstalado = 5017;
 constexpr int kTextoNoDisponible = 5013;
 constexpr int kTextosEstados = 10000;
-constexpr int kTemaAyudaInstalar = 50005;
+constexpr int kTemaAyudaInstalar = kAyudaInstalarATR;
 // The poll looks at the first connection only; its buffer holds this many.
 constexpr std::size_t kRegistrosSondeo = 9;
 

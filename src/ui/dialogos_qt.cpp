@@ -1,5 +1,6 @@
 #include "ui/dialogos_qt.h"
 
+#include "ui/ayuda.h"
 #include "ui/modales.h"
 #include "ui/textos_qt.h"
 #include "ui/ventanas.h"
@@ -85,6 +86,14 @@ Boton DialogosQt::Muestra(const Mensaje &mensaje)
     for (const auto &[estandar, boton] : botones) {
         pulsables.push_back(caja.addButton(estandar));
         pulsables.back()->setText(Rotulo(boton));
+    }
+    if (mensaje.temaAyuda) {
+        QPushButton *ayuda = caja.addButton(QMessageBox::Help);
+        ayuda->setText(QStringLiteral("Ayuda"));
+        // Help leaves the message on screen, as its other buttons wait.
+        ayuda->disconnect();
+        QObject::connect(ayuda, &QPushButton::clicked, &caja,
+                         [&caja, tema = mensaje.temaAyuda] { MuestraAyuda(tema, &caja); });
     }
     const std::size_t porDefecto = static_cast<std::size_t>(mensaje.botonPorDefecto - 1);
     caja.setDefaultButton(pulsables[porDefecto < pulsables.size() ? porDefecto : 0]);

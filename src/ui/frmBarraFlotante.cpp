@@ -164,10 +164,6 @@ void frmBarraFlotante::mouseDoubleClickEvent(QMouseEvent *evento)
 
 void frmBarraFlotante::keyPressEvent(QKeyEvent *evento)
 {
-    if (evento->key() == Qt::Key_F1 && evento->modifiers() == Qt::NoModifier) {
-        emit AyudaPedida(kContextoAyuda);
-        return;
-    }
     if (evento->key() == Qt::Key_F4 && evento->modifiers() == Qt::AltModifier) {
         hide();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/ayuda.h"
 #include "desktop/barra_flotante.h"
 
 #include <QPoint>
@@ -24,7 +25,7 @@ class frmBarraFlotante final : public QWidget {
     Q_OBJECT
 public:
     // The number of the bar's help topic.
-    static constexpr int kContextoAyuda = 12000;
+    static constexpr int kContextoAyuda = kAyudaBarraFlotante;
 
     // Made with these panels, in this order, at that place of the desktop.
     frmBarraFlotante(const std::vector<PanelBarra> &paneles, PuntoPantalla posicion);
@@ -48,7 +49,7 @@ signals:
     void MenuPedido(const QPoint &donde);
     // A double click on the clock.
     void RestaurarPedido();
-    // F1, or a double click on the panels: the bar's help topic.
+    // A double click on the panels: the bar's help topic (F1 is the program's, as in every window).
     void AyudaPedida(int contexto);
     void Movida(const QPoint &posicion);
 

@@ -40,9 +40,7 @@ using Orden = frmPrincipal::Orden;
 // Commands whose windows are built later: their menu items and buttons are shown but disabled.
 constexpr std::array kOrdenesPendientes{
     Orden::Propiedades, Orden::ArchivoLlamadas, Orden::Imprimir,
-    Orden::Configuracion, Orden::TemasAyuda,  Orden::BuscarAyuda,
-    Orden::PaginaWeb,  Orden::UsoAyuda,    Orden::Consejo,         Orden::AcercaDe,
-    Orden::AyudaContextual,
+    Orden::Configuracion,
 };
 
 // Toolbar positions.
@@ -102,6 +100,7 @@ frmPrincipal::frmPrincipal(std::unique_ptr<AreaNotificacion> area, QWidget *pare
     CreaBarra();
     CreaControles();
     CreaBarraEstado();
+    PonAyudaContextual();
     CreaMenuMiniIcono();
     CreaMenuBarraFlotante();
     area_->AlRaton = [this](RatonIcono raton) { AlRatonIcono(raton); };
@@ -436,6 +435,46 @@ void frmPrincipal::CreaBarraEstado()
     for (int p : {0, 1, 2})
         paneles_[p]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PonSemaforo(0);
+}
+
+// What the toolbar's "Ayuda" shows for the control clicked next.
+void frmPrincipal::PonAyudaContextual()
+{
+    static constexpr std::array<std::pair<const char *, const char *>, 17> kTextos{{
+        {"lblReloj", "El reloj de la llamada: horas, minutos y segundos desde que empezó, con los colores del "
+                     "tramo horario en vigor. Durante una llamada de acceso telefónico, un clic muestra la "
+                     "información de la conexión."},
+        {"cmdInicio", "Inicia o detiene el control de la llamada. En modo Acceso telefónico a redes se llama "
+                      "Conectar y marca la conexión elegida; durante la llamada, Desconectar cuelga."},
+        {"cboConexiones", "La conexión con la que se controlará la próxima llamada: su tarifa y su archivo de "
+                          "llamadas."},
+        {"livConexiones", "Sus conexiones con los totales del periodo de facturación, y las filas Periodo Actual "
+                          "(todas las conexiones), Hoy y Nueva Conexión. El botón derecho da el menú de cada "
+                          "conexión; doble clic en Nueva Conexión abre el asistente."},
+        {"pnlStatus1", "Tiempo que falta para que se facture el siguiente paso."},
+        {"pnlStatus2", "Pasos facturados en la llamada en curso."},
+        {"pnlStatus3", "Importe de la llamada en curso, con impuestos si así se ha elegido."},
+        {"pnlStatus4", "La tarifa de la conexión actual."},
+        {"pnlStatus5", "El semáforo: verde en reposo, ámbar mientras se establece una conexión de acceso "
+                       "telefónico, rojo mientras se controla una llamada."},
+        {"tbrOpciones", "Abre las opciones de Telvimar."},
+        {"tbrSiempreVisible", "Mantiene la ventana por encima de todas las demás."},
+        {"tbrModoATR", "Modo Acceso telefónico a redes: la llamada se controla sola en cuanto una conexión de "
+                       "acceso telefónico empieza a validar la contraseña, la marque quien la marque."},
+        {"tbrModoBBS", "Modo BBS: la portadora del módem (la línea DCD del puerto serie) inicia y termina la "
+                       "llamada."},
+        {"tbrModoManual", "Modo Manual: usted inicia y detiene la llamada con el botón Iniciar."},
+        {"tbrPropiedades", "Las propiedades de la conexión elegida: tarifa, periodo y archivo de llamadas."},
+        {"tbrIconosGrandes", "Muestra las conexiones como iconos grandes."},
+        {"tbrDetalles", "Muestra las conexiones en columnas con sus totales."},
+    }};
+    for (const auto &[nombre, texto] : kTextos) {
+        const QString ayuda = QString::fromUtf8(texto);
+        if (auto *widget = findChild<QWidget *>(QLatin1String(nombre)))
+            widget->setWhatsThis(ayuda);
+        else if (auto *accion = findChild<QAction *>(QLatin1String(nombre)))
+            accion->setWhatsThis(ayuda);
+    }
 }
 
 // ---- Commands ---------------------------------------------------------------------------

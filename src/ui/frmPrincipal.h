@@ -197,7 +197,7 @@ signals:
     void ConexionElegida(const QString &nombre);
     // The notification icon's "Habilitar" or "Deshabilitar": call detection on or off.
     void ControlLlamadasPedido(bool habilitar);
-    // A help topic by its context number (the floating bar's F1).
+    // A help topic by its context number (a double click on the floating bar's panels).
     void AyudaPedida(int contexto);
     // "Abrir Telvimar" brought the window back with its list: the current connection's row
     // is to be chosen again, as a click would.
@@ -213,6 +213,7 @@ private:
     void CreaBarra();
     void CreaControles();
     void CreaBarraEstado();
+    void PonAyudaContextual();
     void CreaMenuMiniIcono();
     void CreaMenuBarraFlotante();
     QAction *NuevoItem(QMenu *menu, const char *nombre, const QString &texto);

@@ -6,6 +6,7 @@
 #include "control/contexto.h"
 #include "metering/tarifas.h"
 #include "metering/telefono.h"
+#include "ui/ayuda.h"
 #include "ui/cajas.h"
 #include "ui/frmTramo.h"
 #include "ui/modales.h"
@@ -136,6 +137,10 @@ frmTarifas::frmTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
     tabTarifas_->addTab(CreaPaginaTarifas(), QStringLiteral("Tarifas"));
     tabTarifas_->addTab(CreaPaginaFestivos(), QStringLiteral("Dias Festivos"));
     connect(tabTarifas_, &QTabWidget::currentChanged, this, &frmTarifas::CambiaPagina);
+    // F1 opens the topic of the page in view, as the Ayuda button does.
+    PonTemaAyuda(this, kAyudaTarifas);
+    connect(tabTarifas_, &QTabWidget::currentChanged, this,
+            [this](int pagina) { PonTemaAyuda(this, pagina == 0 ? kAyudaTarifas : kAyudaFestivos); });
 
     auto *cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/registro.h"
+#include "desktop/ayuda.h"
 #include "metering/tarifas.h"
 
 #include <QDialog>
@@ -42,8 +43,8 @@ public:
     void PonAyuda(MostradorAyuda ayuda);
     // How the program shows its modal windows; without it the band dialog opens plainly.
     void PonModales(Modales *modales) { modales_ = modales; }
-    static constexpr int kAyudaTarifas = 28006;
-    static constexpr int kAyudaFestivos = 28005;
+    static constexpr int kAyudaTarifas = telvimar::kAyudaTarifas;
+    static constexpr int kAyudaFestivos = telvimar::kAyudaFestivos;
 
     // The pop-up menus' commands, on the tree's selected node and the list's current row.
     void NuevaTarifa();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/ayuda.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -36,7 +38,7 @@ public:
 
     // Help on the band dialog; without it the Ayuda button is disabled.
     void PonAyuda(std::function<void(int contexto, QWidget *sobre)> ayuda);
-    static constexpr int kContextoAyuda = 30000;
+    static constexpr int kContextoAyuda = kAyudaTramo;
 
     // The clock colours of the sample, 0x00BBGGRR.
     std::uint32_t ColorFondo() const { return fondo_; }

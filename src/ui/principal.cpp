@@ -4,11 +4,17 @@
 #include "control/aplicacion.h"
 #include "desktop/mini_icono.h"
 #include "platform/sonido.h"
+#include "ui/ayuda.h"
 #include "ui/cursor_espera.h"
 #include "ui/dialogos_qt.h"
+#include "desktop/ayuda.h"
+#include "ui/frmAcercaDe.h"
 #include "ui/frmAsistente.h"
+#include "ui/frmBarraFlotante.h"
+#include "ui/frmInfoSys.h"
 #include "ui/frmSplash.h"
 #include "ui/frmTarifas.h"
+#include "ui/frmTip.h"
 #include "ui/instancia.h"
 #include "ui/ventanas.h"
 #include "ui/ventanasatr.h"
@@ -19,9 +25,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
+#include <QWhatsThis>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,6 +149,7 @@ bool Principal::Arranca()
     if (splash)
         MuestraPresentacion();
     app_ = std::make_unique<Aplicacion>(std::move(registro), *dialogos_, *sonido_, opciones_.modem);
+    Ayuda::DelPrograma().UsaConfiguracion(&app_->Ctx().Configuracion);
     app_->CompruebaATR();
     PreparaVentanas();
     if (!app_->CargaOpciones(Pantalla())) {
@@ -156,7 +166,8 @@ bool Principal::Arranca()
     CargaVentana();
     MuestraVentana();
     splash_.reset();
-    // The tip of the day plugs in here (MostraTip) once the program has its tips window.
+    if (app_->Ctx().Configuracion.MostraTip)
+        MuestraTip();
     return true;
 }
 
@@ -263,6 +274,8 @@ void Principal::ConectaVentana()
         if (const std::string &actual = app_->Ctx().ConexionActual.Nombre; !actual.empty())
             app_->EligeConexion(actual);
     });
+    connect(ventana, &frmPrincipal::AyudaPedida, this,
+            [](int contexto) { MostrarAyuda(QApplication::activeWindow(), kAyudaEmergente, contexto); });
     connect(ventana, &frmPrincipal::ControlLlamadasPedido, this,
             [this](bool habilitar) { app_->Control()->HabilitarControlLlamadas(habilitar); });
     connect(instancia_.get(), &InstanciaUnica::ActivacionPedida, ventana, &frmPrincipal::Abre);
@@ -314,14 +327,63 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
         ControlLlamadas *control = app_->Control();
         const InterruptorControl interruptor{[control] { return control->HabilitarControlLlamadas(); },
                                              [control](bool habilitar) { control->HabilitarControlLlamadas(habilitar); }};
-        AbreEditorTarifas(app_->Ctx(), comunes_, ventana_.get(), interruptor, {}, &modales_);
+        AbreEditorTarifas(app_->Ctx(), comunes_, ventana_.get(), interruptor, MuestraAyuda, &modales_);
         break;
     }
+    case frmPrincipal::Orden::TemasAyuda:
+        MostrarAyuda(ventana_.get(), kAyudaBuscador);
+        break;
+    case frmPrincipal::Orden::BuscarAyuda:
+        MostrarAyuda(ventana_.get(), kAyudaBuscar);
+        break;
+    case frmPrincipal::Orden::UsoAyuda:
+        MostrarAyuda(ventana_.get(), kAyudaUso);
+        break;
+    case frmPrincipal::Orden::AyudaContextual:
+        QWhatsThis::enterWhatsThisMode();
+        break;
+    case frmPrincipal::Orden::PaginaWeb:
+        QDesktopServices::openUrl(QUrl(QString::fromUtf8(kPaginaWeb.data(), kPaginaWeb.size())));
+        break;
+    case frmPrincipal::Orden::Consejo:
+        MuestraTip();
+        break;
+    case frmPrincipal::Orden::AcercaDe:
+        AbreAcercaDe();
+        break;
     default:
         // The other commands' windows are not part of the program yet; the window keeps
         // their items disabled.
         break;
     }
+}
+
+// Only over the main window in its normal state: not minimised, nor hidden behind the icon.
+void Principal::MuestraTip()
+{
+    if (!ventana_->isVisible() || ventana_->isMinimized())
+        return;
+    Configuracion &c = app_->Ctx().Configuracion;
+    c.MostraTip = MuestraConsejo(c.MostraTip, ventana_.get(), &modales_);
+}
+
+// Over the main window when it is on screen; from the icon or the floating bar, on the screen.
+void Principal::AbreAcercaDe()
+{
+    QWidget *dueno = ventana_->isVisible() && !ventana_->isMinimized() ? ventana_.get() : nullptr;
+    frmAcercaDe acerca([this](QWidget *sobre) { AbreInfoSistema(sobre); }, dueno);
+    modales_.Ejecuta(acerca, dueno);
+}
+
+void Principal::AbreInfoSistema(QWidget *sobre)
+{
+    std::unique_ptr<frmInfoSys> info;
+    {
+        const CursorEspera espera;
+        const Contexto &ctx = app_->Ctx();
+        info = std::make_unique<frmInfoSys>(ctx.Regional, ctx.Reloj, *dialogos_, comunes_, sobre);
+    }
+    modales_.Ejecuta(*info, sobre);
 }
 
 bool Principal::eventFilter(QObject *objeto, QEvent *evento)
@@ -352,7 +414,7 @@ bool Principal::Form_QueryUnload()
     Configuracion &c = app_->Ctx().Configuracion;
     c.PosicionVentana = PosicionNormal(*ventana_, c.PosicionVentana);
     c.ListView = static_cast<std::int16_t>(ventana_->Vista());
-    // The help viewer closes here once the program has one.
+    MostrarAyuda(ventana_.get(), kAyudaCerrar);
     FinPrograma();
     // A window hidden behind the icon is not the last one Qt sees closing.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);

@@ -68,6 +68,9 @@ private:
     void ConectaVentana();
     void AplicaAjuste(frmPrincipal::Ajuste ajuste, int valor);
     void AtiendeOrden(frmPrincipal::Orden orden);
+    void MuestraTip();
+    void AbreAcercaDe();
+    void AbreInfoSistema(QWidget *sobre);
     void Avisa(const std::string &texto, Icono icono);
     bool Form_QueryUnload();
     void FinPrograma();

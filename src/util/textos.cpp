@@ -1,6 +1,7 @@
 #include "util/textos.h"
 
 #include "util/cadenas.h"
+#include "util/titulo.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +10,6 @@
 namespace telvimar {
 
 namespace {
-
-// Where two tips send the user; the program's own site and support mailbox.
-#define TELVIMAR_WEB "https://telvimar.example/"
-#define TELVIMAR_CORREO "soporte@telvimar.example"
 
 struct TextoNumerado {
     std::uint16_t numero;
@@ -224,8 +221,6 @@ constexpr TextoNumerado kTextos[] = {
     {19999, "Estado desconocido"},
 };
 
-#undef TELVIMAR_WEB
-#undef TELVIMAR_CORREO
 
 constexpr bool Ordenada()
 {

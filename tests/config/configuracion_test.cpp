@@ -128,6 +128,7 @@ TEST_F(Configuraciones, TodoElRegistroDeOpcionesVuelveIgualTrasGuardarYCargar)
     c.Dir = "/home/ana/telvimar/";
     c.Editor = "gedit";
     c.HelpDir = "/usr/share/telvimar/ayuda/";
+    c.AyudaEnNavegador = true;
     c.LogsDir = "/home/ana/llamadas/";
     c.GuardarConfiguracionAlSalir = false;
     c.PuertoCOM = 3;
@@ -197,6 +198,19 @@ TEST_F(Configuraciones, TodoElRegistroDeOpcionesVuelveIgualTrasGuardarYCargar)
     // Read back as stored, then the first run is over once the settings are loaded.
     c.PrimeraVez = false;
     EXPECT_EQ(Carga(), c);
+}
+
+TEST_F(Configuraciones, UnaCarpetaDeAyudaSinPaginasSeAvisaYElArranqueSigue)
+{
+    p.Escribe("General", "HelpDir", "/no/existe/ayuda/");
+    DialogosGuionados dialogos;
+    Contexto otro(p.registro(), p.reloj, dialogos);
+    EXPECT_TRUE(CargarOpciones(otro, kPantalla));
+    std::vector<std::string> textos;
+    for (const Mensaje &m : dialogos.Mostrados())
+        textos.push_back(m.texto);
+    EXPECT_THAT(textos, ElementsAre("No se encuentra fichero de Ayuda\n/no/existe/ayuda/indice.html\n"
+                                    "La Ayuda no estará disponible."));
 }
 
 TEST_F(Configuraciones, LosValoresCompuestosSeEscribenConSuFormaDeSiempre)

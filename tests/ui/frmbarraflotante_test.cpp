@@ -1,3 +1,5 @@
+#include "ui/ayuda.h"
+#include "ui/frmAyuda.h"
 #include "ui/escritorio.h"
 #include "ui/etiquetareloj.h"
 #include "ui/imagenes.h"
@@ -228,8 +230,13 @@ TEST_F(BarraFlotante, DobleClicYAyuda)
     ventana.PonBarraFlotante(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Barra()));
     DobleClic(PanelDeBarra("Coste"));
+    EXPECT_EQ(ayudas, (std::vector<int>{12000}));
+    // F1 is the program's, as in every window: it opens the bar's topic.
+    Ayuda::DelPrograma();
     QTest::keyClick(Barra(), Qt::Key_F1);
-    EXPECT_EQ(ayudas, (std::vector<int>{12000, 12000}));
+    ASSERT_TRUE(Ayuda::DelPrograma().Ventana());
+    EXPECT_EQ(Ayuda::DelPrograma().Ventana()->Actual().toString(), "qrc:/ayuda/escritorio.html#barra-flotante");
+    delete Ayuda::DelPrograma().Ventana();
     ASSERT_NE(Barra(), nullptr);
 
     DobleClic(Barra()->Reloj());

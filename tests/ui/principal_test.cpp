@@ -16,10 +16,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -424,6 +426,73 @@ TEST_F(Programa, TarifasAbreElEditorComoModalConLaDeteccionApagada)
     EXPECT_EQ(ctx.ModalesAbiertos, 0);
 }
 
+TEST_F(Programa, ElConsejoDelDiaSaleAlArrancarSoloSiSeEligeYConLaVentanaNormal)
+{
+    bool visto = false;
+    CuandoAparezca("telvimar::frmTip", [&](QDialog &tip) {
+        visto = true;
+        EXPECT_EQ(tip.parentWidget(), programa->Ventana());
+        tip.findChild<QCheckBox *>("chkVerCadaVez")->click();
+        tip.findChild<QPushButton *>("cmdAceptar")->click();
+    });
+    ASSERT_TRUE(Arranca("[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Inicio]\n\"MostraTip\"=\"-1\"\n"));
+    EXPECT_TRUE(visto);
+    EXPECT_FALSE(programa->App()->Ctx().Configuracion.MostraTip) << "the box was cleared";
+    EXPECT_TRUE(programa->Ventana()->close());
+    EXPECT_EQ(Lee("Inicio", "MostraTip"), "0");
+    programa.reset();
+
+    // Minimised, no tip; the menu item shows it once the window is normal again.
+    visto = false;
+    CuandoAparezca("telvimar::frmTip", [&](QDialog &tip) {
+        visto = true;
+        tip.reject();
+    });
+    frmPrincipal *ventana = Arranca("[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Inicio]\n"
+                                    "\"MostraTip\"=\"-1\"\n\"WinEstadoInicial\"=\"1\"\n");
+    ASSERT_TRUE(ventana);
+    EXPECT_TRUE(ventana->isMinimized());
+    Item(ventana, "mnuAyudaTip")->trigger();
+    EXPECT_FALSE(visto);
+    ventana->showNormal();
+    QTest::qWait(50);
+    Item(ventana, "mnuAyudaTip")->trigger();
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(programa->App()->Ctx().Configuracion.MostraTip) << "closed without Aceptar";
+}
+
+TEST_F(Programa, ElMenuAyudaAbreLaAyudaElConsejoYAcercaDeYAlCerrarSeVaLaAyuda)
+{
+    frmPrincipal *ventana = Arranca();
+    ASSERT_TRUE(ventana);
+    for (const char *item : {"mnuAyudaContenido", "mnuAyudaBuscarAyudaSobre", "mnuAyudaUso", "mnuAyudaTip",
+                             "mnuAyudaAcerca", "mnuAyudaPaginaWeb", "tbrAyuda"})
+        EXPECT_TRUE(Item(ventana, item)->isEnabled()) << item;
+    Item(ventana, "mnuAyudaUso")->trigger();
+    QPointer<QWidget> ayuda;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmAyuda" && w->isVisible())
+            ayuda = w;
+    ASSERT_TRUE(ayuda);
+
+    bool infoSistema = false;
+    CuandoAparezca("telvimar::frmAcercaDe", [&](QDialog &acerca) {
+        CuandoAparezca("telvimar::frmInfoSys", [&](QDialog &info) {
+            infoSistema = true;
+            EXPECT_EQ(info.parentWidget(), &acerca);
+            info.accept();
+        });
+        QTest::mouseClick(acerca.findChild<QLabel *>("imgTelvimar"), Qt::LeftButton);
+        acerca.accept();
+    });
+    Item(ventana, "mnuAyudaAcerca")->trigger();
+    EXPECT_TRUE(infoSistema);
+
+    EXPECT_TRUE(ventana->close());
+    QTest::qWait(0);
+    EXPECT_TRUE(!ayuda || !ayuda->isVisible()) << "the help closes with the program";
+}
+
 TEST_F(Programa, SinConexionesPropiasArrancaConElAsistenteYCancelarloTermina)
 {
     prueba::PreparaRegistro(Archivo(), "REGEDIT4\n");
@@ -449,8 +518,15 @@ TEST_F(Programa, LaPrimeraEjecucionMuestraLaConexionCreadaConLaBarraYLosDetalles
         ASSERT_TRUE(CrearConexion(programa->App()->Ctx(), "Casa", TipoVoz));
         asistente.accept();
     });
+    // A newcomer gets the tip of the day too.
+    bool consejo = false;
+    CuandoAparezca("telvimar::frmTip", [&](QDialog &tip) {
+        consejo = true;
+        tip.accept();
+    });
     programa = Nuevo();
     ASSERT_TRUE(programa->Main());
+    EXPECT_TRUE(consejo);
     frmPrincipal *ventana = programa->Ventana();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana));
     EXPECT_EQ(ventana->windowState(), Qt::WindowNoState);
