@@ -2,11 +2,15 @@
 
 #include "config/configuracion.h"
 #include "control/aplicacion.h"
+#include "control/informacion.h"
+#include "records/conexiones.h"
 #include "desktop/mini_icono.h"
 #include "platform/sonido.h"
 #include "ui/cursor_espera.h"
 #include "ui/dialogos_qt.h"
 #include "ui/frmAsistente.h"
+#include "ui/frmLog.h"
+#include "ui/frmPPreliminar.h"
 #include "ui/frmSplash.h"
 #include "ui/frmTarifas.h"
 #include "ui/instancia.h"
@@ -313,11 +317,43 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
         AbreEditorTarifas(app_->Ctx(), comunes_, ventana_.get(), interruptor, {}, &modales_);
         break;
     }
+    case frmPrincipal::Orden::ArchivoLlamadas:
+        AbreArchivoLlamadas();
+        break;
+    case frmPrincipal::Orden::Imprimir: {
+        const std::string ruta =
+            ElegirArchivo(comunes_, ventana_.get(), RegistroDeFilaPulsada().FicheroLog);
+        if (!ruta.empty())
+            AbrePresentacionPreliminar(app_->Ctx(), comunes_, ruta, ventana_.get(), &modales_);
+        break;
+    }
     default:
         // The other commands' windows are not part of the program yet; the window keeps
         // their items disabled.
         break;
     }
+}
+
+Conexion &Principal::RegistroDeFilaPulsada()
+{
+    Contexto &ctx = app_->Ctx();
+    return ventana_->ClaveItemPulsado() == frmPrincipal::kClavePeriodo ? ctx.ConexionPeriodo : ctx.ConexionActual;
+}
+
+// The viewer works on a copy of the record; the copy, with the totals of the file as saved,
+// replaces the record only when the file was changed.
+void Principal::AbreArchivoLlamadas()
+{
+    Contexto &ctx = app_->Ctx();
+    Conexion &registro = RegistroDeFilaPulsada();
+    ctx.ConexionEdicion = registro;
+    const auto totales = AbreVisorLlamadas(ctx, comunes_, ctx.ConexionEdicion.FicheroLog, ventana_.get(), &modales_);
+    if (!totales)
+        return;
+    TomaTotales(*totales, ctx.ConexionEdicion);
+    registro = ctx.ConexionEdicion;
+    GuardarConexion(ctx, registro);
+    ventana_->ActualizaItem(registro.TipoConexion, CeldasDe(ctx, registro));
 }
 
 bool Principal::eventFilter(QObject *objeto, QEvent *evento)

@@ -16,6 +16,7 @@
 namespace telvimar {
 
 class Aplicacion;
+struct Conexion;
 class AreaNotificacion;
 class frmSplash;
 class InstanciaUnica;
@@ -67,6 +68,9 @@ private:
     void ConectaVentana();
     void AplicaAjuste(frmPrincipal::Ajuste ajuste, int valor);
     void AtiendeOrden(frmPrincipal::Orden orden);
+    // The record of the row last clicked: the period's for "Periodo Actual", else ConexionActual.
+    Conexion &RegistroDeFilaPulsada();
+    void AbreArchivoLlamadas();
     void Avisa(const std::string &texto, Icono icono);
     bool Form_QueryUnload();
     void FinPrograma();
