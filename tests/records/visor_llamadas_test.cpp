@@ -118,7 +118,7 @@ TEST(LineasVisor, MasDe32767LlamadasYPasosNoDesbordan)
     EXPECT_EQ(todas.llamadas, 40000);
     EXPECT_EQ(todas.pasos, 360000);
     EXPECT_EQ(todas.segundos, 2400000);
-    EXPECT_THAT(TextosPaneles(todas, kEs), ElementsAre("   40.000", "  666:40:00", "    360.000", "32.400,00 €"));
+    EXPECT_THAT(TextosPaneles(todas, kEs), ElementsAre("   40.000", "  666:40:00", "    360.000", "32.400,00\u00a0€"));
 
     Conexion conexion;
     TomaTotales(todas, conexion);

@@ -96,9 +96,9 @@ TEST_F(Visor, LosPanelesSumanLasLlamadasSeleccionadas)
 {
     Selecciona({1, 9, 10});
     // The line whose duration does not convert counts, its steps and amount too, but no time.
-    EXPECT_THAT(Paneles(), ElementsAre("        2", "   00:01:05", "     40.003", "3.600,27 €"));
+    EXPECT_THAT(Paneles(), ElementsAre("        2", "   00:01:05", "     40.003", "3.600,27\u00a0€"));
     Selecciona({9, 10, 11});
-    EXPECT_THAT(Paneles(), ElementsAre("        3", "   01:01:05", "     40.013", "3.601,17 €"));
+    EXPECT_THAT(Paneles(), ElementsAre("        3", "   01:01:05", "     40.013", "3.601,17\u00a0€"));
     Selecciona({0, 4, 8});
     EXPECT_THAT(Paneles(), ElementsAre("", "", "", ""));
 }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 
 namespace telvimar::cli {
@@ -125,7 +126,10 @@ int OrdenImprimir(Argumentos argumentos)
                          : "no se puede leer " + o.archivo + ": " + lectura.message());
 
     const Regional regional = Regional::DelEntorno();
-    const MarcoPagina marco{QString::fromStdString(o.archivo), QString::fromStdString(NombreUsuarioSistema()),
+    // The title names the file wherever the printout goes.
+    std::error_code sinRuta;
+    const std::filesystem::path absoluta = std::filesystem::absolute(o.archivo, sinRuta);
+    const MarcoPagina marco{QString::fromStdString(sinRuta ? o.archivo : absoluta.string()), QString::fromStdString(NombreUsuarioSistema()),
                             QString::fromStdString(FechaCorta(RelojSistema().Hoy(), regional))};
     const ComposicionPaginas composicion(lineas, marco, formato);
     QString fallo;
