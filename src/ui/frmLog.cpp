@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -53,7 +54,6 @@ frmLog::frmLog(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
     setObjectName(QStringLiteral("frmLog"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    resize(kTamano);
 
     lstLog_->setObjectName(QStringLiteral("lstLog"));
     lstLog_->setModel(modelo_);
@@ -94,6 +94,16 @@ frmLog::frmLog(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
 }
 
 frmLog::~frmLog() = default;
+
+QSize frmLog::sizeHint() const
+{
+    const QFontMetrics medidas(lstLog_->font());
+    constexpr int kLineasVisibles = 24;
+    const int ancho = medidas.horizontalAdvance(QString(kAnchoLinea, QChar('0'))) +
+                      lstLog_->verticalScrollBar()->sizeHint().width() + 2 * lstLog_->frameWidth() + 8;
+    const int alto = medidas.lineSpacing() * kLineasVisibles + paneles_[0]->sizeHint().height() + 16;
+    return QSize(ancho, alto).expandedTo(kTamano);
+}
 
 void frmLog::PonArchivoLog(const std::string &ruta)
 {

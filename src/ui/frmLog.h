@@ -47,6 +47,8 @@ public:
     const ModeloLineasVisor &Modelo() const { return *modelo_; }
     QString TextoPanel(Panel panel) const;
     QPushButton *BotonImprimir() const { return cmdPrint_; }
+    // Wide enough for a whole call line, and at least as large as the window was designed.
+    QSize sizeHint() const override;
 
     // Delete on the list (`borrar`) or F5: removes the selected call lines, recomputes the
     // totals and, unless Delete removed nothing, writes them into the header.

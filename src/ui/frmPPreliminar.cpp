@@ -15,8 +15,6 @@ frmPPreliminar::frmPPreliminar(Contexto &ctx, DialogosComunes &comunes, QWidget 
     setWindowTitle(QStringLiteral("Presentación Preliminar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
-    // 3825 by 6135 twips is a narrow window; a page at the starting zoom wants more room.
-    resize(560, 640);
     auto *columna = new QVBoxLayout(this);
     columna->addWidget(PrintPreview1_);
 }

@@ -20,6 +20,8 @@ public:
     // ArchivoImprimir: composes the file and shows its first page.
     void PonArchivoImprimir(const std::string &ruta);
     PrintPreview *Vista() const { return PrintPreview1_; }
+    // 3825 by 6135 twips would show little of a page; room for a page at the starting zoom.
+    QSize sizeHint() const override { return {560, 720}; }
 
 private:
     PrintPreview *PrintPreview1_;

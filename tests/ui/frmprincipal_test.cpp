@@ -764,8 +764,8 @@ TEST_F(VentanaPrincipal, OrdenarPorColumnaAlternaEntreColumnas)
     EXPECT_EQ(TextosFilas(), ascendente);
     PulsaColumna(VistaConexiones::Gasto);  // flips the shared direction
     PulsaColumna(VistaConexiones::Tarifa);
-    // Ascending by tariff: the empty ones first, in their previous order.
-    EXPECT_EQ(TextosFilas(), QStringList({"Hoy", "Nueva Conexión", "Oficina", "Periodo Actual", "Casa",
+    // Ascending by tariff: the empty ones first, in their previous order (by amount).
+    EXPECT_EQ(TextosFilas(), QStringList({"Nueva Conexión", "Oficina", "Hoy", "Periodo Actual", "Casa",
                                           "Tablón", "Uno", "Dos"}));
 
     // Rows keep who they are when they move.
