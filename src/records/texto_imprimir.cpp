@@ -39,7 +39,8 @@ bool LeerTextoImprimir(const std::filesystem::path &ruta, std::vector<std::strin
     if (error)
         return false;
     if (!std::filesystem::is_regular_file(estado)) {
-        error = std::make_error_code(std::errc::invalid_argument);
+        error = std::make_error_code(std::filesystem::is_directory(estado) ? std::errc::is_a_directory
+                                                                           : std::errc::invalid_argument);
         return false;
     }
     std::ifstream archivo(ruta, std::ios::binary);

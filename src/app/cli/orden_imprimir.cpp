@@ -121,9 +121,10 @@ int OrdenImprimir(Argumentos argumentos)
     std::vector<std::string> lineas;
     std::error_code lectura;
     if (!LeerTextoImprimir(o.archivo, lineas, lectura))
-        return Falla(lectura == std::errc::no_such_file_or_directory
-                         ? "Archivo no encontrado: " + o.archivo
-                         : "no se puede leer " + o.archivo + ": " + lectura.message());
+        return Falla(lectura == std::errc::no_such_file_or_directory ? "Archivo no encontrado: " + o.archivo
+                     : lectura == std::errc::is_a_directory          ? o.archivo + " es una carpeta"
+                                                                      : "no se puede leer " + o.archivo + ": " +
+                                                                            lectura.message());
 
     const Regional regional = Regional::DelEntorno();
     // The title names the file wherever the printout goes.
