@@ -3,9 +3,10 @@
 #include "config/configuracion.h"
 #include "control/aplicacion.h"
 #include "control/informacion.h"
-#include "records/conexiones.h"
 #include "desktop/mini_icono.h"
 #include "platform/sonido.h"
+#include "records/conexiones.h"
+#include "records/visor_llamadas.h"
 #include "ui/cursor_espera.h"
 #include "ui/dialogos_qt.h"
 #include "ui/frmAsistente.h"
@@ -321,8 +322,7 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
         AbreArchivoLlamadas();
         break;
     case frmPrincipal::Orden::Imprimir: {
-        const std::string ruta =
-            ElegirArchivo(comunes_, ventana_.get(), RegistroDeFilaPulsada().FicheroLog);
+        const std::string ruta = ElegirArchivo(comunes_, ventana_.get(), RegistroDeFilaPulsada().FicheroLog);
         if (!ruta.empty())
             AbrePresentacionPreliminar(app_->Ctx(), comunes_, ruta, ventana_.get(), &modales_);
         break;
