@@ -4,12 +4,17 @@
 #include "apoyo/contexto_prueba.h"
 #include "records/archivo_lineas.h"
 #include "records/archivo_llamadas.h"
+#include "ui/PrintPreview.h"
 #include "ui/dialogos_comunes_guion.h"
+#include "ui/frmPPreliminar.h"
 #include "ui/modelolineasvisor.h"
 #include "util/cadenas.h"
 #include "util/textos.h"
 
+#include <QApplication>
 #include <QListView>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -213,6 +218,30 @@ TEST_F(Visor, SinCambiosSeCierraSinPreguntar)
     visor.reject();
     EXPECT_FALSE(visor.isVisible());
     EXPECT_TRUE(p.dialogos.Mostrados().empty());
+}
+
+TEST_F(Visor, ImprimirTrasNoMuestraElArchivoComoEstaGuardado)
+{
+    const std::string antes = LeeBytes(ruta);
+    Selecciona({9});
+    QTest::keyRelease(&Lista(), Qt::Key_Delete);
+    p.dialogos.Responde(Boton::No);
+    int paginas = -1;
+    // Once the preview is up (composing runs pending events before it shows).
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        if (auto *vista = qobject_cast<frmPPreliminar *>(QApplication::activeModalWidget())) {
+            espera.stop();
+            paginas = vista->Vista()->Paginas();
+            vista->reject();
+        }
+    });
+    espera.start(20);
+    QTest::mouseClick(visor.BotonImprimir(), Qt::LeftButton);
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(p.dialogos.Mostrados().size(), 1u);
+    EXPECT_EQ(LeeBytes(ruta), antes);
+    EXPECT_TRUE(visor.fModificado()) << "still to be asked when closing";
 }
 
 TEST(VisorArchivo, UnArchivoQueNoExisteLoDiceYDejaLaListaVacia)
