@@ -415,6 +415,19 @@ void CerrarArchivosLlamadas(Contexto &ctx)
     ctx.LineaConexion = 0;
 }
 
+void PonTotalesCabecera(std::vector<std::string> &lineas, std::int64_t pasos, std::int64_t llamadas,
+                        std::int32_t segundos, double importe, const Regional &regional,
+                        std::string_view mascaraDecimales)
+{
+    if (lineas.size() < static_cast<std::size_t>(kUltimaLineaCampos))
+        return;
+    PonColumnas(lineas[2], kColPasos, CampoNumero(pasos, "###,###,##0", kAnchoPasos, regional));
+    PonColumnas(lineas[3], kColLlamadas, CampoNumero(llamadas, "#,###,##0", kAnchoLlamadas, regional));
+    PonColumnas(lineas[4], kColTiempo, FormatoDuracionAlineada(segundos));
+    PonColumnas(lineas[5], kColImporte,
+                CampoNumero(importe, "####,##0" + std::string(mascaraDecimales), kAnchoImporte, regional));
+}
+
 bool CargarArchivoEnLista(Dialogos &dialogos, const std::string &ruta, std::vector<std::string> &lista)
 {
     std::error_code error;

@@ -2,6 +2,7 @@
 
 #include "platform/reloj.h"
 #include "records/archivo_lineas.h"
+#include "util/regional.h"
 
 #include <cstdint>
 #include <memory>
@@ -80,6 +81,13 @@ void EscribirLlamada(Contexto &ctx, bool actualizaCabeceras);
 void CerrarArchivosLlamadas(Contexto &ctx);
 
 // ---- The viewer and the editor --------------------------------------------------------------
+
+// Puts totals into the header fields of lines 3 to 6 of `lineas` (a whole file's texts), as
+// ActualizaCabecera lays them out; the period's dates stay as they are. Values wider than
+// their columns are written as ActualizaCabecera writes them.
+void PonTotalesCabecera(std::vector<std::string> &lineas, std::int64_t pasos, std::int64_t llamadas,
+                        std::int32_t segundos, double importe, const Regional &regional,
+                        std::string_view mascaraDecimales);
 
 // Every line of the file as text for the viewer. When it cannot be read: "Archivo no
 // encontrado" and the path, or the system's description of the error; false.

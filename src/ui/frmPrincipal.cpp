@@ -11,6 +11,7 @@
 #include "ui/textos_qt.h"
 #include "ui/ventanas.h"
 #include "ui/vistaconexiones.h"
+#include "util/orden_lista.h"
 #include "util/textos.h"
 #include "util/titulo.h"
 
@@ -39,8 +40,7 @@ using Orden = frmPrincipal::Orden;
 
 // Commands whose windows are built later: their menu items and buttons are shown but disabled.
 constexpr std::array kOrdenesPendientes{
-    Orden::Propiedades, Orden::ArchivoLlamadas, Orden::Imprimir,
-    Orden::Configuracion,
+    Orden::Propiedades, Orden::Configuracion,
 };
 
 // Toolbar positions.
@@ -638,10 +638,17 @@ void frmPrincipal::AlPulsarColumna(int columna)
         // Text columns start descending.
         livConexiones_->OrdenaPorTexto(columna, ordenAscendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
         break;
-    default:
-        // Money, counts, durations and dates are ordered by their value, which the list
-        // cannot read from its texts on its own.
+    default: {
+        // Money, counts, durations and dates are ordered by their value, first ascending.
+        const ClaseColumna clase = columna == VistaConexiones::Tiempo  ? ClaseColumna::Duracion
+                                   : columna == VistaConexiones::Ultima ? ClaseColumna::Fecha
+                                                                        : ClaseColumna::Numero;
+        livConexiones_->OrdenaPorValor(columna, ordenAscendente_ ? Qt::AscendingOrder : Qt::DescendingOrder,
+                                       [this, clase](const QString &texto) {
+                                           return ValorParaOrden(texto.toStdString(), clase, regional_);
+                                       });
         break;
+    }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "config/configuracion.h"
 #include "control/superficie_principal.h"
 #include "desktop/mini_icono.h"
+#include "util/regional.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -273,6 +274,8 @@ private:
     bool controlHabilitado_ = true;
     // Shared by every column of the list: each click on a header flips it.
     bool ordenAscendente_ = false;
+    // How the list's numbers and dates are read when sorting by them.
+    Regional regional_ = Regional::DelEntorno();
     QString tituloMinimizado_;
     int semaforo_ = 0;
 

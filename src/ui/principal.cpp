@@ -2,9 +2,12 @@
 
 #include "config/configuracion.h"
 #include "control/aplicacion.h"
+#include "control/informacion.h"
 #include "desktop/mini_icono.h"
 #include "platform/sonido.h"
 #include "ui/ayuda.h"
+#include "records/conexiones.h"
+#include "records/visor_llamadas.h"
 #include "ui/cursor_espera.h"
 #include "ui/dialogos_qt.h"
 #include "desktop/ayuda.h"
@@ -12,6 +15,8 @@
 #include "ui/frmAsistente.h"
 #include "ui/frmBarraFlotante.h"
 #include "ui/frmInfoSys.h"
+#include "ui/frmLog.h"
+#include "ui/frmPPreliminar.h"
 #include "ui/frmSplash.h"
 #include "ui/frmTarifas.h"
 #include "ui/frmTip.h"
@@ -351,6 +356,15 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
     case frmPrincipal::Orden::AcercaDe:
         AbreAcercaDe();
         break;
+    case frmPrincipal::Orden::ArchivoLlamadas:
+        AbreArchivoLlamadas();
+        break;
+    case frmPrincipal::Orden::Imprimir: {
+        const std::string ruta = ElegirArchivo(comunes_, ventana_.get(), RegistroDeFilaPulsada().FicheroLog);
+        if (!ruta.empty())
+            AbrePresentacionPreliminar(app_->Ctx(), comunes_, ruta, ventana_.get(), &modales_);
+        break;
+    }
     default:
         // The other commands' windows are not part of the program yet; the window keeps
         // their items disabled.
@@ -384,6 +398,26 @@ void Principal::AbreInfoSistema(QWidget *sobre)
         info = std::make_unique<frmInfoSys>(ctx.Regional, ctx.Reloj, *dialogos_, comunes_, sobre);
     }
     modales_.Ejecuta(*info, sobre);
+Conexion &Principal::RegistroDeFilaPulsada()
+{
+    Contexto &ctx = app_->Ctx();
+    return ventana_->ClaveItemPulsado() == frmPrincipal::kClavePeriodo ? ctx.ConexionPeriodo : ctx.ConexionActual;
+}
+
+// The viewer works on a copy of the record; the copy, with the totals of the file as saved,
+// replaces the record only when the file was changed.
+void Principal::AbreArchivoLlamadas()
+{
+    Contexto &ctx = app_->Ctx();
+    Conexion &registro = RegistroDeFilaPulsada();
+    ctx.ConexionEdicion = registro;
+    const auto totales = AbreVisorLlamadas(ctx, comunes_, ctx.ConexionEdicion.FicheroLog, ventana_.get(), &modales_);
+    if (!totales)
+        return;
+    TomaTotales(*totales, ctx.ConexionEdicion);
+    registro = ctx.ConexionEdicion;
+    GuardarConexion(ctx, registro);
+    ventana_->ActualizaItem(registro.TipoConexion, CeldasDe(ctx, registro));
 }
 
 bool Principal::eventFilter(QObject *objeto, QEvent *evento)

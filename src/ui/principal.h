@@ -16,6 +16,7 @@
 namespace telvimar {
 
 class Aplicacion;
+struct Conexion;
 class AreaNotificacion;
 class frmSplash;
 class InstanciaUnica;
@@ -71,6 +72,9 @@ private:
     void MuestraTip();
     void AbreAcercaDe();
     void AbreInfoSistema(QWidget *sobre);
+    // The record of the row last clicked: the period's for "Periodo Actual", else ConexionActual.
+    Conexion &RegistroDeFilaPulsada();
+    void AbreArchivoLlamadas();
     void Avisa(const std::string &texto, Icono icono);
     bool Form_QueryUnload();
     void FinPrograma();

@@ -34,12 +34,15 @@ constexpr std::array<ColumnaLista, VistaConexiones::NumeroColumnas> kColumnas{{
     {"Archivo log", 0, Qt::AlignLeft, ""},
 }};
 
-// Cells sort by their text as the user's language orders words, capitals or not.
+// Cells sort by their text as the user's language orders words, capitals or not; or by the
+// value their text stands for, while the list is sorted by value.
 class CeldaLista : public QStandardItem {
 public:
     using QStandardItem::QStandardItem;
     bool operator<(const QStandardItem &otra) const override
     {
+        if (model() && model()->sortRole() == VistaConexiones::RolValorOrden)
+            return data(VistaConexiones::RolValorOrden).toDouble() < otra.data(VistaConexiones::RolValorOrden).toDouble();
         return QString::localeAwareCompare(text(), otra.text()) < 0;
     }
 };
@@ -299,6 +302,17 @@ void VistaConexiones::OrdenaPorTexto(int columna, Qt::SortOrder orden)
     modelo_->sort(columna, orden);
     detalles_->header()->setSortIndicator(columna, orden);
     detalles_->header()->setSortIndicatorShown(true);
+}
+
+void VistaConexiones::OrdenaPorValor(int columna, Qt::SortOrder orden,
+                                     const std::function<double(const QString &)> &valor)
+{
+    for (int fila = 0; fila < modelo_->rowCount(); ++fila)
+        if (QStandardItem *celda = modelo_->item(fila, columna))
+            celda->setData(valor(celda->text()), RolValorOrden);
+    modelo_->setSortRole(RolValorOrden);
+    OrdenaPorTexto(columna, orden);
+    modelo_->setSortRole(Qt::DisplayRole);
 }
 
 QString VistaConexiones::Clave(const QModelIndex &fila)

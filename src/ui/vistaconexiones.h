@@ -3,6 +3,8 @@
 #include <QPersistentModelIndex>
 #include <QStackedWidget>
 
+#include <functional>
+
 class QListView;
 class QStandardItemModel;
 class QTreeView;
@@ -18,7 +20,7 @@ class VistaConexiones : public QStackedWidget {
 public:
     enum Columna { Conexion, Gasto, Tiempo, Llamadas, Ultima, Tarifa, ArchivoLog, NumeroColumnas };
     enum Vista { IconosGrandes, IconosPequenos, Lista, Detalles };
-    enum Rol { RolClave = Qt::UserRole + 1, RolImagen, RolAtenuada };
+    enum Rol { RolClave = Qt::UserRole + 1, RolImagen, RolAtenuada, RolValorOrden };
 
     explicit VistaConexiones(QWidget *parent = nullptr);
 
@@ -45,6 +47,8 @@ public:
     // While held, the user's clicks and keys leave the selection where the program put it.
     void FijaSeleccion(bool fija) { seleccionFija_ = fija; }
     void OrdenaPorTexto(int columna, Qt::SortOrder orden);
+    // By the value each cell's text stands for.
+    void OrdenaPorValor(int columna, Qt::SortOrder orden, const std::function<double(const QString &)> &valor);
 
     static QString Clave(const QModelIndex &fila);
     static bool Atenuada(const QModelIndex &fila);

@@ -4,6 +4,9 @@
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 using Aplicacion = QApplication;
+#elif defined(QT_GUI_LIB)
+#include <QGuiApplication>
+using Aplicacion = QGuiApplication;
 #else
 using Aplicacion = QCoreApplication;
 #endif

@@ -769,8 +769,8 @@ TEST_F(VentanaPrincipal, OrdenarPorColumnaAlternaEntreColumnas)
     EXPECT_EQ(TextosFilas(), ascendente);
     PulsaColumna(VistaConexiones::Gasto);  // flips the shared direction
     PulsaColumna(VistaConexiones::Tarifa);
-    // Ascending by tariff: the empty ones first, in their previous order.
-    EXPECT_EQ(TextosFilas(), QStringList({"Hoy", "Nueva Conexión", "Oficina", "Periodo Actual", "Casa",
+    // Ascending by tariff: the empty ones first, in their previous order (by amount).
+    EXPECT_EQ(TextosFilas(), QStringList({"Nueva Conexión", "Oficina", "Hoy", "Periodo Actual", "Casa",
                                           "Tablón", "Uno", "Dos"}));
 
     // Rows keep who they are when they move.
@@ -779,6 +779,61 @@ TEST_F(VentanaPrincipal, OrdenarPorColumnaAlternaEntreColumnas)
     ventana.PonCelda(SuperficiePrincipal::Fila::Periodo, SuperficiePrincipal::Gasto, "     99,00");
     EXPECT_EQ(Lista()->Celda(Lista()->BuscaTexto("Uno"), VistaConexiones::Llamadas), "4");
     EXPECT_EQ(Lista()->Celda(Lista()->BuscaTexto("Periodo Actual"), VistaConexiones::Gasto), "     99,00");
+}
+
+TEST_F(VentanaPrincipal, LasColumnasDeValoresOrdenanPorLoQueValenYEmpiezanAscendentes)
+{
+    PreparaLista("Uno");
+    struct Fila {
+        const char *texto;
+        const char *gasto;
+        const char *tiempo;
+        const char *ultima;
+    };
+    const Fila filas[] = {
+        {"Nueva Conexión", "", "", ""},
+        {"Hoy", "      1,40", "0:02:00", "10/01/1998 12:00:00"},
+        {"Tablón", "      3,00", "0:01:00", "01/01/1998 00:00:00"},
+        {"Casa", "      9,00", "0:00:10", "31/12/1997 23:59:59"},
+        {"Oficina", "     10,00", "10:00:00", "05/02/1998 08:00:00"},
+        {"Dos", "    999,99", "0:59:59", "04/02/1998 10:00:00"},
+        {"Uno", "  1.234,56", "1:05:00", "05/02/1998 09:00:00"},
+        {"Periodo Actual", "  2.000,00", "100:00:00", "05/02/1998 09:00:01"},
+    };
+    for (const Fila &fila : filas) {
+        const QModelIndex indice = Lista()->BuscaTexto(QString::fromUtf8(fila.texto));
+        Lista()->PonCelda(indice, VistaConexiones::Gasto, QString::fromUtf8(fila.gasto));
+        Lista()->PonCelda(indice, VistaConexiones::Tiempo, QString::fromUtf8(fila.tiempo));
+        Lista()->PonCelda(indice, VistaConexiones::Ultima, QString::fromUtf8(fila.ultima));
+    }
+    QHeaderView *cabecera = Hijo<QTreeView>("livConexionesDetalles")->header();
+    const auto orden = [](std::initializer_list<const char *> textos) {
+        QStringList lista;
+        for (const char *texto : textos)
+            lista << QString::fromUtf8(texto);
+        return lista;
+    };
+    const QStringList porGasto =
+        orden({"Nueva Conexión", "Hoy", "Tablón", "Casa", "Oficina", "Dos", "Uno", "Periodo Actual"});
+
+    PulsaColumna(VistaConexiones::Gasto);
+    EXPECT_EQ(TextosFilas(), porGasto) << "the first click sorts a value column ascending, 9 before 10";
+    EXPECT_EQ(cabecera->sortIndicatorSection(), VistaConexiones::Gasto);
+    EXPECT_EQ(cabecera->sortIndicatorOrder(), Qt::AscendingOrder);
+    PulsaColumna(VistaConexiones::Gasto);
+    QStringList alReves = porGasto;
+    std::reverse(alReves.begin(), alReves.end());
+    EXPECT_EQ(TextosFilas(), alReves);
+    EXPECT_EQ(cabecera->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    PulsaColumna(VistaConexiones::Tiempo);
+    EXPECT_EQ(TextosFilas(),
+              orden({"Nueva Conexión", "Casa", "Tablón", "Hoy", "Dos", "Uno", "Oficina", "Periodo Actual"}));
+    PulsaColumna(VistaConexiones::Ultima);
+    EXPECT_EQ(TextosFilas(),
+              orden({"Periodo Actual", "Uno", "Oficina", "Dos", "Hoy", "Tablón", "Casa", "Nueva Conexión"}))
+        << "the shared direction makes this one descending";
+    EXPECT_EQ(cabecera->sortIndicatorSection(), VistaConexiones::Ultima);
 }
 
 TEST_F(VentanaPrincipal, ActualizaItemRehaceLaFilaSeleccionada)

@@ -1,6 +1,7 @@
 #include "ui/principal.h"
 
 #include "apoyo/area_grabadora.h"
+#include "apoyo/bytes.h"
 #include "apoyo/entrada_simulada.h"
 #include "apoyo/portadora_falsa.h"
 #include "apoyo/registro_ejemplo.h"
@@ -9,8 +10,12 @@
 #include "dialup/redsimulada.h"
 #include "platform/sonido.h"
 #include "records/alta_conexion.h"
+#include "records/archivo_lineas.h"
+#include "records/archivo_llamadas.h"
 #include "records/conexiones.h"
+#include "ui/frmLog.h"
 #include "ui/vistaconexiones.h"
+#include "util/cadenas.h"
 #include "util/textos.h"
 
 #include <QAbstractItemView>
@@ -22,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -406,6 +412,52 @@ TEST_F(Programa, EliminarUnaConexionDesdeLaLista)
     EXPECT_EQ(ventana->FilaSeleccionada()->texto, "Periodo Actual");
     EXPECT_FALSE(ventana->InicioHabilitado()) << "nothing left for the start button to start";
     EXPECT_EQ(Lee("Conexiones\\Tablón", "TipoConexion"), "<falta>");
+}
+
+// Tablón's call file: a header and two calls of 65 seconds and one hour.
+std::filesystem::path ArchivoTablon(const std::filesystem::path &carpeta)
+{
+    std::vector<std::string> lineas = LineasCabecera("Ana");
+    lineas.push_back(AjustaIzquierda("Tablón", 12) + AjustaIzquierda("Normal", 14) +
+                     "13/12/2026 10:00:00 10:01:05 00:01:05     3      0,27");
+    lineas.push_back(AjustaIzquierda("Tablón", 12) + AjustaIzquierda("Normal", 14) +
+                     "13/12/2026 11:00:00 12:00:00 01:00:00    20      1,80");
+    const std::filesystem::path ruta = carpeta / "Tablon000.LOG";
+    prueba::EscribeBytes(ruta, LineasEnDisco(lineas));
+    return ruta;
+}
+
+TEST_F(Programa, ArchivoDeLlamadasGuardadoPasaSusTotalesALaConexion)
+{
+    const std::filesystem::path archivo = ArchivoTablon(dir.Ruta());
+    frmPrincipal *ventana = Arranca("[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Conexiones\\Tablón]\n"
+                                    "\"FicheroLog\"=\"" + archivo.string() + "\"\n");
+    ASSERT_TRUE(ventana);
+    for (const Boton respuesta : {Boton::No, Boton::Si}) {
+        CuandoAparezca("telvimar::frmLog", [&](QDialog &dialogo) {
+            auto &visor = static_cast<frmLog &>(dialogo);
+            EXPECT_EQ(visor.ArchivoLog(), archivo.string());
+            visor.Lista()->selectionModel()->setCurrentIndex(visor.Lista()->model()->index(9, 0),
+                                                             QItemSelectionModel::ClearAndSelect);
+            QTest::keyRelease(visor.Lista(), Qt::Key_Delete);
+            dialogos.Responde(respuesta);
+            visor.reject();
+        });
+        Item(ventana, "mnupuConexionArchivoLlamadas")->trigger();
+        if (respuesta == Boton::No) {
+            EXPECT_EQ(Lee("Conexiones\\Tablón", "NumeroLlamadas"), "2") << "the record stays as it was";
+            EXPECT_EQ(Lee("Conexiones\\Tablón", "TiempoAcumulado"), "600");
+        }
+    }
+    EXPECT_EQ(Lee("Conexiones\\Tablón", "NumeroLlamadas"), "1");
+    EXPECT_EQ(Lee("Conexiones\\Tablón", "TiempoAcumulado"), "3600");
+    EXPECT_EQ(Lee("Conexiones\\Tablón", "Gasto"), "1,8");
+    const auto *lista = ventana->findChild<VistaConexiones *>("livConexiones");
+    EXPECT_EQ(lista->Celda(lista->BuscaTexto("Tablón"), VistaConexiones::Llamadas), "1");
+    std::vector<std::string> guardadas;
+    std::error_code error;
+    ASSERT_TRUE(LeerLineas(archivo, guardadas, error));
+    EXPECT_EQ(guardadas.size(), 10u);
 }
 
 TEST_F(Programa, TarifasAbreElEditorComoModalConLaDeteccionApagada)

@@ -1,0 +1,143 @@
+#include "ordenes.h"
+
+#include "impresion/composicion_paginas.h"
+#include "platform/reloj.h"
+#include "platform/usuario.h"
+#include "records/texto_imprimir.h"
+#include "util/formato.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+
+namespace telvimar::cli {
+
+namespace {
+
+const std::string kUsoImprimir =
+    "Uso: telvimar-cli imprimir ARCHIVO --pdf SALIDA.pdf [--horizontal] [--fuente \"FAMILIA TAMAÑO\"]\n"
+    "\n"
+    "Compone ARCHIVO (un archivo de llamadas o cualquier texto) en páginas A4, como la\n"
+    "presentación preliminar del programa, y las guarda en SALIDA.pdf: el título con la ruta,\n"
+    "y al pie el usuario, la fecha de hoy y \"Página N\".\n"
+    "\n"
+    "  --pdf SALIDA.pdf          el archivo PDF que se escribe\n"
+    "  --horizontal              páginas apaisadas (si no, verticales)\n"
+    "  --fuente \"FAMILIA TAMAÑO\" tipo de letra y tamaño en puntos (si no, el de ancho fijo\n"
+    "                            del escritorio a 10 puntos)\n";
+
+struct OpcionesImprimir {
+    std::string archivo;
+    std::string pdf;
+    bool horizontal = false;
+    std::string fuente;
+};
+
+bool LeeOpcionesImprimir(const Argumentos &argumentos, OpcionesImprimir &o, std::string &error)
+{
+    for (std::size_t i = 0; i < argumentos.size(); ++i) {
+        std::string nombre = argumentos[i];
+        if (nombre == "--horizontal") {
+            o.horizontal = true;
+            continue;
+        }
+        if (!nombre.starts_with("--")) {
+            if (!o.archivo.empty()) {
+                error = "sobra un argumento: " + nombre;
+                return false;
+            }
+            o.archivo = nombre;
+            continue;
+        }
+        std::string valor;
+        if (const auto igual = nombre.find('='); igual != std::string::npos) {
+            valor = nombre.substr(igual + 1);
+            nombre.resize(igual);
+        } else if (i + 1 < argumentos.size()) {
+            valor = argumentos[++i];
+        } else {
+            error = "falta el valor de " + nombre;
+            return false;
+        }
+        std::string *destino = nombre == "--pdf" ? &o.pdf : nombre == "--fuente" ? &o.fuente : nullptr;
+        if (!destino) {
+            error = "opción desconocida: " + nombre;
+            return false;
+        }
+        *destino = valor;
+    }
+    if (o.archivo.empty())
+        error = "falta el ARCHIVO que imprimir";
+    else if (o.pdf.empty())
+        error = "falta --pdf SALIDA.pdf";
+    return error.empty();
+}
+
+// "FAMILIA TAMAÑO": the last word is the size in points.
+bool LeeFuente(const std::string &texto, QFont &fuente, std::string &error)
+{
+    const QString limpio = QString::fromStdString(texto).simplified();
+    const qsizetype espacio = limpio.lastIndexOf(QChar(' '));
+    bool esNumero = false;
+    const double puntos = espacio > 0 ? limpio.mid(espacio + 1).replace(QChar(','), QChar('.')).toDouble(&esNumero) : 0;
+    if (!esNumero || puntos < 1 || puntos > 200) {
+        error = "--fuente espera \"FAMILIA TAMAÑO\" con un tamaño de 1 a 200 puntos: " + texto;
+        return false;
+    }
+    fuente = QFont(limpio.left(espacio));
+    fuente.setPointSizeF(puntos);
+    return true;
+}
+
+} // namespace
+
+int OrdenImprimir(Argumentos argumentos)
+{
+    if (PideAyuda(argumentos)) {
+        std::fputs(kUsoImprimir.c_str(), stdout);
+        return kHecho;
+    }
+    OpcionesImprimir o;
+    std::string error;
+    if (!LeeOpcionesImprimir(argumentos, o, error))
+        return UsoIncorrecto(error, kUsoImprimir);
+
+    // Fonts and painting need a GUI application, but no screen: pages go to a file.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char nombrePrograma[] = "telvimar-cli";
+    char *argv[] = {nombrePrograma, nullptr};
+    const QGuiApplication aplicacion(argc, argv);
+
+    FormatoPagina formato = FormatoPagina::PorDefecto();
+    if (o.horizontal)
+        formato.orientacion = QPageLayout::Landscape;
+    if (!o.fuente.empty() && !LeeFuente(o.fuente, formato.fuente, error))
+        return UsoIncorrecto(error, kUsoImprimir);
+
+    std::vector<std::string> lineas;
+    std::error_code lectura;
+    if (!LeerTextoImprimir(o.archivo, lineas, lectura))
+        return Falla(lectura == std::errc::no_such_file_or_directory ? "Archivo no encontrado: " + o.archivo
+                     : lectura == std::errc::is_a_directory          ? o.archivo + " es una carpeta"
+                                                                      : "no se puede leer " + o.archivo + ": " +
+                                                                            lectura.message());
+
+    const Regional regional = Regional::DelEntorno();
+    // The title names the file wherever the printout goes.
+    std::error_code sinRuta;
+    const std::filesystem::path absoluta = std::filesystem::absolute(o.archivo, sinRuta);
+    const MarcoPagina marco{QString::fromStdString(sinRuta ? o.archivo : absoluta.string()), QString::fromStdString(NombreUsuarioSistema()),
+                            QString::fromStdString(FechaCorta(RelojSistema().Hoy(), regional))};
+    const ComposicionPaginas composicion(lineas, marco, formato);
+    QString fallo;
+    if (!EscribePdf(composicion, QString::fromStdString(o.pdf), fallo))
+        return Falla(fallo.toStdString());
+    std::printf("%s: %d %s\n", o.pdf.c_str(), composicion.Paginas(), composicion.Paginas() == 1 ? "página" : "páginas");
+    return kHecho;
+}
+
+} // namespace telvimar::cli

@@ -1,0 +1,97 @@
+// telvimar-cli imprimir, run as a user runs it from a script.
+#include "apoyo/bytes.h"
+#include "apoyo/temporal.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    std::string normal, errores;
+};
+
+class CliImprimir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kPrograma))
+            GTEST_SKIP() << kPrograma << " is not built";
+        std::string texto;
+        for (int i = 1; i <= 150; ++i)
+            texto += "Linea " + std::to_string(i) + "\r\n";
+        telvimar::prueba::EscribeBytes(archivo, texto);
+    }
+
+    Salida Ejecuta(QStringList argumentos)
+    {
+        QProcess proceso;
+        argumentos.prepend(QStringLiteral("imprimir"));
+        proceso.start(QString::fromStdString(kPrograma.string()), argumentos);
+        if (!proceso.waitForFinished(60000))
+            return {};
+        return {proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
+                proceso.readAllStandardOutput().toStdString(), proceso.readAllStandardError().toStdString()};
+    }
+
+    static QString Q(const fs::path &ruta) { return QString::fromStdString(ruta.string()); }
+
+    const fs::path kPrograma = fs::path(TELVIMAR_BIN_DIR) / "telvimar-cli";
+    telvimar::prueba::DirectorioTemporal dir;
+    fs::path archivo = dir / "Internet000.LOG";
+    fs::path pdf = dir / "llamadas.pdf";
+};
+
+} // namespace
+
+TEST_F(CliImprimir, EscribeLasPaginasEnUnPdf)
+{
+    const Salida vertical = Ejecuta({Q(archivo), QStringLiteral("--pdf"), Q(pdf)});
+    ASSERT_EQ(vertical.codigo, 0) << vertical.errores;
+    EXPECT_EQ(vertical.normal, pdf.string() + ": 3 páginas\n");
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Q(pdf), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const std::string texto = pdftotext.readAllStandardOutput().toStdString();
+    EXPECT_THAT(texto, HasSubstr(archivo.string()));
+    EXPECT_THAT(texto, HasSubstr("Linea 150"));
+    EXPECT_THAT(texto, HasSubstr("Página 3"));
+
+    const Salida horizontal = Ejecuta({Q(archivo), QStringLiteral("--pdf=") + Q(pdf), QStringLiteral("--horizontal"),
+                                       QStringLiteral("--fuente"), QStringLiteral("DejaVu Sans Mono 8")});
+    ASSERT_EQ(horizontal.codigo, 0) << horizontal.errores;
+    EXPECT_THAT(horizontal.normal, HasSubstr("páginas"));
+}
+
+TEST_F(CliImprimir, LoQueNoSePuedeHacerLoDiceYTerminaConError)
+{
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        const char *mensaje;
+    };
+    const Caso casos[] = {
+        {{Q(dir / "no-existe.LOG"), QStringLiteral("--pdf"), Q(pdf)}, 1, "Archivo no encontrado"},
+        {{Q(dir.Ruta()), QStringLiteral("--pdf"), Q(pdf)}, 1, "es una carpeta"},
+        {{Q(archivo), QStringLiteral("--pdf"), Q(dir / "no" / "existe.pdf")}, 1, "No se puede escribir"},
+        {{Q(archivo)}, 2, "falta --pdf"},
+        {{QStringLiteral("--pdf"), Q(pdf)}, 2, "falta el ARCHIVO"},
+        {{Q(archivo), QStringLiteral("--pdf"), Q(pdf), QStringLiteral("--fuente"), QStringLiteral("Mono")}, 2,
+         "--fuente"},
+        {{Q(archivo), QStringLiteral("--pdf"), Q(pdf), QStringLiteral("--color"), QStringLiteral("rojo")}, 2,
+         "opción desconocida"},
+    };
+    for (const Caso &caso : casos) {
+        const Salida salida = Ejecuta(caso.argumentos);
+        EXPECT_EQ(salida.codigo, caso.codigo) << caso.argumentos.join(' ').toStdString();
+        EXPECT_THAT(salida.errores, HasSubstr(caso.mensaje));
+    }
+    EXPECT_FALSE(fs::exists(pdf));
+}

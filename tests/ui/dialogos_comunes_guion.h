@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/dialogos_comunes.h"
+
+#include <QPrinter>
+
+namespace telvimar::prueba {
+
+// The desktop's common dialogs answered from a script: each answer set is given once; without
+// one the user cancels.
+class DialogosComunesGuionados final : public DialogosComunes {
+public:
+    std::optional<std::string> archivo;
+    std::optional<QFont> fuente;
+    int impresorasPedidas = 0;
+    std::string archivoInicial;
+
+    std::optional<std::string> AbreArchivo(QWidget *, const std::string &inicial,
+                                           const std::vector<FiltroArchivo> &) override
+    {
+        archivoInicial = inicial;
+        return std::exchange(archivo, std::nullopt);
+    }
+    std::optional<QColor> EligeColor(QWidget *, const QColor &, std::array<QColor, 16> &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QFont> EligeFuente(QWidget *, const QFont &) override { return std::exchange(fuente, std::nullopt); }
+    bool ConfiguraImpresora(QWidget *, QPrinter &) override
+    {
+        ++impresorasPedidas;
+        return false;
+    }
+    QStringList Impresoras() override { return {}; }
+};
+
+} // namespace telvimar::prueba
