@@ -90,7 +90,7 @@ std::filesystem::path Proceso(HandleRAS pid) { return std::filesystem::path("/pr
 bool EsPppdVivo(HandleRAS pid)
 {
     const std::string comm = LeeTexto(Proceso(pid) / "comm");
-    return comm.starts_with("pppd");
+    return comm == "pppd" || comm == "pppd\n";
 }
 
 // The peer a pppd was called with: `call PEER` on its command line.
@@ -378,7 +378,7 @@ std::uint32_t RedPppd::Marca(const ParametrosMarcadoRAS &p, bool sincrono, Handl
         const bool escrito = ::write(tuberia[1], opciones.data(), opciones.size()) ==
                              static_cast<ssize_t>(opciones.size());
         ::close(tuberia[1]);
-        if (!escrito || ::fcntl(tuberia[0], F_SETFD, 0) != 0) {
+        if (!escrito) {
             ::close(tuberia[0]);
             return Falla(kRasErrorDelDispositivo, "no se pueden pasar el usuario y la contraseña a pppd");
         }
@@ -392,7 +392,14 @@ std::uint32_t RedPppd::Marca(const ParametrosMarcadoRAS &p, bool sincrono, Handl
     proceso->setStandardOutputFile(QProcess::nullDevice());
     proceso->setStandardErrorFile(QProcess::nullDevice());
     // A session of its own: closing the terminal the program was started from does not hang up.
-    proceso->setChildProcessModifier([] { ::setsid(); });
+    // Only pppd inherits the pipe with the password: the program's other threads may start
+    // processes too.
+    const int leida = tuberia[0];
+    proceso->setChildProcessModifier([leida] {
+        ::setsid();
+        if (leida >= 0)
+            ::fcntl(leida, F_SETFD, 0);
+    });
     proceso->start();
     const bool iniciado = proceso->waitForStarted();
     if (tuberia[0] >= 0)

@@ -17,6 +17,18 @@ namespace telvimar {
 
 namespace {
 
+bool ColgarAlCerrar(int fd, bool colgar)
+{
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0)
+        return false;
+    if (colgar)
+        t.c_cflag |= HUPCL;
+    else
+        t.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    return ::tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
 // How long a command may wait for the port to take it (a modem holding CTS low, say).
 constexpr int kMsLimiteEscritura = 2000;
 
@@ -99,6 +111,9 @@ bool PuertoModem::Abre()
         motivo_ = "el dispositivo no es un puerto serie";
         return false;
     }
+    // "modem marcar" leaves the port without it, so that its call goes on; closing the port is
+    // how a call dialed here is hung up, even when the program ends without hanging up.
+    ColgarAlCerrar(fd_, true);
     motivo_.clear();
     return true;
 }
@@ -131,14 +146,7 @@ bool PuertoModem::Escribe(std::string_view orden)
     return true;
 }
 
-bool PuertoModem::MantieneDTRAlCerrar()
-{
-    termios t{};
-    if (fd_ < 0 || ::tcgetattr(fd_, &t) != 0)
-        return false;
-    t.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
-    return ::tcsetattr(fd_, TCSANOW, &t) == 0;
-}
+bool PuertoModem::MantieneDTRAlCerrar() { return fd_ >= 0 && ColgarAlCerrar(fd_, false); }
 
 void PuertoModem::Cierra()
 {

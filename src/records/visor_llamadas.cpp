@@ -29,15 +29,25 @@ T Limita(std::int64_t valor)
     return static_cast<T>(std::clamp<std::int64_t>(valor, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
+// The first number too wide for a column of that many characters.
+double MayorDeColumna(int ancho)
+{
+    return std::pow(10.0, static_cast<double>(ancho));
+}
+
 } // namespace
 
 ValoresLlamada LeeValoresLlamada(std::string_view linea, const Regional &regional)
 {
     ValoresLlamada valores;
     valores.segundos = SegundosDuracionLlamada(Columnas(linea, kColDuracion, kAnchoDuracion));
-    if (const auto pasos = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), regional); pasos && std::abs(*pasos) < 1e15)
+    // A column may hold an exponent ("9E14"): nothing wider than the column can write is taken,
+    // so sums of any number of lines stay far from overflowing.
+    if (const auto pasos = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), regional);
+        pasos && std::abs(*pasos) < MayorDeColumna(kAnchoPasos))
         valores.pasos = static_cast<std::int64_t>(*pasos);
-    if (const auto importe = LeeNumero(Columnas(linea, kColImporte, kAnchoImporte), regional))
+    if (const auto importe = LeeNumero(Columnas(linea, kColImporte, kAnchoImporte), regional);
+        importe && std::abs(*importe) < MayorDeColumna(kAnchoImporte))
         valores.importe = *importe;
     return valores;
 }
@@ -110,7 +120,7 @@ void TomaTotales(const TotalesLlamadas &totales, Conexion &conexion)
 {
     conexion.TiempoAcumulado = Limita<std::int32_t>(totales.segundos);
     conexion.NumeroLlamadas = Limita<std::int16_t>(totales.llamadas);
-    conexion.Gasto = static_cast<float>(totales.importe);
+    conexion.Gasto = totales.importe;
 }
 
 } // namespace telvimar

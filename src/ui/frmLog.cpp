@@ -36,6 +36,26 @@ bool EsTecla(const QEvent *evento, int tecla)
     return teclaSoltada->key() == tecla && !teclaSoltada->isAutoRepeat();
 }
 
+std::pair<std::uintmax_t, std::filesystem::file_time_type> Huella(const std::string &ruta)
+{
+    std::error_code error;
+    return {std::filesystem::file_size(ruta, error), std::filesystem::last_write_time(ruta, error)};
+}
+
+// A call metered now holds the file open and writes to it: a file put in its place would lose
+// the call's lines.
+bool LoEscribeLaLlamada(const Contexto &ctx, const std::string &ruta)
+{
+    if (!ctx.RelojEnMarcha)
+        return false;
+    for (const ArchivoLineas *archivo : {ctx.ArchivoConexion.get(), ctx.ArchivoPeriodo.get()}) {
+        std::error_code error;
+        if (archivo && std::filesystem::equivalent(archivo->Ruta(), ruta, error))
+            return true;
+    }
+    return false;
+}
+
 Boton PreguntaGuardar(Dialogos &dialogos)
 {
     Mensaje m;
@@ -111,6 +131,7 @@ void frmLog::PonArchivoLog(const std::string &ruta)
     archivoLog_ = ruta;
     setWindowTitle(Qs(ruta));
     std::vector<std::string> lineas;
+    huella_ = Huella(ruta);
     if (!CargarArchivoEnLista(ctx_.Dialogos, ruta, lineas))
         lineas.clear();
     modelo_->Carga(LineasVisor(std::move(lineas), ctx_.Regional));
@@ -212,6 +233,21 @@ void frmLog::keyReleaseEvent(QKeyEvent *evento)
 
 bool frmLog::Guarda()
 {
+    if (LoEscribeLaLlamada(ctx_, archivoLog_)) {
+        Avisa(ctx_.Dialogos,
+              "No se pueden guardar los cambios en el archivo\n" + archivoLog_
+                  + "\nmientras se mide una llamada que se anota en él. Guárdelos cuando termine la llamada.",
+              Icono::Aviso);
+        return false;
+    }
+    if (Huella(archivoLog_) != huella_) {
+        Avisa(ctx_.Dialogos,
+              "El archivo\n" + archivoLog_
+                  + "\nha cambiado desde que se abrió (se ha anotado una llamada). Cierre sin guardar y vuelva a "
+                    "abrirlo para hacer los cambios.",
+              Icono::Aviso);
+        return false;
+    }
     std::error_code error;
     if (!ReescribirArchivoLlamadas(archivoLog_, modelo_->Lineas().Lineas(), error)) {
         Avisa(ctx_.Dialogos,
@@ -220,6 +256,7 @@ bool frmLog::Guarda()
         return false;
     }
     guardados_ = totales_;
+    huella_ = Huella(archivoLog_);
     return true;
 }
 

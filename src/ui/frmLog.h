@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -75,6 +76,8 @@ private:
     DialogosComunes &comunes_;
     Modales *modales_ = nullptr;
     std::string archivoLog_;
+    // Size and time of the file as loaded: a file written since (a call ended) is not replaced.
+    std::pair<std::uintmax_t, std::filesystem::file_time_type> huella_{};
     bool fModificado_ = false;
     TotalesLlamadas totales_;
     std::optional<TotalesLlamadas> guardados_;

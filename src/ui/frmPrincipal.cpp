@@ -110,6 +110,9 @@ frmPrincipal::frmPrincipal(std::unique_ptr<AreaNotificacion> area, QWidget *pare
     HiTimer1_ = new QTimer(this);
     HiTimer1_->setObjectName("HiTimer1");
     HiTimer1_->setTimerType(Qt::PreciseTimer);
+    // Every tick programs the next when it is done: a message box inside a tick never lets the
+    // timer run the tick again underneath it.
+    HiTimer1_->setSingleShot(true);
     HiTimer1_->setInterval(1000);
     connect(HiTimer1_, &QTimer::timeout, this, &frmPrincipal::Tic);
 

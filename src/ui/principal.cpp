@@ -398,24 +398,26 @@ void Principal::AbreInfoSistema(QWidget *sobre)
         info = std::make_unique<frmInfoSys>(ctx.Regional, ctx.Reloj, *dialogos_, comunes_, sobre);
     }
     modales_.Ejecuta(*info, sobre);
+}
+
 Conexion &Principal::RegistroDeFilaPulsada()
 {
     Contexto &ctx = app_->Ctx();
     return ventana_->ClaveItemPulsado() == frmPrincipal::kClavePeriodo ? ctx.ConexionPeriodo : ctx.ConexionActual;
 }
 
-// The viewer works on a copy of the record; the copy, with the totals of the file as saved,
-// replaces the record only when the file was changed.
+// The tick runs while the viewer is open: a call or a new period may change the record then, so
+// only the totals of the file as saved are taken, and only while the record still uses that file.
 void Principal::AbreArchivoLlamadas()
 {
     Contexto &ctx = app_->Ctx();
     Conexion &registro = RegistroDeFilaPulsada();
-    ctx.ConexionEdicion = registro;
-    const auto totales = AbreVisorLlamadas(ctx, comunes_, ctx.ConexionEdicion.FicheroLog, ventana_.get(), &modales_);
-    if (!totales)
+    const std::string archivo = registro.FicheroLog;
+    const Fecha periodo = registro.PeriodoInicio;
+    const auto totales = AbreVisorLlamadas(ctx, comunes_, archivo, ventana_.get(), &modales_);
+    if (!totales || registro.FicheroLog != archivo || registro.PeriodoInicio != periodo)
         return;
-    TomaTotales(*totales, ctx.ConexionEdicion);
-    registro = ctx.ConexionEdicion;
+    TomaTotales(*totales, registro);
     GuardarConexion(ctx, registro);
     ventana_->ActualizaItem(registro.TipoConexion, CeldasDe(ctx, registro));
 }

@@ -81,6 +81,7 @@ TEST_F(CliImprimir, LoQueNoSePuedeHacerLoDiceYTerminaConError)
         {{Q(dir / "no-existe.LOG"), QStringLiteral("--pdf"), Q(pdf)}, 1, "Archivo no encontrado"},
         {{Q(dir.Ruta()), QStringLiteral("--pdf"), Q(pdf)}, 1, "es una carpeta"},
         {{Q(archivo), QStringLiteral("--pdf"), Q(dir / "no" / "existe.pdf")}, 1, "No se puede escribir"},
+        {{Q(archivo), QStringLiteral("--pdf"), Q(archivo)}, 1, "no puede escribirse sobre el archivo"},
         {{Q(archivo)}, 2, "falta --pdf"},
         {{QStringLiteral("--pdf"), Q(pdf)}, 2, "falta el ARCHIVO"},
         {{Q(archivo), QStringLiteral("--pdf"), Q(pdf), QStringLiteral("--fuente"), QStringLiteral("Mono")}, 2,
@@ -88,10 +89,12 @@ TEST_F(CliImprimir, LoQueNoSePuedeHacerLoDiceYTerminaConError)
         {{Q(archivo), QStringLiteral("--pdf"), Q(pdf), QStringLiteral("--color"), QStringLiteral("rojo")}, 2,
          "opción desconocida"},
     };
+    const std::string antes = telvimar::prueba::LeeBytes(archivo);
     for (const Caso &caso : casos) {
         const Salida salida = Ejecuta(caso.argumentos);
         EXPECT_EQ(salida.codigo, caso.codigo) << caso.argumentos.join(' ').toStdString();
         EXPECT_THAT(salida.errores, HasSubstr(caso.mensaje));
     }
     EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_EQ(telvimar::prueba::LeeBytes(archivo), antes);
 }

@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 using namespace telvimar;
@@ -37,14 +40,28 @@ protected:
     std::string errores;
 };
 
+bool CuelgaAlCerrar(const std::string &dispositivo)
+{
+    const int fd = ::open(dispositivo.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios t{};
+    const bool leido = fd >= 0 && ::tcgetattr(fd, &t) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return leido && (t.c_cflag & HUPCL) != 0;
+}
+
 } // namespace
 
+// The call dialed goes on after the command ends; after "colgar" closing the port hangs up
+// again, as the program's own dials rely on.
 TEST_F(CliModem, MarcaPorTonosOImpulsosYCuelga)
 {
     ASSERT_EQ(Ejecuta("marcar 912345678 --puerto " + pty.Esclavo()), 0) << errores;
     EXPECT_EQ(pty.Recibido(), "ATZ\rATDT912345678\r");
+    EXPECT_FALSE(CuelgaAlCerrar(pty.Esclavo()));
     ASSERT_EQ(Ejecuta("colgar --puerto=" + pty.Esclavo()), 0) << errores;
     EXPECT_EQ(pty.Recibido(), "ATH\rATZ\r");
+    EXPECT_TRUE(CuelgaAlCerrar(pty.Esclavo()));
     ASSERT_EQ(Ejecuta("marcar 5551234 --impulsos --puerto " + pty.Esclavo()), 0) << errores;
     EXPECT_EQ(pty.Recibido(), "ATZ\rATDP5551234\r");
 }

@@ -52,6 +52,9 @@ TEST(LeeValoresLlamada, LeeCadaColumnaYLoQueNoConvierteNoCuenta)
         {LineaLlamada("xx:01:05", "2", "0,18"), 2, -1, 0.18},
         {LineaLlamada("00:00:10", "abc", "???"), 0, 10, 0},
         {LineaLlamada(" 4d04:10", "1", "0,09"), 1, 4 * 86400 + 4 * 3600 + 600, 0.09},
+        // Wider than the column could write: an exponent never reaches the sums.
+        {LineaLlamada("00:00:10", "9E14", "9E99"), 0, 10, 0},
+        {LineaLlamada("00:00:10", "9E5", "9E8"), 900000, 10, 9e8},
         {"corta", 0, -1, 0},
     };
     for (const Caso &caso : casos) {

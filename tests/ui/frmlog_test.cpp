@@ -211,6 +211,41 @@ TEST_F(Visor, UnArchivoQueNoSePuedeGuardarDejaLaVentanaAbierta)
     visor.reject();
 }
 
+// The file a call is being metered into, and one a call wrote to since it was opened, keep the
+// call's lines: the viewer's changes are not saved over them.
+TEST_F(Visor, NoGuardaSobreLasLineasDeUnaLlamada)
+{
+    visor.show();
+    Selecciona({9});
+    QTest::keyRelease(&Lista(), Qt::Key_Delete);
+    std::error_code error;
+    p.ctx.ArchivoConexion = ArchivoLineas::Abre(ruta, error);
+    ASSERT_TRUE(p.ctx.ArchivoConexion) << error.message();
+    p.ctx.RelojEnMarcha = true;
+    const std::string antes = LeeBytes(ruta);
+
+    p.dialogos.Responde(Boton::Si);
+    visor.reject();
+    EXPECT_TRUE(visor.isVisible());
+    ASSERT_EQ(p.dialogos.Mostrados().size(), 2u);
+    EXPECT_THAT(p.dialogos.Mostrados()[1].texto, ::testing::HasSubstr("mientras se mide una llamada"));
+    EXPECT_EQ(LeeBytes(ruta), antes);
+
+    ASSERT_FALSE(p.ctx.ArchivoConexion->EscribirLinea(Llamada("00:00:30", "2", "0,18")));
+    p.ctx.ArchivoConexion.reset();
+    p.ctx.RelojEnMarcha = false;
+    const std::string conLlamada = LeeBytes(ruta);
+    p.dialogos.Responde(Boton::Si);
+    visor.reject();
+    EXPECT_TRUE(visor.isVisible());
+    ASSERT_EQ(p.dialogos.Mostrados().size(), 4u);
+    EXPECT_THAT(p.dialogos.Mostrados()[3].texto, ::testing::HasSubstr("ha cambiado desde que se abrió"));
+    EXPECT_EQ(LeeBytes(ruta), conLlamada);
+    EXPECT_FALSE(visor.TotalesGuardados());
+    p.dialogos.Responde(Boton::No);
+    visor.reject();
+}
+
 TEST_F(Visor, SinCambiosSeCierraSinPreguntar)
 {
     visor.show();

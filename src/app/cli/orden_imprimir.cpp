@@ -118,6 +118,9 @@ int OrdenImprimir(Argumentos argumentos)
     if (!o.fuente.empty() && !LeeFuente(o.fuente, formato.fuente, error))
         return UsoIncorrecto(error, kUsoImprimir);
 
+    if (std::error_code mismo; std::filesystem::equivalent(o.archivo, o.pdf, mismo))
+        return Falla("el PDF no puede escribirse sobre el archivo que se imprime: " + o.pdf);
+
     std::vector<std::string> lineas;
     std::error_code lectura;
     if (!LeerTextoImprimir(o.archivo, lineas, lectura))
