@@ -449,12 +449,14 @@ void EditarArchivo(Dialogos &dialogos, const std::string &ruta, const std::strin
         aviso(TextoRecurso(5004, {{"|1", ruta}}));
         return;
     }
-    QStringList argumentos = QProcess::splitCommand(QString::fromStdString(editor));
+    // No editor of the user's own: the desktop's application for the file, as xdg-open finds it.
+    const std::string orden = editor.empty() ? std::string(kAbridorEscritorio) : editor;
+    QStringList argumentos = QProcess::splitCommand(QString::fromStdString(orden));
     const QString programa = argumentos.isEmpty() ? QString() : argumentos.takeFirst();
     const bool existe = programa.contains('/') ? QFileInfo(programa).isFile()
                                                : !programa.isEmpty() && !QStandardPaths::findExecutable(programa).isEmpty();
     if (!existe) {
-        aviso(TextoRecurso(5005, {{"|1", editor}}));
+        aviso(TextoRecurso(5005, {{"|1", orden}}));
         return;
     }
     QProcess proceso;

@@ -68,9 +68,11 @@ private:
     void ConectaVentana();
     void AplicaAjuste(frmPrincipal::Ajuste ajuste, int valor);
     void AtiendeOrden(frmPrincipal::Orden orden);
-    // The record of the row last clicked: the period's for "Periodo Actual", else ConexionActual.
+    // The record of the row last clicked: the period's for "Periodo Actual", today's for "Hoy",
+    // else ConexionActual.
     Conexion &RegistroDeFilaPulsada();
     void AbreArchivoLlamadas();
+    void AbrePropiedades(Conexion &registro, QWidget *dueno);
     void Avisa(const std::string &texto, Icono icono);
     bool Form_QueryUnload();
     void FinPrograma();
