@@ -552,7 +552,7 @@ TEST_F(EditarArchivoTest, SinEditorLoAbreElEscritorio)
     qputenv("PATH", (carpeta / "sinnada").string().c_str());
     EditarArchivo(dialogos, archivo, "");
     std::filesystem::copy_file(editor, carpeta / "bin" / kAbridorEscritorio);
-    qputenv("PATH", (carpeta / "bin").string().c_str());
+    qputenv("PATH", QByteArray::fromStdString((carpeta / "bin").string() + ":") + path);
     EditarArchivo(dialogos, archivo, "");
     qputenv("PATH", path);
     EXPECT_EQ(Recibido(), archivo + "\n");
