@@ -309,7 +309,13 @@ bool frmConexion::DejaNumeroLlamadas()
 
 bool frmConexion::DejaGasto()
 {
-    QString texto = txtGasto_->text().trimmed();
+    // The amount as shown is rounded: left untouched, the stored one keeps its decimals.
+    const QString mostrado = txtGasto_->text();
+    MuestraGasto();
+    if (mostrado == txtGasto_->text())
+        return true;
+    txtGasto_->setText(mostrado);
+    QString texto = mostrado.trimmed();
     if (texto.isEmpty())
         texto = QStringLiteral("0");
     const auto importe = LeeNumero(texto.toStdString(), ctx_.Regional);

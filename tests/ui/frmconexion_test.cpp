@@ -304,6 +304,17 @@ TEST_F(Propiedades, LasFilasDeTotalesMuestranSoloLoQueTienen)
     }
 }
 
+TEST_F(Propiedades, AceptarSinTocarElGastoConservaSusDecimales)
+{
+    registro.Gasto = 33.056f;
+    ctx.ConexionEdicion = registro;
+    frmConexion w(ctx, servicios);
+    EXPECT_EQ(w.Caja("txtGasto")->text(), "33,06");
+    w.accept();
+    EXPECT_FLOAT_EQ(ctx.ConexionEdicion.Gasto, 33.056f);
+    EXPECT_EQ(p.Lee("Conexiones\\Casa", "Gasto"), "33,056");
+}
+
 TEST_F(Propiedades, ElGastoSoloAdmiteCifrasYElSeparadorDecimal)
 {
     frmConexion w(ctx, servicios);
