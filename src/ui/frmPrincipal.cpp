@@ -40,7 +40,7 @@ using Orden = frmPrincipal::Orden;
 
 // Commands whose windows are built later: their menu items and buttons are shown but disabled.
 constexpr std::array kOrdenesPendientes{
-    Orden::Propiedades, Orden::Configuracion,
+    Orden::Configuracion,
 };
 
 // Toolbar positions.

@@ -3,6 +3,7 @@
 #include "config/configuracion.h"
 #include "control/aplicacion.h"
 #include "control/informacion.h"
+#include "control/superficie_principal.h"
 #include "desktop/mini_icono.h"
 #include "platform/sonido.h"
 #include "ui/ayuda.h"
@@ -15,6 +16,7 @@
 #include "ui/frmAsistente.h"
 #include "ui/frmBarraFlotante.h"
 #include "ui/frmInfoSys.h"
+#include "ui/frmConexion.h"
 #include "ui/frmLog.h"
 #include "ui/frmPPreliminar.h"
 #include "ui/frmSplash.h"
@@ -187,6 +189,9 @@ void Principal::PreparaVentanas()
         ctx, app_->Monitor(), [this](QDialog &dialogo, QWidget *dueno) { return modales_.Ejecuta(dialogo, dueno); });
     servicios_ = ServiciosComunes(ctx.Reloj, comunes_);
     servicios_.NuevaEntradaRAS = [this](QWidget *dueno) { ventanasATR_->NuevaEntrada(dueno); };
+    ventanasATR_->Ganchos().PropiedadesConexion = [this](void *propietaria) {
+        AbrePropiedades(app_->Ctx().ConexionActual, static_cast<QWidget *>(propietaria));
+    };
     // The splash would otherwise stay behind the wizard for as long as the user takes.
     ctx.AsistentePrimeraEjecucion = [this, asistente = AsistentePrimeraEjecucion(ctx, app_->Monitor(), servicios_)] {
         splash_.reset();
@@ -356,6 +361,9 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
     case frmPrincipal::Orden::AcercaDe:
         AbreAcercaDe();
         break;
+    case frmPrincipal::Orden::Propiedades:
+        AbrePropiedades(RegistroDeFilaPulsada(), ventana_.get());
+        break;
     case frmPrincipal::Orden::ArchivoLlamadas:
         AbreArchivoLlamadas();
         break;
@@ -403,7 +411,23 @@ void Principal::AbreInfoSistema(QWidget *sobre)
 Conexion &Principal::RegistroDeFilaPulsada()
 {
     Contexto &ctx = app_->Ctx();
-    return ventana_->ClaveItemPulsado() == frmPrincipal::kClavePeriodo ? ctx.ConexionPeriodo : ctx.ConexionActual;
+    const QString clave = ventana_->ClaveItemPulsado();
+    if (clave == frmPrincipal::kClavePeriodo)
+        return ctx.ConexionPeriodo;
+    return clave == frmPrincipal::kClaveHoy ? ctx.ConexionHoy : ctx.ConexionActual;
+}
+
+void Principal::AbrePropiedades(Conexion &registro, QWidget *dueno)
+{
+    Contexto &ctx = app_->Ctx();
+    if (!PropiedadesConexion(ctx, ServiciosConexionComunes(ctx, comunes_, &modales_), registro, dueno, &modales_))
+        return;
+    if (!ventana_ || !ventana_->isVisible())
+        return;
+    ventana_->ActualizaItem(registro.TipoConexion, CeldasDe(ctx, registro));
+    // A new tariff is metered from now on, and shown in the status bar.
+    if (EsFilaDeConexion(ventana_->ClaveItemPulsado().toStdString()) && !ctx.RelojEnMarcha)
+        app_->EligeConexion(registro.Nombre);
 }
 
 // The tick runs while the viewer is open: a call or a new period may change the record then, so

@@ -72,9 +72,11 @@ private:
     void MuestraTip();
     void AbreAcercaDe();
     void AbreInfoSistema(QWidget *sobre);
-    // The record of the row last clicked: the period's for "Periodo Actual", else ConexionActual.
+    // The record of the row last clicked: the period's for "Periodo Actual", today's for "Hoy",
+    // else ConexionActual.
     Conexion &RegistroDeFilaPulsada();
     void AbreArchivoLlamadas();
+    void AbrePropiedades(Conexion &registro, QWidget *dueno);
     void Avisa(const std::string &texto, Icono icono);
     bool Form_QueryUnload();
     void FinPrograma();

@@ -6,6 +6,9 @@
 #include "records/conexiones.h"
 #include "util/textos.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -539,6 +542,24 @@ TEST_F(EditarArchivoTest, LaRutaLlegaComoUnSoloArgumentoSinPasarPorUnaShell)
     EXPECT_THAT(dialogos.Mostrados(), SizeIs(0));
 }
 
+// Without an editor of the user's own the desktop's opener gets the file, and its absence is told.
+TEST_F(EditarArchivoTest, SinEditorLoAbreElEscritorio)
+{
+    const std::string archivo = (carpeta / "Internet000.LOG").string();
+    EscribeBytes(archivo, "");
+    const QByteArray path = qgetenv("PATH");
+    std::filesystem::create_directory(carpeta / "bin");
+    qputenv("PATH", (carpeta / "sinnada").string().c_str());
+    EditarArchivo(dialogos, archivo, "");
+    std::filesystem::copy_file(editor, carpeta / "bin" / kAbridorEscritorio);
+    qputenv("PATH", QByteArray::fromStdString((carpeta / "bin").string() + ":") + path);
+    EditarArchivo(dialogos, archivo, "");
+    qputenv("PATH", path);
+    EXPECT_EQ(Recibido(), archivo + "\n");
+    ASSERT_THAT(dialogos.Mostrados(), SizeIs(1));
+    EXPECT_EQ(dialogos.Mostrados()[0].texto, "El Editor\nxdg-open\nno existe");
+}
+
 TEST_F(EditarArchivoTest, ArchivoOEditorQueNoExistenSeAvisan)
 {
     const std::string archivo = (carpeta / "Internet000.LOG").string();
@@ -546,13 +567,11 @@ TEST_F(EditarArchivoTest, ArchivoOEditorQueNoExistenSeAvisan)
     EscribeBytes(archivo, "");
     EditarArchivo(dialogos, archivo, "editor-que-no-existe");
     EditarArchivo(dialogos, archivo, (carpeta / "no-existe").string());
-    EditarArchivo(dialogos, archivo, "");
     const auto &m = dialogos.Mostrados();
-    ASSERT_THAT(m, SizeIs(4));
+    ASSERT_THAT(m, SizeIs(3));
     EXPECT_EQ(m[0].texto, TextoRecurso(5004, {{"|1", archivo}}));
     EXPECT_EQ(m[1].texto, "El Editor\neditor-que-no-existe\nno existe");
     EXPECT_EQ(m[2].texto, TextoRecurso(5005, {{"|1", (carpeta / "no-existe").string()}}));
-    EXPECT_EQ(m[3].texto, TextoRecurso(5005, {{"|1", ""}}));
     for (const auto &mensaje : m)
         EXPECT_EQ(mensaje.icono, Icono::Aviso);
     EXPECT_FALSE(std::filesystem::exists(salida));

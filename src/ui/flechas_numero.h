@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QKeyEvent>
+#include <QObject>
+#include <QScrollBar>
+
+namespace telvimar {
+
+// The up and down arrows in the number box step the scroll bar beside it.
+class FlechasNumero final : public QObject {
+public:
+    FlechasNumero(QScrollBar *barra, QObject *parent) : QObject(parent), barra_(barra) {}
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(evento)->key();
+            const int paso = tecla == Qt::Key_Up ? 1 : tecla == Qt::Key_Down ? -1 : 0;
+            if (paso != 0) {
+                const int valor = barra_->value() + paso;
+                if (valor >= barra_->minimum() && valor <= barra_->maximum())
+                    barra_->setValue(valor);
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QScrollBar *barra_;
+};
+
+} // namespace telvimar
