@@ -35,10 +35,13 @@ ValoresLlamada LeeValoresLlamada(std::string_view linea, const Regional &regiona
 {
     ValoresLlamada valores;
     valores.segundos = SegundosDuracionLlamada(Columnas(linea, kColDuracion, kAnchoDuracion));
-    if (const auto pasos = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), regional); pasos && std::abs(*pasos) < 1e15)
+    const auto pasos = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), regional);
+    if (pasos && std::abs(*pasos) < 1e15)
         valores.pasos = static_cast<std::int64_t>(*pasos);
-    if (const auto importe = LeeNumero(Columnas(linea, kColImporte, kAnchoImporte), regional))
+    const auto importe = LeeNumero(Columnas(linea, kColImporte, kAnchoImporte), regional);
+    if (importe)
         valores.importe = *importe;
+    valores.legible = valores.segundos >= 0 && pasos && std::abs(*pasos) < 1e15 && importe;
     return valores;
 }
 

@@ -11,12 +11,14 @@ int OrdenRegistro(Argumentos argumentos);
 int OrdenPrecio(Argumentos argumentos);
 int OrdenLlamada(Argumentos argumentos);
 int OrdenImprimir(Argumentos argumentos);
+int OrdenExportar(Argumentos argumentos);
 
 constexpr Orden kOrdenes[] = {
     {"registro", "exporta o importa el registro como texto REGEDIT4", OrdenRegistro},
     {"precio", "mide una llamada con una tarifa y muestra sus pasos y su importe", OrdenPrecio},
     {"llamada", "anota una llamada hecha con el programa cerrado", OrdenLlamada},
     {"imprimir", "compone un archivo de llamadas en páginas y las guarda en PDF", OrdenImprimir},
+    {"exportar", "escribe las llamadas de un archivo de llamadas en CSV", OrdenExportar},
 };
 
 void MuestraUso(std::FILE *salida)
