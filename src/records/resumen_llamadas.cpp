@@ -3,7 +3,6 @@
 #include "records/archivo_lineas.h"
 #include "records/archivo_llamadas.h"
 #include "util/cadenas.h"
-#include "util/formato.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,12 +30,45 @@ constexpr int kColPeriodoFin = 70;
 
 constexpr seconds kDia = days(1);
 
-std::optional<seconds> LeeHora(std::string_view texto, const Regional &regional)
+// Call files write their dates "dd/mm/yyyy" and times "HH:MM:SS" in that order whatever the
+// locale, which gives only the separators; so they are read in that order, not the locale's.
+std::optional<int> Cifras(std::string_view texto, std::size_t desde, std::size_t cuantas)
 {
-    const auto hora = LeeFechaHora(texto, regional);
-    if (!hora)
+    int valor = 0;
+    for (std::size_t i = desde; i < desde + cuantas; ++i) {
+        if (i >= texto.size() || !std::isdigit(static_cast<unsigned char>(texto[i])))
+            return std::nullopt;
+        valor = valor * 10 + (texto[i] - '0');
+    }
+    return valor;
+}
+
+bool Separadores(std::string_view texto, std::size_t a, std::size_t b)
+{
+    const auto separa = [&](std::size_t i) {
+        return i < texto.size() && !std::isdigit(static_cast<unsigned char>(texto[i])) && texto[i] != ' ';
+    };
+    return separa(a) && separa(b);
+}
+
+std::optional<Fecha> LeeFechaArchivo(std::string_view texto)
+{
+    const auto dia = Cifras(texto, 0, 2), mes = Cifras(texto, 3, 2), ano = Cifras(texto, 6, 4);
+    if (!dia || !mes || !ano || !Separadores(texto, 2, 5))
         return std::nullopt;
-    return *hora - std::chrono::floor<days>(*hora);
+    const std::chrono::year_month_day fecha{std::chrono::year{*ano}, std::chrono::month(static_cast<unsigned>(*mes)),
+                                            std::chrono::day(static_cast<unsigned>(*dia))};
+    if (!fecha.ok())
+        return std::nullopt;
+    return Fecha{fecha};
+}
+
+std::optional<seconds> LeeHora(std::string_view texto)
+{
+    const auto h = Cifras(texto, 0, 2), m = Cifras(texto, 3, 2), s = Cifras(texto, 6, 2);
+    if (!h || !m || !s || !Separadores(texto, 2, 5) || *h > 23 || *m > 59 || *s > 59)
+        return std::nullopt;
+    return std::chrono::hours(*h) + std::chrono::minutes(*m) + seconds(*s);
 }
 
 // The end time falls on the day that puts it nearest to the start plus the call's length, so a
@@ -89,16 +121,18 @@ std::optional<std::filesystem::path> ArchivoAnterior(const std::filesystem::path
 
 std::optional<LlamadaArchivo> LeeLlamada(std::string_view linea, const Regional &regional)
 {
-    const auto inicio = LeeFechaHora(Columnas(linea, kColFecha, kAnchoFecha) + " " +
-                                         Columnas(linea, kColInicio, kAnchoHora),
-                                     regional);
-    const auto horaFinal = LeeHora(Columnas(linea, kColFinal, kAnchoHora), regional);
-    const ValoresLlamada valores = LeeValoresLlamada(linea, regional);
-    if (!inicio || !horaFinal || !valores.legible)
+    const auto fecha = LeeFechaArchivo(Columnas(linea, kColFecha, kAnchoFecha));
+    const auto horaInicio = LeeHora(Columnas(linea, kColInicio, kAnchoHora));
+    const auto horaFinal = LeeHora(Columnas(linea, kColFinal, kAnchoHora));
+    if (!fecha || !horaInicio || !horaFinal)
         return std::nullopt;
+    const ValoresLlamada valores = LeeValoresLlamada(linea, regional);
+    if (!valores.legible)
+        return std::nullopt;
+    const FechaHora inicio = *fecha + *horaInicio;
     return LlamadaArchivo{QuitaEspacios(Columnas(linea, kColConexion, kAnchoConexion)),
-                          QuitaEspacios(Columnas(linea, kColTarifa, kAnchoTarifa)), *inicio,
-                          MomentoFinal(*inicio, *horaFinal, valores.segundos), valores};
+                          QuitaEspacios(Columnas(linea, kColTarifa, kAnchoTarifa)), inicio,
+                          MomentoFinal(inicio, *horaFinal, valores.segundos), valores};
 }
 
 std::vector<std::filesystem::path> ArchivosPeriodos(const std::filesystem::path &actual)
@@ -125,8 +159,8 @@ PeriodoResumen ResumePeriodo(const std::filesystem::path &ruta, const Regional &
         return periodo;
     }
     if (lineas.size() >= 3) {
-        periodo.inicio = LeeFecha(Columnas(lineas[2], kColPeriodoInicio, kAnchoFecha), regional);
-        periodo.ultimoDia = LeeFecha(Columnas(lineas[2], kColPeriodoFin, kAnchoFecha), regional);
+        periodo.inicio = LeeFechaArchivo(Columnas(lineas[2], kColPeriodoInicio, kAnchoFecha));
+        periodo.ultimoDia = LeeFechaArchivo(Columnas(lineas[2], kColPeriodoFin, kAnchoFecha));
     }
     for (std::size_t i = kLineasCabecera; i < lineas.size(); ++i) {
         auto llamada = LeeLlamada(lineas[i], regional);

@@ -73,6 +73,17 @@ TEST(LeeLlamada, UnaLlamadaPasadaLaMedianocheTerminaAlDiaSiguiente)
     }
 }
 
+TEST(LeeLlamada, LaFechaEsDiaMesAnoAunqueElLocaleLasOrdeneDeOtroModo)
+{
+    const Regional eeuu = Regional::DeNombres("en_US", "en_US");
+    const auto llamada = LeeLlamada(Linea("Internet", "Normal", "03/12/2026", "10:00:00", "10:01:05", "00:01:05", "3",
+                                          "0.27"),
+                                    eeuu);
+    ASSERT_TRUE(llamada);
+    EXPECT_EQ(llamada->inicio, F(2026, 12, 3) + 10h);
+    EXPECT_DOUBLE_EQ(llamada->valores.importe, 0.27);
+}
+
 TEST(LeeLlamada, UnaLineaDanadaNoSeLee)
 {
     const std::string casos[] = {
