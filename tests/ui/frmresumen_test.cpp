@@ -43,19 +43,22 @@ void Archivo(const std::filesystem::path &ruta, std::string_view periodo, std::v
     EscribeBytes(ruta, LineasEnDisco(lineas));
 }
 
+// Two periods: November with one call past midnight, and December so far, with a damaged line.
+bool EscribeArchivos(const DirectorioTemporal &carpeta)
+{
+    Archivo(carpeta / "Internet000.LOG", "01/11/2026 - 30/11/2026",
+            {Llamada("30/11/2026", "23:00:00", "01:00:00", "02:00:00", "40", "3,60")});
+    Archivo(carpeta / "Internet001.LOG", "01/12/2026 - 30/12/2026",
+            {Llamada("01/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27"), "rota",
+             Llamada("02/12/2026", "10:00:00", "10:00:10", "00:00:10", "1", "0,09"),
+             Llamada("02/12/2026", "11:00:00", "11:00:10", "00:00:10", "2", "0,18")});
+    return true;
+}
+
 class Resumen : public ::testing::Test {
 protected:
-    Resumen()
-    {
-        Archivo(carpeta / "Internet000.LOG", "01/11/2026 - 30/11/2026",
-                {Llamada("30/11/2026", "23:00:00", "01:00:00", "02:00:00", "40", "3,60")});
-        Archivo(carpeta / "Internet001.LOG", "01/12/2026 - 30/12/2026",
-                {Llamada("01/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27"), "rota",
-                 Llamada("02/12/2026", "10:00:00", "10:00:10", "00:00:10", "1", "0,09"),
-                 Llamada("02/12/2026", "11:00:00", "11:00:10", "00:00:10", "2", "0,18")});
-    }
-
     DirectorioTemporal carpeta;
+    bool escritos = EscribeArchivos(carpeta);
     ContextoPrueba p{local_days{year{2026} / 12 / 3} + hours{12}};
     frmResumen resumen{p.ctx, QStringLiteral("Internet"),
                        ResumeLlamadas(carpeta / "Internet001.LOG", Regional::Referencia())};
