@@ -105,7 +105,8 @@ frmResumen::frmResumen(Contexto &ctx, const QString &titulo, std::vector<Periodo
     auto *tablas = new QSplitter(Qt::Horizontal, this);
     tablas->addWidget(tblPeriodos_);
     tablas->addWidget(tblDias_);
-    tablas->setSizes({1, 1});
+    tablas->setStretchFactor(0, 1);
+    tablas->setStretchFactor(1, 1);
     auto *columna = new QVBoxLayout(this);
     columna->addWidget(tablas, 1);
     columna->addWidget(vista, 2);
@@ -241,6 +242,10 @@ void frmResumen::DibujaGrafico()
 
     auto *ejeDias = new QBarCategoryAxis;
     ejeDias->append(etiquetas);
+    // A month of days fits in the window's width.
+    QFont pequena = ejeDias->labelsFont();
+    pequena.setPointSizeF(pequena.pointSizeF() * 0.75);
+    ejeDias->setLabelsFont(pequena);
     grafico_->addAxis(ejeDias, Qt::AlignBottom);
     auto *ejeDiario = new QValueAxis;
     ejeDiario->setTitleText(QStringLiteral("Importe por día"));
