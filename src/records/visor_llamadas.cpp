@@ -43,12 +43,15 @@ ValoresLlamada LeeValoresLlamada(std::string_view linea, const Regional &regiona
     valores.segundos = SegundosDuracionLlamada(Columnas(linea, kColDuracion, kAnchoDuracion));
     // A column may hold an exponent ("9E14"): nothing wider than the column can write is taken,
     // so sums of any number of lines stay far from overflowing.
-    if (const auto pasos = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), regional);
-        pasos && std::abs(*pasos) < MayorDeColumna(kAnchoPasos))
+    const auto pasos = LeeNumero(Columnas(linea, kColPasos, kAnchoPasos), regional);
+    const bool pasosLegibles = pasos && std::abs(*pasos) < MayorDeColumna(kAnchoPasos);
+    if (pasosLegibles)
         valores.pasos = static_cast<std::int64_t>(*pasos);
-    if (const auto importe = LeeNumero(Columnas(linea, kColImporte, kAnchoImporte), regional);
-        importe && std::abs(*importe) < MayorDeColumna(kAnchoImporte))
+    const auto importe = LeeNumero(Columnas(linea, kColImporte, kAnchoImporte), regional);
+    const bool importeLegible = importe && std::abs(*importe) < MayorDeColumna(kAnchoImporte);
+    if (importeLegible)
         valores.importe = *importe;
+    valores.legible = valores.segundos >= 0 && pasosLegibles && importeLegible;
     return valores;
 }
 

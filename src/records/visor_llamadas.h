@@ -18,6 +18,7 @@ struct ValoresLlamada {
     std::int64_t pasos = 0;     // 0 when the column is not a number
     std::int32_t segundos = -1; // -1 when the duration does not convert
     double importe = 0;         // 0 when the column is not a number
+    bool legible = true;        // false when any of the three columns did not convert
 };
 ValoresLlamada LeeValoresLlamada(std::string_view linea, const Regional &regional);
 

@@ -5,12 +5,14 @@
 #include "records/archivo_llamadas.h"
 #include "ui/cursor_espera.h"
 #include "ui/frmPPreliminar.h"
+#include "ui/frmResumen.h"
 #include "ui/modales.h"
 #include "ui/modelolineasvisor.h"
 #include "ui/textos_qt.h"
 #include "util/textos.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,7 +71,9 @@ Boton PreguntaGuardar(Dialogos &dialogos)
 
 frmLog::frmLog(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
     : QDialog(parent), ctx_(ctx), comunes_(comunes), modelo_(new ModeloLineasVisor(this)),
-      lstLog_(new QListView(this)), cmdPrint_(new QPushButton(QStringLiteral("&Imprimir..."), this))
+      lstLog_(new QListView(this)), cmdPrint_(new QPushButton(QStringLiteral("&Imprimir..."), this)),
+      cmdResumen_(new QPushButton(QStringLiteral("&Resumen..."), this)),
+      cmdExportar_(new QPushButton(QStringLiteral("E&xportar..."), this))
 {
     setObjectName(QStringLiteral("frmLog"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -105,6 +109,27 @@ frmLog::frmLog(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
     cmdPrint_->setFont(pequena);
     barra->addPermanentWidget(cmdPrint_);
     connect(cmdPrint_, &QPushButton::clicked, this, &frmLog::Imprime);
+    const std::pair<QPushButton *, const char *> mas[] = {{cmdResumen_, "cmdResumen"}, {cmdExportar_, "cmdExportar"}};
+    for (const auto &[boton, nombre] : mas) {
+        boton->setObjectName(QString::fromLatin1(nombre));
+        boton->setAutoDefault(false);
+        boton->setFont(pequena);
+        barra->addPermanentWidget(boton);
+    }
+    connect(cmdResumen_, &QPushButton::clicked, this, [this] {
+        if (!archivoLog_.empty())
+            AbreResumen(ctx_, QString::fromStdString(std::filesystem::path(archivoLog_).filename().string()),
+                        archivoLog_, this, modales_);
+    });
+    connect(cmdExportar_, &QPushButton::clicked, this, [this] {
+        const std::filesystem::path archivo = archivoLog_;
+        const QString destino = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Exportar a CSV"),
+            QString::fromStdString((archivo.parent_path() / archivo.stem()).string()) + QStringLiteral(".csv"),
+            QStringLiteral("CSV (*.csv);;Todos los archivos (*)"));
+        if (!destino.isEmpty())
+            ExportaSeleccion(destino.toStdString());
+    });
 
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
@@ -277,6 +302,21 @@ void frmLog::reject()
         }
     }
     QDialog::reject();
+}
+
+bool frmLog::ExportaSeleccion(const std::filesystem::path &destino)
+{
+    const LineasVisor &lineas = modelo_->Lineas();
+    const QModelIndexList elegidas = lstLog_->selectionModel()->selectedRows();
+    std::vector<bool> marcadas(lineas.Cuantas(), elegidas.isEmpty());
+    for (const QModelIndex &indice : elegidas)
+        marcadas[static_cast<std::size_t>(indice.row())] = true;
+    std::vector<LlamadaArchivo> llamadas;
+    for (std::size_t i = LineasVisor::kPrimeraLlamada; i < lineas.Cuantas(); ++i)
+        if (marcadas[i])
+            if (auto llamada = LeeLlamada(lineas.Linea(i), ctx_.Regional))
+                llamadas.push_back(std::move(*llamada));
+    return ExportaCsv(ctx_, destino, llamadas);
 }
 
 void frmLog::Imprime()

@@ -48,6 +48,10 @@ public:
     const ModeloLineasVisor &Modelo() const { return *modelo_; }
     QString TextoPanel(Panel panel) const;
     QPushButton *BotonImprimir() const { return cmdPrint_; }
+    QPushButton *BotonResumen() const { return cmdResumen_; }
+    // The selected call lines, or every one when none is selected, as CSV; false (the user
+    // told why) when the file cannot be written.
+    bool ExportaSeleccion(const std::filesystem::path &destino);
     // Wide enough for a whole call line, and at least as large as the window was designed.
     QSize sizeHint() const override;
 
@@ -85,6 +89,8 @@ private:
     QListView *lstLog_;
     std::array<QLabel *, 4> paneles_{};
     QPushButton *cmdPrint_;
+    QPushButton *cmdResumen_;
+    QPushButton *cmdExportar_;
 };
 
 // Shows the call file `ruta` in the viewer, modal over `dueno`. The sums of its call lines when

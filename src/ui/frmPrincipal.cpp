@@ -197,6 +197,8 @@ void frmPrincipal::CreaMenus()
     parte("mnuVerInformacionConexion", "&Conexiones", Ajuste::VerConexiones, &frmPrincipal::PonVerInformacionConexion);
     parte("mnuVerBarraEstado", "Barra de &Estado", Ajuste::VerBarraEstado, &frmPrincipal::PonVerBarraEstado);
     ver->addSeparator();
+    NuevoItem(ver, "mnuVerResumen", "&Resumen...", Orden::Resumen);
+    ver->addSeparator();
     QAction *siempre = NuevoItem(ver, "mnuVerSiempreVisible", "Siempre &Visible");
     siempre->setCheckable(true);
     connect(siempre, &QAction::triggered, this, [this](bool marcado) {

@@ -51,6 +51,7 @@ public:
         AcercaDe,
         AyudaContextual,
         InformacionConexion,  // a click on the clock
+        Resumen,              // the summary of the selected row's call files
     };
     Q_ENUM(Orden)
 

@@ -18,6 +18,7 @@
 #include "ui/frmInfoSys.h"
 #include "ui/frmConexion.h"
 #include "ui/frmLog.h"
+#include "ui/frmResumen.h"
 #include "ui/frmPPreliminar.h"
 #include "ui/frmSplash.h"
 #include "ui/frmTarifas.h"
@@ -367,6 +368,13 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
     case frmPrincipal::Orden::ArchivoLlamadas:
         AbreArchivoLlamadas();
         break;
+    case frmPrincipal::Orden::Resumen: {
+        const bool periodo = ventana_->ClaveItemPulsado() == frmPrincipal::kClavePeriodo;
+        const Conexion &registro = RegistroDeFilaPulsada();
+        AbreResumen(app_->Ctx(), periodo ? frmPrincipal::kTextoPeriodo : QString::fromStdString(registro.Nombre),
+                    registro.FicheroLog, ventana_.get(), &modales_);
+        break;
+    }
     case frmPrincipal::Orden::Imprimir: {
         const std::string ruta = ElegirArchivo(comunes_, ventana_.get(), RegistroDeFilaPulsada().FicheroLog);
         if (!ruta.empty())

@@ -146,7 +146,7 @@ TEST_F(VentanaPrincipal, MenusTienenSusItemsEnOrden)
     const std::vector<std::pair<const char *, QStringList>> menus{
         {"mnuArchivo", {"&Imprimir...", "-", "&Salir"}},
         {"mnuVer",
-         {"Barra de &Herramientas", "&Conexiones", "Barra de &Estado", "-", "Siempre &Visible",
+         {"Barra de &Herramientas", "&Conexiones", "Barra de &Estado", "-", "&Resumen...", "-", "Siempre &Visible",
           "Barra &Flotante al miminizar", "Em&pezar"}},
         {"mnuVerEmpezar", {"&Minimizado", "Mini&Icono"}},
         {"mnuOpciones",

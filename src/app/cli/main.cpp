@@ -13,6 +13,7 @@ int OrdenPrecio(Argumentos argumentos);
 int OrdenLlamada(Argumentos argumentos);
 int OrdenModem(Argumentos argumentos);
 int OrdenImprimir(Argumentos argumentos);
+int OrdenExportar(Argumentos argumentos);
 
 constexpr Orden kOrdenes[] = {
     {"registro", "exporta o importa el registro como texto REGEDIT4", OrdenRegistro},
@@ -20,6 +21,7 @@ constexpr Orden kOrdenes[] = {
     {"llamada", "anota una llamada hecha con el programa cerrado", OrdenLlamada},
     {"modem", "marca un número o cuelga con el módem", OrdenModem},
     {"imprimir", "compone un archivo de llamadas en páginas y las guarda en PDF", OrdenImprimir},
+    {"exportar", "escribe las llamadas de un archivo de llamadas en CSV", OrdenExportar},
 };
 
 void MuestraUso(std::FILE *salida)

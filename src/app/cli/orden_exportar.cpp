@@ -1,0 +1,80 @@
+#include "ordenes.h"
+
+#include "records/exportacion_csv.h"
+#include "records/resumen_llamadas.h"
+
+#include <cstdio>
+
+namespace telvimar::cli {
+
+namespace {
+
+const std::string kUsoExportar =
+    "Uso: telvimar-cli exportar ARCHIVO [--csv SALIDA.csv]\n"
+    "\n"
+    "Escribe las llamadas del archivo de llamadas ARCHIVO (un periodo) en CSV: UTF-8, una fila\n"
+    "por llamada con conexión, tarifa, inicio y final (fecha y hora ISO), segundos, pasos e\n"
+    "importe. Las líneas ilegibles se saltan y se cuentan.\n"
+    "\n"
+    "  --csv SALIDA.csv   el archivo que se escribe (si no, la salida estándar)\n";
+
+bool LeeOpcionesExportar(const Argumentos &argumentos, std::string &archivo, std::string &csv, std::string &error)
+{
+    for (std::size_t i = 0; i < argumentos.size(); ++i) {
+        const std::string &argumento = argumentos[i];
+        if (argumento == "--csv") {
+            if (i + 1 == argumentos.size()) {
+                error = "falta el valor de --csv";
+                return false;
+            }
+            csv = argumentos[++i];
+        } else if (argumento.starts_with("--csv=")) {
+            csv = argumento.substr(6);
+        } else if (argumento.starts_with("-") && argumento != "-") {
+            error = "opción desconocida: " + argumento;
+            return false;
+        } else if (archivo.empty()) {
+            archivo = argumento;
+        } else {
+            error = "sobra un argumento: " + argumento;
+            return false;
+        }
+    }
+    if (archivo.empty())
+        error = "falta el ARCHIVO de llamadas";
+    return error.empty();
+}
+
+} // namespace
+
+int OrdenExportar(Argumentos argumentos)
+{
+    if (PideAyuda(argumentos)) {
+        std::fputs(kUsoExportar.c_str(), stdout);
+        return kHecho;
+    }
+    std::string archivo, csv, error;
+    if (!LeeOpcionesExportar(argumentos, archivo, csv, error))
+        return UsoIncorrecto(error, kUsoExportar);
+
+    const PeriodoResumen periodo = ResumePeriodo(archivo, Regional::DelEntorno());
+    if (!periodo.error.empty())
+        return Falla("no se puede leer " + archivo + ": " + periodo.error);
+    if (csv.empty()) {
+        const std::string texto = TextoCsv(periodo.llamadas);
+        if (std::fwrite(texto.data(), 1, texto.size(), stdout) != texto.size() || std::fflush(stdout) != 0)
+            return Falla("no se puede escribir la salida");
+    } else {
+        std::error_code escritura;
+        if (!EscribeCsv(csv, periodo.llamadas, escritura))
+            return Falla("no se puede escribir " + csv + ": " + escritura.message());
+    }
+    std::fprintf(stderr, "%lld %s", static_cast<long long>(periodo.llamadas.size()),
+                 periodo.llamadas.size() == 1 ? "llamada" : "llamadas");
+    if (periodo.ilegibles > 0)
+        std::fprintf(stderr, ", %s", TextoIlegibles(periodo.ilegibles).c_str());
+    std::fputc('\n', stderr);
+    return kHecho;
+}
+
+} // namespace telvimar::cli

@@ -1,0 +1,318 @@
+#include "ui/frmResumen.h"
+
+#include "control/contexto.h"
+#include "platform/dialogos.h"
+#include "records/exportacion_csv.h"
+#include "ui/cursor_espera.h"
+#include "ui/modales.h"
+#include "util/formato.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace telvimar {
+
+namespace {
+
+using std::chrono::days;
+
+QString Q(const std::string &texto) { return QString::fromStdString(texto); }
+
+QTableWidget *NuevaTabla(QWidget *padre, const char *nombre, const QString &primera)
+{
+    auto *tabla = new QTableWidget(0, 5, padre);
+    tabla->setObjectName(QString::fromLatin1(nombre));
+    tabla->setHorizontalHeaderLabels({primera, QStringLiteral("Llamadas"), QStringLiteral("Duración"),
+                                      QStringLiteral("Pasos"), QStringLiteral("Importe")});
+    tabla->verticalHeader()->hide();
+    tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabla->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tabla->horizontalHeader()->setStretchLastSection(true);
+    return tabla;
+}
+
+// The days the chart spans: the whole period when its dates read, else those with calls.
+std::vector<Fecha> DiasDelPeriodo(const PeriodoResumen &periodo)
+{
+    std::vector<Fecha> dias;
+    if (periodo.inicio && periodo.ultimoDia && *periodo.inicio <= *periodo.ultimoDia &&
+        (*periodo.ultimoDia - *periodo.inicio).count() < 3700) {
+        for (Fecha dia = *periodo.inicio; dia <= *periodo.ultimoDia; dia += days(1))
+            dias.push_back(dia);
+    }
+    // Calls outside the header's dates still get their bars.
+    for (const DiaResumen &dia : periodo.dias)
+        if (!std::binary_search(dias.begin(), dias.end(), dia.dia))
+            dias.insert(std::lower_bound(dias.begin(), dias.end(), dia.dia), dia.dia);
+    return dias;
+}
+
+const TotalesLlamadas *TotalesDelDia(const PeriodoResumen &periodo, Fecha dia)
+{
+    const auto donde = std::lower_bound(periodo.dias.begin(), periodo.dias.end(), dia,
+                                        [](const DiaResumen &d, Fecha f) { return d.dia < f; });
+    return donde != periodo.dias.end() && donde->dia == dia ? &donde->totales : nullptr;
+}
+
+} // namespace
+
+frmResumen::frmResumen(Contexto &ctx, const QString &titulo, std::vector<PeriodoResumen> periodos, QWidget *parent)
+    : QDialog(parent), ctx_(ctx), periodos_(std::move(periodos)),
+      tblPeriodos_(NuevaTabla(this, "tblPeriodos", QStringLiteral("Periodo"))),
+      tblDias_(NuevaTabla(this, "tblDias", QStringLiteral("Día"))), grafico_(new QChart),
+      lblAvisos_(new QLabel(this)), cmdExportar_(new QPushButton(QStringLiteral("&Exportar CSV..."), this))
+{
+    setObjectName(QStringLiteral("frmResumen"));
+    setWindowTitle(QStringLiteral("Resumen - ") + titulo);
+    setSizeGripEnabled(true);
+
+    auto *vista = new QChartView(grafico_, this);
+    vista->setObjectName(QStringLiteral("graficoResumen"));
+    vista->setRenderHint(QPainter::Antialiasing);
+    vista->setMinimumHeight(260);
+    grafico_->legend()->setAlignment(Qt::AlignBottom);
+    // The scales' numbers as the user writes money.
+    grafico_->setLocale(QLocale(Q(ctx_.Regional.nombre)));
+    grafico_->setLocalizeNumbers(true);
+
+    lblAvisos_->setObjectName(QStringLiteral("lblAvisos"));
+    cmdExportar_->setObjectName(QStringLiteral("cmdExportar"));
+    cmdExportar_->setAutoDefault(false);
+    connect(cmdExportar_, &QPushButton::clicked, this, &frmResumen::PideArchivoYExporta);
+    auto *botones = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    botones->addButton(cmdExportar_, QDialogButtonBox::ActionRole);
+    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *tablas = new QSplitter(Qt::Horizontal, this);
+    tablas->addWidget(tblPeriodos_);
+    tablas->addWidget(tblDias_);
+    tablas->setStretchFactor(0, 1);
+    tablas->setStretchFactor(1, 1);
+    auto *columna = new QVBoxLayout(this);
+    columna->addWidget(tablas, 1);
+    columna->addWidget(vista, 2);
+    columna->addWidget(lblAvisos_);
+    columna->addWidget(botones);
+
+    LlenaPeriodos();
+    connect(tblPeriodos_, &QTableWidget::currentCellChanged, this, [this](int fila) { MuestraPeriodo(fila); });
+    MuestraPeriodo(static_cast<int>(periodos_.size()) - 1);
+}
+
+frmResumen::~frmResumen() = default;
+
+QSize frmResumen::sizeHint() const { return QSize(900, 680); }
+
+void frmResumen::PonFila(QTableWidget *tabla, int fila, const QString &nombre, const TotalesLlamadas &totales)
+{
+    const auto textos = TextosPaneles(totales, ctx_.Regional);
+    tabla->setItem(fila, Nombre, new QTableWidgetItem(nombre));
+    for (int columna = Llamadas; columna <= Importe; ++columna) {
+        auto *celda = new QTableWidgetItem(Q(textos[columna - Llamadas]).trimmed());
+        celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        tabla->setItem(fila, columna, celda);
+    }
+}
+
+void frmResumen::LlenaPeriodos()
+{
+    tblPeriodos_->setRowCount(static_cast<int>(periodos_.size()));
+    std::int64_t ilegibles = 0;
+    QStringList sinLeer;
+    for (std::size_t i = 0; i < periodos_.size(); ++i) {
+        const PeriodoResumen &p = periodos_[i];
+        const QString nombre = p.inicio && p.ultimoDia ? Q(FechaCorta(*p.inicio, ctx_.Regional)) + QStringLiteral(" - ") +
+                                                             Q(FechaCorta(*p.ultimoDia, ctx_.Regional))
+                                                       : Q(p.ruta.filename().string());
+        PonFila(tblPeriodos_, static_cast<int>(i), nombre, p.totales);
+        tblPeriodos_->item(static_cast<int>(i), Nombre)->setToolTip(Q(p.ruta.string()));
+        ilegibles += p.ilegibles;
+        if (!p.error.empty())
+            sinLeer << Q(p.ruta.string()) + QStringLiteral(": ") + Q(p.error);
+    }
+    QStringList avisos;
+    if (periodos_.empty())
+        avisos << QStringLiteral("No hay archivos de llamadas.");
+    if (ilegibles > 0)
+        avisos << Q(TextoIlegibles(ilegibles));
+    avisos << sinLeer;
+    lblAvisos_->setText(avisos.join(QStringLiteral("\n")));
+    lblAvisos_->setVisible(!avisos.isEmpty());
+}
+
+void frmResumen::MuestraPeriodo(int indice)
+{
+    if (indice < 0 || indice >= static_cast<int>(periodos_.size()) || indice == mostrado_)
+        return;
+    mostrado_ = indice;
+    {
+        const QSignalBlocker quieto(tblPeriodos_);
+        tblPeriodos_->selectRow(indice);
+    }
+    LlenaDias();
+    DibujaGrafico();
+    cmdExportar_->setEnabled(!periodos_[indice].llamadas.empty());
+}
+
+void frmResumen::LlenaDias()
+{
+    const PeriodoResumen &periodo = periodos_[mostrado_];
+    tblDias_->setRowCount(static_cast<int>(periodo.dias.size()) + 1);
+    for (std::size_t i = 0; i < periodo.dias.size(); ++i)
+        PonFila(tblDias_, static_cast<int>(i), Q(FechaCorta(periodo.dias[i].dia, ctx_.Regional)), periodo.dias[i].totales);
+    PonFila(tblDias_, static_cast<int>(periodo.dias.size()), QStringLiteral("Total"), periodo.totales);
+    QFont negrita = tblDias_->font();
+    negrita.setBold(true);
+    for (int columna = Nombre; columna <= Importe; ++columna)
+        tblDias_->item(static_cast<int>(periodo.dias.size()), columna)->setFont(negrita);
+}
+
+void frmResumen::DibujaGrafico()
+{
+    const PeriodoResumen &periodo = periodos_[mostrado_];
+    grafico_->removeAllSeries();
+    for (QAbstractAxis *eje : grafico_->axes())
+        grafico_->removeAxis(eje);
+    diasGrafico_ = DiasDelPeriodo(periodo);
+
+    auto *importes = new QBarSet(QStringLiteral("Importe por día"));
+    auto *acumulado = new QLineSeries;
+    acumulado->setName(QStringLiteral("Acumulado"));
+    QStringList etiquetas;
+    const Fecha hoy = ctx_.Reloj.Hoy();
+    double suma = 0;
+    int ultimaConDatos = -1;
+    for (std::size_t i = 0; i < diasGrafico_.size(); ++i) {
+        const TotalesLlamadas *totales = TotalesDelDia(periodo, diasGrafico_[i]);
+        const double importe = totales ? totales->importe : 0;
+        *importes << importe;
+        suma += importe;
+        // The running total stops at today: the days to come have not been spent yet.
+        if (diasGrafico_[i] <= hoy || totales) {
+            acumulado->append(static_cast<qreal>(i), suma);
+            ultimaConDatos = static_cast<int>(i);
+        }
+        // The day of the month alone fits under a bar; the tooltip and the table give the date.
+        etiquetas << QString::number(static_cast<unsigned>(std::chrono::year_month_day{diasGrafico_[i]}.day()));
+    }
+    auto *barras = new QBarSeries;
+    barras->append(importes);
+    connect(importes, &QBarSet::hovered, this, [this](bool dentro, int barra) {
+        if (dentro)
+            QToolTip::showText(QCursor::pos(), TextoBarra(barra));
+        else
+            QToolTip::hideText();
+    });
+    grafico_->addSeries(barras);
+    grafico_->addSeries(acumulado);
+
+    double maximo = suma;
+    const auto prevision = PrevisionPeriodo(periodo, hoy);
+    if (prevision && ultimaConDatos >= 0 && !diasGrafico_.empty()) {
+        auto *linea = new QLineSeries;
+        linea->setName(QStringLiteral("Previsión: ") + Q(FormatoMoneda(*prevision, ctx_.Regional)));
+        QPen trazo = linea->pen();
+        trazo.setStyle(Qt::DashLine);
+        trazo.setWidth(2);
+        linea->setPen(trazo);
+        linea->append(ultimaConDatos, suma);
+        linea->append(static_cast<qreal>(diasGrafico_.size() - 1), *prevision);
+        grafico_->addSeries(linea);
+        maximo = std::max(maximo, *prevision);
+    }
+
+    auto *ejeDias = new QBarCategoryAxis;
+    ejeDias->append(etiquetas);
+    // A month of days fits in the window's width.
+    QFont pequena = ejeDias->labelsFont();
+    pequena.setPointSizeF(pequena.pointSizeF() * 0.75);
+    ejeDias->setLabelsFont(pequena);
+    grafico_->addAxis(ejeDias, Qt::AlignBottom);
+    auto *ejeDiario = new QValueAxis;
+    ejeDiario->setTitleText(QStringLiteral("Importe por día"));
+    ejeDiario->setLabelFormat(QStringLiteral("%.2f"));
+    grafico_->addAxis(ejeDiario, Qt::AlignLeft);
+    auto *ejeAcumulado = new QValueAxis;
+    ejeAcumulado->setTitleText(QStringLiteral("Acumulado"));
+    ejeAcumulado->setLabelFormat(QStringLiteral("%.2f"));
+    ejeAcumulado->setRange(0, maximo > 0 ? maximo * 1.05 : 1);
+    grafico_->addAxis(ejeAcumulado, Qt::AlignRight);
+    for (QAbstractSeries *serie : grafico_->series()) {
+        serie->attachAxis(ejeDias);
+        serie->attachAxis(serie == barras ? ejeDiario : ejeAcumulado);
+    }
+    grafico_->setTitle(tblPeriodos_->item(mostrado_, Nombre)->text());
+}
+
+QString frmResumen::TextoBarra(int barra) const
+{
+    if (mostrado_ < 0 || barra < 0 || barra >= static_cast<int>(diasGrafico_.size()))
+        return {};
+    const Fecha dia = diasGrafico_[barra];
+    const TotalesLlamadas *totales = TotalesDelDia(periodos_[mostrado_], dia);
+    const auto textos = TextosPaneles(totales ? *totales : TotalesLlamadas{}, ctx_.Regional);
+    return Q(FechaCorta(dia, ctx_.Regional)) + QStringLiteral("\nLlamadas: ") + Q(textos[0]).trimmed() +
+           QStringLiteral("\nDuración: ") + Q(textos[1]).trimmed() + QStringLiteral("\nPasos: ") +
+           Q(textos[2]).trimmed() + QStringLiteral("\nImporte: ") + Q(textos[3]).trimmed();
+}
+
+bool frmResumen::ExportaPeriodo(const std::filesystem::path &destino)
+{
+    return ExportaCsv(ctx_, destino, periodos_[mostrado_].llamadas);
+}
+
+bool ExportaCsv(Contexto &ctx, const std::filesystem::path &destino, const std::vector<LlamadaArchivo> &llamadas)
+{
+    std::error_code error;
+    if (EscribeCsv(destino, llamadas, error))
+        return true;
+    Mensaje m;
+    m.texto = "No se puede escribir el archivo\n" + destino.string() + "\n(" + error.message() + ")";
+    m.icono = Icono::Error;
+    ctx.Dialogos.Muestra(m);
+    return false;
+}
+
+void frmResumen::PideArchivoYExporta()
+{
+    if (mostrado_ < 0)
+        return;
+    const std::filesystem::path archivo = periodos_[mostrado_].ruta;
+    const QString propuesto = Q(archivo.parent_path() / archivo.stem()) + QStringLiteral(".csv");
+    const QString destino = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a CSV"), propuesto,
+                                                         QStringLiteral("CSV (*.csv);;Todos los archivos (*)"));
+    if (!destino.isEmpty())
+        ExportaPeriodo(destino.toStdString());
+}
+
+void AbreResumen(Contexto &ctx, const QString &titulo, const std::string &archivo, QWidget *dueno, Modales *modales)
+{
+    std::vector<PeriodoResumen> periodos;
+    {
+        const CursorEspera espera;
+        periodos = ResumeLlamadas(archivo, ctx.Regional);
+    }
+    frmResumen resumen(ctx, titulo, std::move(periodos), dueno);
+    AbreModal(modales, resumen, dueno);
+}
+
+} // namespace telvimar

@@ -1,0 +1,134 @@
+#include "ui/frmResumen.h"
+
+#include "apoyo/bytes.h"
+#include "apoyo/contexto_prueba.h"
+#include "records/archivo_lineas.h"
+#include "records/archivo_llamadas.h"
+#include "util/cadenas.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLabel>
+#include <QLineSeries>
+#include <QTableWidget>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace telvimar;
+using namespace std::chrono;
+using telvimar::prueba::ContextoPrueba;
+using telvimar::prueba::DirectorioTemporal;
+using telvimar::prueba::EscribeBytes;
+using telvimar::prueba::LeeBytes;
+
+namespace {
+
+std::string Llamada(std::string_view fecha, std::string_view inicio, std::string_view final, std::string_view duracion,
+                    std::string_view pasos, std::string_view importe)
+{
+    return AjustaIzquierda("Internet", 12) + AjustaIzquierda("Normal", 14) + std::string(fecha) + " " +
+           std::string(inicio) + " " + std::string(final) + " " + std::string(duracion) + AlineaDerecha(pasos, 6) +
+           AlineaDerecha(importe, 10);
+}
+
+void Archivo(const std::filesystem::path &ruta, std::string_view periodo, std::vector<std::string> llamadas)
+{
+    std::vector<std::string> lineas = LineasCabecera("Ana");
+    for (std::string &linea : lineas)
+        linea = AjustaIzquierda(linea, kAnchoLinea);
+    PonColumnas(lineas[2], 57, periodo);
+    lineas.insert(lineas.end(), llamadas.begin(), llamadas.end());
+    EscribeBytes(ruta, LineasEnDisco(lineas));
+}
+
+// Two periods: November with one call past midnight, and December so far, with a damaged line.
+bool EscribeArchivos(const DirectorioTemporal &carpeta)
+{
+    Archivo(carpeta / "Internet000.LOG", "01/11/2026 - 30/11/2026",
+            {Llamada("30/11/2026", "23:00:00", "01:00:00", "02:00:00", "40", "3,60")});
+    Archivo(carpeta / "Internet001.LOG", "01/12/2026 - 30/12/2026",
+            {Llamada("01/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27"), "rota",
+             Llamada("02/12/2026", "10:00:00", "10:00:10", "00:00:10", "1", "0,09"),
+             Llamada("02/12/2026", "11:00:00", "11:00:10", "00:00:10", "2", "0,18")});
+    return true;
+}
+
+class Resumen : public ::testing::Test {
+protected:
+    DirectorioTemporal carpeta;
+    bool escritos = EscribeArchivos(carpeta);
+    ContextoPrueba p{local_days{year{2026} / 12 / 3} + hours{12}};
+    frmResumen resumen{p.ctx, QStringLiteral("Internet"),
+                       ResumeLlamadas(carpeta / "Internet001.LOG", Regional::Referencia())};
+};
+
+} // namespace
+
+TEST_F(Resumen, PeriodosDiasYLineasIlegibles)
+{
+    EXPECT_EQ(resumen.windowTitle(), QStringLiteral("Resumen - Internet"));
+    QTableWidget &periodos = *resumen.TablaPeriodos();
+    ASSERT_EQ(periodos.rowCount(), 2);
+    EXPECT_EQ(periodos.item(0, frmResumen::Nombre)->text(), QStringLiteral("01/11/2026 - 30/11/2026"));
+    EXPECT_EQ(periodos.item(1, frmResumen::Llamadas)->text(), QStringLiteral("3"));
+    EXPECT_EQ(periodos.item(1, frmResumen::Pasos)->text(), QStringLiteral("6"));
+    EXPECT_EQ(resumen.PeriodoMostrado(), 1);
+    EXPECT_EQ(resumen.Avisos()->text(), QStringLiteral("1 línea ilegible"));
+
+    QTableWidget &dias = *resumen.TablaDias();
+    ASSERT_EQ(dias.rowCount(), 3);
+    EXPECT_EQ(dias.item(1, frmResumen::Nombre)->text(), QStringLiteral("02/12/2026"));
+    EXPECT_EQ(dias.item(1, frmResumen::Llamadas)->text(), QStringLiteral("2"));
+    EXPECT_EQ(dias.item(1, frmResumen::Duracion)->text(), QStringLiteral("00:00:20"));
+    EXPECT_EQ(dias.item(2, frmResumen::Nombre)->text(), QStringLiteral("Total"));
+
+    resumen.MuestraPeriodo(0);
+    ASSERT_EQ(dias.rowCount(), 2);
+    EXPECT_EQ(dias.item(0, frmResumen::Nombre)->text(), QStringLiteral("30/11/2026"));
+}
+
+TEST_F(Resumen, ElGraficoTieneUnaBarraPorDiaElAcumuladoYLaPrevision)
+{
+    const auto series = resumen.Grafico()->series();
+    ASSERT_EQ(series.size(), 3);
+    auto *barras = qobject_cast<QBarSeries *>(series[0]);
+    ASSERT_TRUE(barras);
+    ASSERT_EQ(barras->barSets().size(), 1);
+    EXPECT_EQ(barras->barSets()[0]->count(), 30);
+    EXPECT_DOUBLE_EQ(barras->barSets()[0]->at(1), 0.27);
+
+    // The running total goes up to today, the 3rd; the forecast runs from there to the 30th
+    // at the pace of the three days: 0.54 / 3 × 30.
+    auto *acumulado = qobject_cast<QLineSeries *>(series[1]);
+    ASSERT_TRUE(acumulado);
+    ASSERT_EQ(acumulado->count(), 3);
+    EXPECT_NEAR(acumulado->at(2).y(), 0.54, 1e-9);
+    auto *prevision = qobject_cast<QLineSeries *>(series[2]);
+    ASSERT_TRUE(prevision);
+    EXPECT_EQ(prevision->pen().style(), Qt::DashLine);
+    EXPECT_EQ(prevision->at(0), QPointF(2, acumulado->at(2).y()));
+    EXPECT_DOUBLE_EQ(prevision->at(1).x(), 29);
+    EXPECT_NEAR(prevision->at(1).y(), 5.4, 1e-9);
+
+    EXPECT_EQ(resumen.TextoBarra(1),
+              QStringLiteral("02/12/2026\nLlamadas: 2\nDuración: 00:00:20\nPasos: 3\nImporte: 0,27\u00a0€"));
+
+    // A past period has no forecast.
+    resumen.MuestraPeriodo(0);
+    EXPECT_EQ(resumen.Grafico()->series().size(), 2);
+}
+
+TEST_F(Resumen, ExportaElPeriodoMostradoYAvisaSiNoPuede)
+{
+    ASSERT_TRUE(resumen.ExportaPeriodo(carpeta / "dic.csv"));
+    EXPECT_EQ(LeeBytes(carpeta / "dic.csv"),
+              "conexion,tarifa,inicio,final,segundos,pasos,importe\r\n"
+              "Internet,Normal,2026-12-01T10:00:00,2026-12-01T10:01:05,65,3,0.27\r\n"
+              "Internet,Normal,2026-12-02T10:00:00,2026-12-02T10:00:10,10,1,0.09\r\n"
+              "Internet,Normal,2026-12-02T11:00:00,2026-12-02T11:00:10,10,2,0.18\r\n");
+    EXPECT_FALSE(resumen.ExportaPeriodo(carpeta / "no" / "hay.csv"));
+    ASSERT_EQ(p.dialogos.Mostrados().size(), 1u);
+    EXPECT_THAT(p.dialogos.Mostrados()[0].texto, ::testing::HasSubstr("hay.csv"));
+}
