@@ -318,12 +318,11 @@ bool frmConexion::DejaGasto()
     QString texto = mostrado.trimmed();
     if (texto.isEmpty())
         texto = QStringLiteral("0");
-    const auto importe = LeeNumero(texto.toStdString(), ctx_.Regional);
+    const auto importe = LeeNumeroTecleado(texto.toStdString(), ctx_.Regional);
     const bool cabe = importe && std::abs(*importe) <= std::numeric_limits<float>::max();
     const bool aceptado = cabe || Rechaza(txtGasto_, 5007);
     if (aceptado)
-        ctx_.ConexionEdicion.Gasto =
-            RedondeaDinero(static_cast<float>(*importe), ctx_.Configuracion.MascaraDecimales);
+        ctx_.ConexionEdicion.Gasto = RedondeaDinero(*importe, ctx_.Configuracion.MascaraDecimales);
     MuestraGasto();
     return aceptado;
 }

@@ -296,7 +296,8 @@ TEST_F(PppdPrueba, UnPppdDeOtroSeDetectaConSusEstadosYSuCaida)
         EXPECT_EQ(Estado(pid).estado, kRasEstadoDesconectado);
         ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
         EXPECT_THAT(EstadosHasta(0), ElementsAre(kRasEstadoDesconectado));
-        EXPECT_FALSE(fs::exists(rutas.Interfaces() / "ppp0"));
+        // Without a link file it is gone with its interface, which it removes a file at a time.
+        EXPECT_TRUE(EsperaQue([&] { return !fs::exists(rutas.Interfaces() / "ppp0"); }));
     }
 }
 

@@ -138,7 +138,7 @@ TEST_F(Propiedades, AceptarGuardaCadaCampo)
     esperado.UltimaConexion = local_days{year{1998} / 1 / 14} + hours{8};
     esperado.TiempoAcumulado = 90 * 3600;
     esperado.NumeroLlamadas = 1000;
-    esperado.Gasto = 12.35f;
+    esperado.Gasto = 12.35;
     EXPECT_EQ(ctx.ConexionEdicion, esperado);
     Conexion guardada = Guardada();
     guardada.ClaseTarifa = 0;
@@ -306,12 +306,12 @@ TEST_F(Propiedades, LasFilasDeTotalesMuestranSoloLoQueTienen)
 
 TEST_F(Propiedades, AceptarSinTocarElGastoConservaSusDecimales)
 {
-    registro.Gasto = 33.056f;
+    registro.Gasto = 33.056;
     ctx.ConexionEdicion = registro;
     frmConexion w(ctx, servicios);
     EXPECT_EQ(w.Caja("txtGasto")->text(), "33,06");
     w.accept();
-    EXPECT_FLOAT_EQ(ctx.ConexionEdicion.Gasto, 33.056f);
+    EXPECT_DOUBLE_EQ(ctx.ConexionEdicion.Gasto, 33.056);
     EXPECT_EQ(p.Lee("Conexiones\\Casa", "Gasto"), "33,056");
 }
 
