@@ -240,7 +240,9 @@ void RedPppd::Actualiza()
     }
     std::erase_if(colgadas_, [&](HandleRAS pid) { return !vivos.contains(pid); });
 
-    for (const auto &[pid, v] : vivos) {
+    for (const auto &vivo : vivos) {
+        const HandleRAS pid = vivo.first;
+        const auto &v = vivo.second;
         if (std::find(colgadas_.begin(), colgadas_.end(), pid) != colgadas_.end())
             continue;
         auto c = std::find_if(conexiones_.begin(), conexiones_.end(),
