@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace telvimar {
@@ -147,7 +148,12 @@ TEST(frmInfoSys, ElPortapapelesTieneLoQueSeAnadeAlArchivoSinElSaltoFinal)
     std::ifstream archivo(ruta, std::ios::binary);
     std::stringstream texto;
     texto << archivo.rdbuf();
-    EXPECT_EQ(texto.str(), "antes\n" + portapapeles.toStdString() + "\r\n");
+    // Each button reads the system afresh, and free memory moves in between.
+    const auto sinMemoriaLibre = [](std::string informe) {
+        static const std::regex libre("disponible: [0-9]+");
+        return std::regex_replace(informe, libre, "disponible: N");
+    };
+    EXPECT_EQ(sinMemoriaLibre(texto.str()), sinMemoriaLibre("antes\n" + portapapeles.toStdString() + "\r\n"));
     EXPECT_TRUE(p.dialogos.Mostrados().empty());
 }
 
