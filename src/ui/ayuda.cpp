@@ -143,6 +143,7 @@ frmAyuda *Ayuda::AbreVentana(QWidget *dueno)
     QWidget *padre = modal && dueno && (dueno == modal || modal->isAncestorOf(dueno)) ? modal : nullptr;
     if (!ventana_) {
         ventana_ = new frmAyuda(padre);
+        objetoVentana_ = ventana_;
         CentraVentana(ventana_);
         connect(ventana_, &frmAyuda::EnNavegadorCambiado, this, &Ayuda::PonEnNavegador);
         connect(ventana_, &frmAyuda::IncorporadaPedida, this, [this] { ventana_->PonPaginas(PaginasAyuda()); });
@@ -183,7 +184,10 @@ void Ayuda::PonEnNavegador(bool enNavegador)
 bool Ayuda::eventFilter(QObject *objeto, QEvent *evento)
 {
     // The dialog the help was opened over closes: the help stays on screen on its own.
-    if (evento->type() == QEvent::Hide && ventana_ && objeto == ventana_->parentWidget()) {
+    // Only another window's Hide reaches the QPointer: the help window itself, and its children,
+    // are hidden while it is being destroyed, when it is no frmAyuda any more.
+    if (evento->type() == QEvent::Hide && objeto != objetoVentana_ && objeto->isWidgetType() &&
+        static_cast<QWidget *>(objeto)->isWindow() && !ventana_.isNull() && objeto == ventana_->parentWidget()) {
         ventana_->setParent(nullptr, ventana_->windowFlags());
         ventana_->show();
     }

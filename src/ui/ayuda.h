@@ -64,6 +64,7 @@ private:
 
     Configuracion *configuracion_ = nullptr;
     QPointer<frmAyuda> ventana_;
+    const QObject *objetoVentana_ = nullptr;
     QUrl ultimaUrlNavegador_;
 };
 
