@@ -177,11 +177,19 @@ RedPppd::RedPppd(RutasPppd rutas, const Reloj &reloj) : rutas_(std::move(rutas))
 
 // A call dialed here stays up after the program ends, as one dialed with pon does: its pppd is
 // left running, not killed with the QProcess that started it.
+// A pppd the user keeps connected outlives the program: destroying its QProcess would kill it,
+// so it is kept here, still reachable, until the program ends.
+static std::vector<QProcess *> &ProcesosQueSiguen()
+{
+    static auto *procesos = new std::vector<QProcess *>;
+    return *procesos;
+}
+
 RedPppd::~RedPppd()
 {
     for (auto &[pid, propio] : propios_)
         if (propio.proceso->state() != QProcess::NotRunning)
-            (void)propio.proceso.release();
+            ProcesosQueSiguen().push_back(propio.proceso.release());
 }
 
 bool RedPppd::HayPares(const RutasPppd &rutas)
