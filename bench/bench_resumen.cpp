@@ -11,6 +11,7 @@
 #include "ui/frmResumen.h"
 
 #include "../tests/apoyo/temporal.h"
+#include "aplicacion_offscreen.h"
 
 #include <QApplication>
 #include <QTest>
@@ -29,21 +30,11 @@ namespace {
 constexpr int kPeriodos = 24;
 constexpr int kLlamadasPorPeriodo = 10000;
 
-void Aplicacion()
-{
-    static int argc = 1;
-    static char nombre[] = "bench_resumen";
-    static char *argv[] = {nombre, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication aplicacion(argc, argv);
-}
-
 // Two years of monthly call files, Internet000.LOG to Internet023.LOG, a call every few hours.
 struct Banco {
     Banco()
     {
-        Aplicacion();
+        AplicacionOffscreen();
         const year_month_day primero = year{2025} / 1 / 1;
         for (int p = 0; p < kPeriodos; ++p) {
             char nombre[32];

@@ -10,6 +10,7 @@
 #include "ui/frmLog.h"
 
 #include "../tests/apoyo/temporal.h"
+#include "aplicacion_offscreen.h"
 
 #include <QApplication>
 #include <QListView>
@@ -26,21 +27,11 @@ namespace {
 
 constexpr int kLlamadas = 100000;
 
-void Aplicacion()
-{
-    static int argc = 1;
-    static char nombre[] = "bench_visor";
-    static char *argv[] = {nombre, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication aplicacion(argc, argv);
-}
-
 // The program's context over a hive in a temp dir, and a call file of 100,000 calls.
 struct Banco {
     Banco()
     {
-        Aplicacion();
+        AplicacionOffscreen();
         std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
         for (const auto &linea : LineasCabecera("Ana"))
             f << LineaEnDisco(linea);
