@@ -1,59 +1,36 @@
 // telvimar-cli registro, run as a user runs it.
-#include "apoyo/bytes.h"
+#include "apoyo/ejecuta_programa.h"
 #include "apoyo/temporal.h"
 #include "config/registro.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <fstream>
-#include <iterator>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace telvimar;
 using ::testing::HasSubstr;
+using prueba::Salida;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Salida {
-    int codigo = -1;
-    std::string normal, errores;
-};
 
 class CliRegistro : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kPrograma))
-            GTEST_SKIP() << kPrograma << " is not built";
+        if (!fs::exists(prueba::kTelvimarCli))
+            GTEST_SKIP() << "telvimar-cli is not built";
     }
 
     // Runs telvimar-cli with these arguments, TELVIMAR_REGISTRO pointing into the temp dir.
-    Salida Ejecuta(std::vector<std::string> argumentos)
+    Salida Ejecuta(const std::vector<std::string> &argumentos)
     {
-        const auto normal = dir / "stdout", errores = dir / "stderr";
-        argumentos.insert(argumentos.begin(), kPrograma.string());
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setenv("TELVIMAR_REGISTRO", porDefecto.c_str(), 1);
-            ::dup2(::open(normal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-            ::dup2(::open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-            std::vector<char *> argv;
-            for (auto &argumento : argumentos)
-                argv.push_back(argumento.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        int estado = 0;
-        ::waitpid(pid, &estado, 0);
-        return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, prueba::LeeBytes(normal), prueba::LeeBytes(errores)};
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TELVIMAR_REGISTRO"), QString::fromStdString(porDefecto.string()));
+        return prueba::EjecutaPrograma(prueba::kTelvimarCli, prueba::Argumentos(argumentos), entorno);
     }
 
-    const fs::path kPrograma = fs::path(TELVIMAR_BIN_DIR) / "telvimar-cli";
     prueba::DirectorioTemporal dir;
     fs::path porDefecto = dir / "por-defecto.sqlite";
     fs::path otro = dir / "otro.sqlite";

@@ -1,3 +1,4 @@
+#include "apoyo/ejecuta_programa.h"
 #include "apoyo/motor_prueba.h"
 #include "apoyo/pila_corta.h"
 #include "config/regedit.h"
@@ -192,22 +193,17 @@ class OrdenesMedida : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kPrograma))
-            GTEST_SKIP() << kPrograma << " is not built";
+        if (!std::filesystem::exists(kTelvimarCli))
+            GTEST_SKIP() << "telvimar-cli is not built";
     }
     int Ejecuta(const QStringList &argumentos)
     {
-        QProcess proceso;
-        proceso.setProgram(QString::fromStdString(kPrograma.string()));
-        proceso.setArguments(argumentos);
-        proceso.start();
-        proceso.waitForFinished(20000);
-        salida = proceso.readAllStandardOutput().toStdString();
-        errores = proceso.readAllStandardError().toStdString();
-        return proceso.exitCode();
+        Salida resultado = EjecutaPrograma(kTelvimarCli, argumentos);
+        salida = std::move(resultado.normal);
+        errores = std::move(resultado.errores);
+        return resultado.codigo;
     }
 
-    const std::filesystem::path kPrograma = std::filesystem::path(TELVIMAR_BIN_DIR) / "telvimar-cli";
     DirectorioTemporal dir;
     std::string salida, errores;
 };
@@ -310,7 +306,7 @@ TEST_F(OrdenesMedida, MatarlaAMitadDeUnaLlamadaNoDejaNadaDeEllaEnLosTotales)
     std::snprintf(inicio, sizeof inicio, "%04d-%02u-%02u 00:00:00", static_cast<int>(dia.year()),
                   static_cast<unsigned>(dia.month()), static_cast<unsigned>(dia.day()));
     QProcess proceso;
-    proceso.start(QString::fromStdString(kPrograma.string()),
+    proceso.start(QString::fromStdString(kTelvimarCli.string()),
                   {"llamada", "--conexion", "Internet", "--inicio", inicio, "--duracion", QString::number(duracion),
                    "--modo", "manual", "--registro", QString::fromStdString(hive.string())});
     // The call files are opened when the call starts.

@@ -1,4 +1,5 @@
 // telvimar-ras run as a separate program beside this one, both on one simulated network.
+#include "apoyo/ejecuta_programa.h"
 #include "dialup/monitorras.h"
 #include "red_prueba.h"
 
@@ -20,12 +21,6 @@ using ::testing::Not;
 
 namespace {
 
-struct Salida {
-    int codigo = -1;
-    std::string salida;
-    std::string errores;
-};
-
 class TelvimarRas : public RedPrueba {
 protected:
     // Starts telvimar-ras with this process's environment; with `ahoraMs` its clock stands at
@@ -37,23 +32,13 @@ protected:
         if (ahoraMs)
             entorno.insert("TELVIMAR_AHORA", QString::number(*ahoraMs));
         p->setProcessEnvironment(entorno);
-        QStringList lista;
-        for (const auto &a : args)
-            lista << QString::fromStdString(a);
-        p->start(TELVIMAR_BIN_DIR "/telvimar-ras", lista);
+        p->start(QString::fromStdString(kTelvimarRas.string()), Argumentos(args));
         return p;
-    }
-
-    static Salida Espera(QProcess &p)
-    {
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput().toStdString(),
-                p.readAllStandardError().toStdString()};
     }
 
     Salida Ejecuta(const std::vector<std::string> &args, std::optional<std::int64_t> ahoraMs = {})
     {
-        return Espera(*Lanza(args, ahoraMs));
+        return EsperaFin(*Lanza(args, ahoraMs));
     }
 
     // The lines of `estado`, split into their fields.
@@ -101,9 +86,9 @@ TEST_F(TelvimarRas, OtroProcesoMarcaYElSondeoVeLosMismosEstadosALaVez)
         EXPECT_EQ(conectada, esperado == kRasEstadoConectado ? activas[0].handle : 0u);
         const Salida estado = Ejecuta({"estado"}, kInicioMs + ms);
         ASSERT_EQ(estado.codigo, 0) << estado.errores;
-        const auto lineas = Lineas(estado.salida);
-        ASSERT_EQ(lineas.size(), 1u) << estado.salida;
-        ASSERT_EQ(lineas[0].size(), 3u) << estado.salida;
+        const auto lineas = Lineas(estado.normal);
+        ASSERT_EQ(lineas.size(), 1u) << estado.normal;
+        ASSERT_EQ(lineas[0].size(), 3u) << estado.normal;
         EXPECT_EQ(lineas[0][0], "Infovia");
         EXPECT_EQ(lineas[0][1], std::to_string(esperado));
         EXPECT_EQ(lineas[0][2], monitor.TextoEstadoRAS(esperado));
@@ -116,7 +101,7 @@ TEST_F(TelvimarRas, OtroProcesoMarcaYElSondeoVeLosMismosEstadosALaVez)
         En(ms);
         monitor.SondeaRAS();
         EXPECT_EQ(monitor.EstadoRAS(), listada ? kRasEstadoDesconectado : 0u);
-        const auto lineas = Lineas(Ejecuta({"estado"}, kInicioMs + ms).salida);
+        const auto lineas = Lineas(Ejecuta({"estado"}, kInicioMs + ms).normal);
         ASSERT_EQ(lineas.size(), listada ? 1u : 0u);
         if (listada) {
             EXPECT_EQ(lineas[0][1], "8193");
@@ -137,7 +122,7 @@ TEST_F(TelvimarRas, ProcesosALaVezNoPierdenLosCambiosDeLosDemas)
             procesos.push_back(Lanza(args));
         }
         for (auto &p : procesos) {
-            const Salida s = Espera(*p);
+            const Salida s = EsperaFin(*p);
             EXPECT_EQ(s.codigo, 0) << s.errores;
         }
     };
@@ -199,10 +184,10 @@ TEST_F(TelvimarRas, LasEntradasSeListanSinSuContrasena)
     ASSERT_EQ(red.GuardaParametrosMarcado(p, false), kRasCorrecto);
     const Salida s = Ejecuta({"entradas"});
     EXPECT_EQ(s.codigo, 0);
-    EXPECT_EQ(s.salida, "Infovia\t0909\tana\tsí\t0\nMala\t1\t\tno\t630\n");
-    EXPECT_THAT(s.salida, Not(HasSubstr("s3creta")));
+    EXPECT_EQ(s.normal, "Infovia\t0909\tana\tsí\t0\nMala\t1\t\tno\t630\n");
+    EXPECT_THAT(s.normal, Not(HasSubstr("s3creta")));
     EXPECT_EQ(Ejecuta({"borrar", "Infovia"}).codigo, 0);
-    EXPECT_EQ(Ejecuta({"entradas"}).salida, "Mala\t1\t\tno\t630\n");
+    EXPECT_EQ(Ejecuta({"entradas"}).normal, "Mala\t1\t\tno\t630\n");
 }
 
 } // namespace

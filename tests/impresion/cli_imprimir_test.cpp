@@ -1,48 +1,37 @@
 // telvimar-cli imprimir, run as a user runs it from a script.
 #include "apoyo/bytes.h"
+#include "apoyo/ejecuta_programa.h"
 #include "apoyo/temporal.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 using ::testing::HasSubstr;
+using telvimar::prueba::Salida;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Salida {
-    int codigo = -1;
-    std::string normal, errores;
-};
 
 class CliImprimir : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kPrograma))
-            GTEST_SKIP() << kPrograma << " is not built";
+        if (!fs::exists(telvimar::prueba::kTelvimarCli))
+            GTEST_SKIP() << "telvimar-cli is not built";
         std::string texto;
         for (int i = 1; i <= 150; ++i)
             texto += "Linea " + std::to_string(i) + "\r\n";
         telvimar::prueba::EscribeBytes(archivo, texto);
     }
 
-    Salida Ejecuta(QStringList argumentos)
+    static Salida Ejecuta(const QStringList &argumentos)
     {
-        QProcess proceso;
-        argumentos.prepend(QStringLiteral("imprimir"));
-        proceso.start(QString::fromStdString(kPrograma.string()), argumentos);
-        if (!proceso.waitForFinished(60000))
-            return {};
-        return {proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
-                proceso.readAllStandardOutput().toStdString(), proceso.readAllStandardError().toStdString()};
+        return telvimar::prueba::EjecutaPrograma(telvimar::prueba::kTelvimarCli,
+                                                 QStringList{QStringLiteral("imprimir")} + argumentos);
     }
 
     static QString Q(const fs::path &ruta) { return QString::fromStdString(ruta.string()); }
 
-    const fs::path kPrograma = fs::path(TELVIMAR_BIN_DIR) / "telvimar-cli";
     telvimar::prueba::DirectorioTemporal dir;
     fs::path archivo = dir / "Internet000.LOG";
     fs::path pdf = dir / "llamadas.pdf";
@@ -56,10 +45,10 @@ TEST_F(CliImprimir, EscribeLasPaginasEnUnPdf)
     ASSERT_EQ(vertical.codigo, 0) << vertical.errores;
     EXPECT_EQ(vertical.normal, pdf.string() + ": 3 páginas\n");
 
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Q(pdf), QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    const std::string texto = pdftotext.readAllStandardOutput().toStdString();
+    const Salida pdftotext =
+        telvimar::prueba::EjecutaPrograma("pdftotext", {QStringLiteral("-layout"), Q(pdf), QStringLiteral("-")});
+    ASSERT_EQ(pdftotext.codigo, 0) << pdftotext.errores;
+    const std::string &texto = pdftotext.normal;
     EXPECT_THAT(texto, HasSubstr(archivo.string()));
     EXPECT_THAT(texto, HasSubstr("Linea 150"));
     EXPECT_THAT(texto, HasSubstr("Página 3"));

@@ -1,15 +1,13 @@
 // telvimar-cli modem, run as a user runs it, with a pseudo-terminal as the modem.
 #include "modem_prueba.h"
 
-#include "apoyo/bytes.h"
+#include "apoyo/ejecuta_programa.h"
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
-#include <sys/wait.h>
 
 using namespace telvimar;
 using namespace telvimar::prueba;
@@ -22,21 +20,23 @@ class CliModem : public ModemPrueba {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kPrograma))
-            GTEST_SKIP() << kPrograma << " is not built";
+        if (!fs::exists(kTelvimarCli))
+            GTEST_SKIP() << "telvimar-cli is not built";
     }
 
-    // The exit status; what it wrote on standard error goes to `errores`.
+    // The exit status of "modem" followed by these arguments, split as a shell splits them;
+    // what it wrote on standard error goes to `errores`.
     int Ejecuta(const std::string &argumentos)
     {
-        const std::string orden = "TELVIMAR_REGISTRO='" + (bloqueos / "registro.sqlite").string() + "' '" +
-                                  kPrograma.string() + "' modem " + argumentos + " 2>'" + (bloqueos / "errores").string() + "'";
-        const int estado = std::system(orden.c_str());
-        errores = LeeBytes(bloqueos / "errores");
-        return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TELVIMAR_REGISTRO"), QString::fromStdString((bloqueos / "registro.sqlite").string()));
+        const Salida salida = EjecutaPrograma(
+            kTelvimarCli, QStringList{QStringLiteral("modem")} + QProcess::splitCommand(QString::fromStdString(argumentos)),
+            entorno);
+        errores = salida.errores;
+        return salida.codigo;
     }
 
-    const fs::path kPrograma = fs::path(TELVIMAR_BIN_DIR) / "telvimar-cli";
     std::string errores;
 };
 

@@ -1,5 +1,6 @@
 // telvimar-cli exportar, run as a user runs it from a script.
 #include "apoyo/bytes.h"
+#include "apoyo/ejecuta_programa.h"
 #include "apoyo/temporal.h"
 #include "records/archivo_lineas.h"
 #include "records/archivo_llamadas.h"
@@ -8,30 +9,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <fstream>
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 using namespace telvimar;
+using prueba::Salida;
 
 namespace {
 
-struct Salida {
-    int codigo = -1;
-    std::string normal, errores;
-};
-
 Salida Ejecuta(const QStringList &argumentos)
 {
-    QProcess proceso;
-    proceso.start(QString::fromStdString((fs::path(TELVIMAR_BIN_DIR) / "telvimar-cli").string()),
-                  QStringList{QStringLiteral("exportar")} + argumentos);
-    if (!proceso.waitForFinished(60000))
-        return {};
-    return {proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
-            proceso.readAllStandardOutput().toStdString(), proceso.readAllStandardError().toStdString()};
+    return prueba::EjecutaPrograma(prueba::kTelvimarCli, QStringList{QStringLiteral("exportar")} + argumentos);
 }
 
 QString Q(const fs::path &ruta) { return QString::fromStdString(ruta.string()); }
@@ -40,7 +29,7 @@ QString Q(const fs::path &ruta) { return QString::fromStdString(ruta.string()); 
 
 TEST(CliExportar, EscribeElCsvYCuentaLasLineasIlegibles)
 {
-    if (!fs::exists(fs::path(TELVIMAR_BIN_DIR) / "telvimar-cli"))
+    if (!fs::exists(prueba::kTelvimarCli))
         GTEST_SKIP() << "telvimar-cli is not built";
     const prueba::DirectorioTemporal dir;
     std::vector<std::string> lineas = LineasCabecera("Ana");

@@ -1,8 +1,6 @@
 // --help, --version and an unknown option, as a user types them to each of the three programs.
+#include "apoyo/ejecuta_programa.h"
 #include "version.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -40,14 +38,11 @@ TEST(OpcionesProgramas, AyudaYVersionSalenConCeroYUnaOpcionDesconocidaConElUsoYD
             entorno.remove(variable);
         if (caso.codigo != 0)
             entorno.insert("QT_QPA_PLATFORM", "offscreen");
-        QProcess proceso;
-        proceso.setProcessEnvironment(entorno);
-        proceso.start(TELVIMAR_BIN_DIR "/" + caso.programa, caso.argumentos);
-        ASSERT_TRUE(proceso.waitForFinished(10000));
-        EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(proceso.exitCode(), caso.codigo);
-        const QString salida = QString::fromUtf8(proceso.readAllStandardOutput());
-        const QString errores = QString::fromUtf8(proceso.readAllStandardError());
+        const telvimar::prueba::Salida fin = telvimar::prueba::EjecutaPrograma(
+            std::filesystem::path(TELVIMAR_BIN_DIR) / caso.programa.toStdString(), caso.argumentos, entorno);
+        EXPECT_EQ(fin.codigo, caso.codigo);
+        const QString salida = QString::fromStdString(fin.normal);
+        const QString errores = QString::fromStdString(fin.errores);
         EXPECT_TRUE(caso.salida.isEmpty() ? salida.isEmpty() : salida.startsWith(caso.salida)) << salida.toStdString();
         EXPECT_TRUE(errores.contains(caso.errores)) << errores.toStdString();
     }

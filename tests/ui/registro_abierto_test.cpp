@@ -1,5 +1,6 @@
 // The running program's hold on its open hive against whatever else in the process opens and
 // closes the file, and telvimar-cli running beside it.
+#include "apoyo/ejecuta_programa.h"
 #include "apoyo/temporal.h"
 #include "config/claves.h"
 #include "config/registro.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMimeDatabase>
-#include <QProcess>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -99,12 +99,10 @@ protected:
     // What `telvimar-cli registro exportar` reads from the hive, run beside this process.
     std::string ExportaConLaCli()
     {
-        QProcess cli;
-        cli.start(TELVIMAR_BIN_DIR "/telvimar-cli",
-                  {"registro", "exportar", "--registro", QString::fromStdString(archivo.string())});
-        EXPECT_TRUE(cli.waitForFinished(30000));
-        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-        return cli.readAllStandardOutput().toStdString();
+        const prueba::Salida cli = prueba::EjecutaPrograma(
+            prueba::kTelvimarCli, {"registro", "exportar", "--registro", QString::fromStdString(archivo.string())});
+        EXPECT_EQ(cli.codigo, 0) << cli.errores;
+        return cli.normal;
     }
 
     prueba::DirectorioTemporal dir;
@@ -143,7 +141,7 @@ TEST_F(RegistroAbierto, LosBloqueosAguantanQueOtraCosaDelProcesoAbraYCierreElArc
 
 TEST_F(RegistroAbierto, TelvimarCliAlLadoTrasElSelectorDeArchivosNoHacePerderNingunGuardado)
 {
-    if (!fs::exists(TELVIMAR_BIN_DIR "/telvimar-cli"))
+    if (!fs::exists(prueba::kTelvimarCli))
         GTEST_SKIP() << "telvimar-cli is not built";
     MuestraElSelectorDeArchivos(dir.Ruta());
     EXPECT_THAT(ExportaConLaCli(), HasSubstr("\"Primero\"=\"guardado\""));
