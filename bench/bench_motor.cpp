@@ -97,7 +97,7 @@ void TickEnReposoModoATRNetworkManager(benchmark::State &estado)
     bus.ActivaDesdeFuera(bus.Conexion("Movil", "gsm", "*99#"), bus.Modem());
     Motor m("180000", "networkmanager");
     m.control.Modo(ModoATR);
-    if (!prueba::EsperaQue([&] { return m.monitor.SondeaRAS(), m.monitor.EstadoRAS() == 2; }))
+    if (!QTest::qWaitFor([&] { return m.monitor.SondeaRAS(), m.monitor.EstadoRAS() == 2; }))
         estado.SkipWithError("NetworkManager no muestra la conexión");
     for (auto _ : estado) {
         m.reloj.Avanza(1s);

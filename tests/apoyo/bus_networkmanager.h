@@ -2,38 +2,22 @@
 
 #include "entorno.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
+#include <QTest>
 
 #include <csignal>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <sys/prctl.h>
 
 namespace telvimar::prueba {
-
-// Pumps the event loop, where D-Bus signals arrive, until `condicion` holds or `ms` have passed.
-inline bool EsperaQue(const std::function<bool()> &condicion, int ms = 5000)
-{
-    const QDeadlineTimer plazo(ms);
-    while (!condicion()) {
-        if (plazo.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // A private D-Bus daemon standing in for the system bus (DBUS_SYSTEM_BUS_ADDRESS points at it
 // while this lives), with python-dbusmock's NetworkManager on it, extended for dial-up by
@@ -92,7 +76,7 @@ public:
     {
         simulador_.terminate();
         simulador_.waitForFinished(5000);
-        if (!EsperaQue([this] { return !control_->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager")); }))
+        if (!QTest::qWaitFor([this] { return !control_->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager")); }))
             throw std::runtime_error("NetworkManager simulado no deja el bus");
         ArrancaSimulador();
     }
@@ -175,11 +159,12 @@ public:
     {
         Simula("AskSecrets", {conexion, ajuste});
         QMap<QString, QString> recibidos;
-        EsperaQue([&] {
+        // Nothing received by then is the empty answer.
+        static_cast<void>(QTest::qWaitFor([&] {
             const QDBusMessage r = Simula("ReceivedSecrets");
             recibidos = qdbus_cast<QMap<QString, QString>>(r.arguments().front());
             return !recibidos.isEmpty();
-        });
+        }));
         return recibidos;
     }
     // Everything the saved connection holds, secrets included, as setting.key.
@@ -197,7 +182,7 @@ private:
                                                             QString::fromUtf8(kPlantilla)});
         if (!simulador_.waitForStarted(5000))
             throw std::runtime_error("no arranca /usr/bin/python3 -m dbusmock (paquete python3-dbusmock)");
-        const bool listo = EsperaQue([this] {
+        const bool listo = QTest::qWaitFor([this] {
             return control_->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager")) ||
                    simulador_.state() == QProcess::NotRunning;
         }, 15000);

@@ -84,7 +84,7 @@ protected:
     // Waits until the signals have brought the connection into `estado`.
     bool LlegaA(HandleRAS h, std::uint32_t estado)
     {
-        return EsperaQue([&] {
+        return QTest::qWaitFor([&] {
             EstadoConexionRAS e;
             return red.LeeEstadoConexion(h, e) == kRasCorrecto && e.estado == estado;
         });
@@ -142,10 +142,10 @@ TEST_F(RedNetworkManagerPrueba, SoloLasConexionesQueSePaganPorTiempoSonEntradas)
     const QString cable = bus.ActivaDesdeFuera(bus.Conexion("Cable2", "802-3-ethernet"), modem);
     bus.Conecta(cable, "192.168.1.2");
     const QString adsl = bus.ActivaDesdeFuera(bus.Conexion("ADSL2", "pppoe"), modem);
-    ASSERT_TRUE(EsperaQue([&] { return Conexiones().size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Conexiones().size() == 1; }));
     EXPECT_EQ(Conexiones().front().entrada, "ADSL2");
     bus.Falla(adsl, kPortadoraPerdida, kDispositivoDesconectado);
-    ASSERT_TRUE(EsperaQue([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         EstadoConexionRAS e;
         return red.LeeEstadoConexion(Conexiones().front().handle, e) == kRasCorrecto && e.estado == 8193;
     }));
@@ -190,7 +190,7 @@ TEST_F(RedNetworkManagerPrueba, UnaConexionMarcadaPasaPorLosEstadosYSeCuelga)
     intruso << QVariant::fromValue(AjustesNM()) << QVariant::fromValue(QDBusObjectPath(movil)) << QString("gsm")
             << QStringList() << 1u;
     QDBusPendingCall respuesta = bus.Control().asyncCall(intruso, 3000);
-    ASSERT_TRUE(EsperaQue([&] { return respuesta.isFinished(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return respuesta.isFinished(); }));
     EXPECT_TRUE(respuesta.isError());
     EXPECT_EQ(respuesta.error().name().toStdString(), "org.freedesktop.NetworkManager.SecretAgent.NoSecrets")
         << respuesta.error().message().toStdString();
@@ -223,7 +223,7 @@ TEST_F(RedNetworkManagerPrueba, UnaConexionMarcadaPasaPorLosEstadosYSeCuelga)
         const QVariant lista = r.arguments().front().value<QDBusVariant>().variant();
         return qdbus_cast<QList<QDBusObjectPath>>(lista.value<QDBusArgument>()).size();
     };
-    EXPECT_TRUE(EsperaQue([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
         nuncaListada = nuncaListada && Conexiones().empty();
         return activas() == 0;
     }));
@@ -278,7 +278,7 @@ TEST_F(RedNetworkManagerPrueba, ColgarFallaSiNetworkManagerLoRechaza)
         bus.ErrorAlColgar({});
         if (c.sigueListada) {
             ASSERT_EQ(red.Cuelga(h), kRasCorrecto);
-            ASSERT_TRUE(EsperaQue([&] { return Conexiones().empty(); }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Conexiones().empty(); }));
         } else {
             bus.Falla(bus.Activaciones().back(), 39, 2);
         }
@@ -294,7 +294,7 @@ TEST_F(RedNetworkManagerPrueba, LaContrasenaSeGuardaAunqueOtraConexionCambie)
     Marca("Movil", "", "clave");
     EXPECT_EQ(bus.PideSecretos(movil, "gsm").value("gsm.password").toStdString(), "clave");
     bus.Falla(adsl, kPortadoraPerdida, kDispositivoDesconectado);
-    ASSERT_TRUE(EsperaQue([&] { return Conexiones().size() == 2 && Estado(Conexiones().front().handle).estado == 8193; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Conexiones().size() == 2 && Estado(Conexiones().front().handle).estado == 8193; }));
     EXPECT_EQ(bus.PideSecretos(movil, "gsm").value("gsm.password").toStdString(), "clave");
 }
 
@@ -305,7 +305,7 @@ TEST_F(RedNetworkManagerPrueba, SoloLosCambiosDeLoQueSeLeeSeVuelvenALeer)
     ASSERT_EQ(red.Prepara(), kRasCorrecto) << red.Detalle();
     const HandleRAS h = Marca("Movil");
     // The dial's own signals are read first.
-    EsperaQue([] { return false; }, 300);
+    QTest::qWait(300);
     ASSERT_EQ(Estado(h).estado, 2u);
     bus.EstadoDispositivoCallado(bus.Activaciones().back(), kConfigurando);
     const QString dispositivo = "org.freedesktop.NetworkManager.Device";
@@ -419,7 +419,7 @@ TEST_F(RedNetworkManagerPrueba, LasEntradasSeCreanYEditanConElEditorDelEscritori
     EXPECT_EQ(red.EditaEntrada(nullptr, "Nadie"), kRasEntradaNoEncontrada);
     const std::string uuid = bus.Ajustes(movil).value("connection.uuid").toString().toStdString();
     std::vector<std::string> lineas;
-    ASSERT_TRUE(EsperaQue([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         lineas.clear();
         std::ifstream in(argumentos);
         for (std::string l; std::getline(in, l);)
@@ -446,7 +446,7 @@ protected:
     // Pumps the bus's signals until the poll sees `estado`.
     bool LlegaA(std::uint32_t estado)
     {
-        return EsperaQue([&] {
+        return QTest::qWaitFor([&] {
             m.monitor.SondeaRAS();
             return m.monitor.EstadoRAS() == estado;
         });

@@ -134,7 +134,8 @@ protected:
     std::vector<std::uint32_t> EstadosHasta(std::uint32_t final)
     {
         std::vector<std::uint32_t> vistos;
-        EsperaQue([&] {
+        // A state never reached shows in those seen.
+        static_cast<void>(QTest::qWaitFor([&] {
             const auto c = Conexiones();
             EstadoConexionRAS e;
             const std::uint32_t estado =
@@ -142,7 +143,7 @@ protected:
             if (!c.empty() && (vistos.empty() || vistos.back() != estado))
                 vistos.push_back(estado);
             return estado == final;
-        });
+        }));
         return vistos;
     }
     EstadoConexionRAS Estado(HandleRAS h)
@@ -297,7 +298,7 @@ TEST_F(PppdPrueba, UnPppdDeOtroSeDetectaConSusEstadosYSuCaida)
         ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
         EXPECT_THAT(EstadosHasta(0), ElementsAre(kRasEstadoDesconectado));
         // Without a link file it is gone with its interface, which it removes a file at a time.
-        EXPECT_TRUE(EsperaQue([&] { return !fs::exists(rutas.Interfaces() / "ppp0"); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(rutas.Interfaces() / "ppp0"); }));
     }
 }
 
@@ -345,7 +346,7 @@ TEST_F(PppdPrueba, UnaLlamadaMarcadaPorElProgramaLlegaYSeCuelga)
     motor.Connections().RemoveConnection(0);
     EXPECT_FALSE(motor.ErrorPendiente()) << motor.ErrorPendiente().descripcion;
     EXPECT_EQ(motor.Connections().Count(), 0) << "while pppd ends the link it is no new connection";
-    EXPECT_TRUE(EsperaQue([&] { return !fs::exists(rutas.Run() / "ppp0.pid"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(rutas.Run() / "ppp0.pid"); }));
     EXPECT_TRUE(Conexiones().empty());
     EXPECT_EQ(red.Cuelga(pid), kRasHandleNoValido);
 }
@@ -377,7 +378,7 @@ TEST_F(PppdPrueba, UnaLlamadaFallidaDaElCodigoDeSuEstadoDeSalida)
         p.contrasena = c.contrasena;
         HandleRAS h = 0;
         ASSERT_EQ(red.Marca(p, false, h), kRasCorrecto);
-        ASSERT_TRUE(EsperaQue([&] { return Estado(h).estado == kRasEstadoDesconectado; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Estado(h).estado == kRasEstadoDesconectado; }));
         EXPECT_EQ(Estado(h).error, c.codigo);
         std::string texto;
         ASSERT_EQ(red.TextoError(c.codigo, texto), kRasCorrecto);
@@ -406,7 +407,7 @@ TEST_F(PppdPrueba, LosParesSeCreanYEditanEnElEditorDelUsuario)
     ASSERT_EQ(red.EditaEntrada(nullptr, "isp"), kRasCorrecto);
     ASSERT_EQ(red.CreaEntrada(nullptr), kRasCorrecto);
     ASSERT_EQ(red.CreaEntrada(nullptr), kRasCorrecto);
-    ASSERT_TRUE(EsperaQue([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         const std::string lineas = Lee(abierto);
         return std::count(lineas.begin(), lineas.end(), '\n') == 3;
     }));
@@ -454,7 +455,7 @@ TEST_F(PppdPrueba, UnaLlamadaDeTerminalSeMideHastaQueCaeLaLinea)
     ASSERT_TRUE(m.monitor.HayATR());
     ASSERT_EQ(m.monitor.Backend()->Nombre(), "pppd");
     const auto llegaA = [&](std::uint32_t estado) {
-        return EsperaQue([&] {
+        return QTest::qWaitFor([&] {
             m.monitor.SondeaRAS();
             return m.monitor.EstadoRAS() == estado;
         });
