@@ -7,9 +7,9 @@
 #include "records/archivo_lineas.h"
 #include "records/archivo_llamadas.h"
 #include "records/resumen_llamadas.h"
-#include "util/cadenas.h"
 #include "ui/frmResumen.h"
 
+#include "../tests/apoyo/archivo_llamadas_ejemplo.h"
 #include "../tests/apoyo/temporal.h"
 #include "aplicacion_offscreen.h"
 
@@ -23,6 +23,7 @@
 
 using namespace telvimar;
 using namespace std::chrono;
+using telvimar::prueba::CabeceraAncha;
 using telvimar::prueba::DirectorioTemporal;
 
 namespace {
@@ -40,18 +41,14 @@ struct Banco {
             char nombre[32];
             std::snprintf(nombre, sizeof nombre, "Internet%03d.LOG", p);
             actual = carpeta / nombre;
-            std::vector<std::string> lineas = LineasCabecera("Ana");
-            for (std::string &linea : lineas)
-                linea = AjustaIzquierda(linea, kAnchoLinea);
             const local_days inicio = local_days{primero + months{p}};
             const local_days fin = local_days{primero + months{p + 1}} - days{1};
             const year_month_day a{inicio}, b{fin};
             char periodo[32];
             std::snprintf(periodo, sizeof periodo, "%02u/%02u/%04d - %02u/%02u/%04d", unsigned(a.day()),
                           unsigned(a.month()), int(a.year()), unsigned(b.day()), unsigned(b.month()), int(b.year()));
-            PonColumnas(lineas[2], 57, periodo);
             std::ofstream f(actual, std::ios::binary | std::ios::trunc);
-            f << LineasEnDisco(lineas);
+            f << LineasEnDisco(CabeceraAncha(periodo));
             const int diasPeriodo = static_cast<int>((fin - inicio).count()) + 1;
             for (int i = 0; i < kLlamadasPorPeriodo; ++i) {
                 const year_month_day dia{inicio + days{i * diasPeriodo / kLlamadasPorPeriodo}};

@@ -1,5 +1,6 @@
 #include "records/resumen_llamadas.h"
 
+#include "apoyo/archivo_llamadas_ejemplo.h"
 #include "apoyo/temporal.h"
 #include "records/archivo_lineas.h"
 #include "records/archivo_llamadas.h"
@@ -14,6 +15,8 @@
 using namespace telvimar;
 using namespace std::chrono;
 using telvimar::prueba::DirectorioTemporal;
+using telvimar::prueba::EscribeArchivoDeLlamadas;
+using telvimar::prueba::LineaDeLlamada;
 using ::testing::ElementsAre;
 
 namespace {
@@ -25,25 +28,6 @@ constexpr Fecha F(int a, unsigned m, unsigned d)
     return local_days{year{a} / month{m} / day{d}};
 }
 
-std::string Linea(std::string_view conexion, std::string_view tarifa, std::string_view fecha, std::string_view inicio,
-                  std::string_view final, std::string_view duracion, std::string_view pasos, std::string_view importe)
-{
-    return AjustaIzquierda(conexion, 12) + AjustaIzquierda(tarifa, 14) + std::string(fecha) + " " +
-           std::string(inicio) + " " + std::string(final) + " " + std::string(duracion) + AlineaDerecha(pasos, 6) +
-           AlineaDerecha(importe, 10);
-}
-
-// A call file of the period `periodo` ("01/12/2026 - 31/12/2026") with these call lines.
-void EscribeArchivo(const std::filesystem::path &ruta, std::string_view periodo, const std::vector<std::string> &llamadas)
-{
-    std::vector<std::string> lineas = LineasCabecera("Ana");
-    for (std::string &linea : lineas)
-        linea = AjustaIzquierda(linea, kAnchoLinea);
-    PonColumnas(lineas[2], 57, periodo);
-    lineas.insert(lineas.end(), llamadas.begin(), llamadas.end());
-    std::ofstream(ruta, std::ios::binary) << LineasEnDisco(lineas);
-}
-
 } // namespace
 
 TEST(LeeLlamada, UnaLlamadaPasadaLaMedianocheTerminaAlDiaSiguiente)
@@ -53,13 +37,13 @@ TEST(LeeLlamada, UnaLlamadaPasadaLaMedianocheTerminaAlDiaSiguiente)
         FechaHora inicio;
         FechaHora fin;
     } casos[] = {
-        {Linea("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27"),
+        {LineaDeLlamada("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27"),
          F(2026, 12, 13) + 10h, F(2026, 12, 13) + 10h + 65s},
-        {Linea("Internet", "Normal", "13/12/2026", "23:50:00", "00:20:00", "00:30:00", "8", "0,72"),
+        {LineaDeLlamada("Internet", "Normal", "13/12/2026", "23:50:00", "00:20:00", "00:30:00", "8", "0,72"),
          F(2026, 12, 13) + 23h + 50min, F(2026, 12, 14) + 20min},
-        {Linea("Internet", "Normal", "13/12/2026", "23:59:59", "00:00:00", "00:00:00", "1", "0,09"),
+        {LineaDeLlamada("Internet", "Normal", "13/12/2026", "23:59:59", "00:00:00", "00:00:00", "1", "0,09"),
          F(2026, 12, 13) + 23h + 59min + 59s, F(2026, 12, 14)},
-        {Linea("Internet", "Normal", "13/12/2026", "10:00:00", "12:00:00", " 2d02:00", "900", "81,00"),
+        {LineaDeLlamada("Internet", "Normal", "13/12/2026", "10:00:00", "12:00:00", " 2d02:00", "900", "81,00"),
          F(2026, 12, 13) + 10h, F(2026, 12, 15) + 12h},
     };
     for (const auto &caso : casos) {
@@ -76,9 +60,8 @@ TEST(LeeLlamada, UnaLlamadaPasadaLaMedianocheTerminaAlDiaSiguiente)
 TEST(LeeLlamada, LaFechaEsDiaMesAnoAunqueElLocaleLasOrdeneDeOtroModo)
 {
     const Regional eeuu = Regional::DeNombres("en_US", "en_US");
-    const auto llamada = LeeLlamada(Linea("Internet", "Normal", "03/12/2026", "10:00:00", "10:01:05", "00:01:05", "3",
-                                          "0.27"),
-                                    eeuu);
+    const auto llamada = LeeLlamada(
+        LineaDeLlamada("Internet", "Normal", "03/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0.27"), eeuu);
     ASSERT_TRUE(llamada);
     EXPECT_EQ(llamada->inicio, F(2026, 12, 3) + 10h);
     EXPECT_DOUBLE_EQ(llamada->valores.importe, 0.27);
@@ -87,12 +70,12 @@ TEST(LeeLlamada, LaFechaEsDiaMesAnoAunqueElLocaleLasOrdeneDeOtroModo)
 TEST(LeeLlamada, UnaLineaDanadaNoSeLee)
 {
     const std::string casos[] = {
-        Linea("Internet", "Normal", "3x/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27"),
-        Linea("Internet", "Normal", "13/12/2026", "1a:00:00", "10:01:05", "00:01:05", "3", "0,27"),
-        Linea("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:xx", "00:01:05", "3", "0,27"),
-        Linea("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", "xx:01:05", "3", "0,27"),
-        Linea("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", "00:01:05", "tres", "0,27"),
-        Linea("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", ""),
+        LineaDeLlamada("Internet", "Normal", "3x/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27"),
+        LineaDeLlamada("Internet", "Normal", "13/12/2026", "1a:00:00", "10:01:05", "00:01:05", "3", "0,27"),
+        LineaDeLlamada("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:xx", "00:01:05", "3", "0,27"),
+        LineaDeLlamada("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", "xx:01:05", "3", "0,27"),
+        LineaDeLlamada("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", "00:01:05", "tres", "0,27"),
+        LineaDeLlamada("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", ""),
         std::string(kAnchoLinea, ' '),
         "corta",
     };
@@ -105,13 +88,13 @@ TEST(LeeLlamada, UnaLineaDanadaNoSeLee)
 TEST(ResumePeriodo, CadaLlamadaCuentaEnElDiaEnQueEmpezoYLasDanadasSeCuentanAparte)
 {
     const DirectorioTemporal dir;
-    EscribeArchivo(dir / "Internet000.LOG", "01/12/2026 - 31/12/2026",
-                   {Linea("Internet", "Normal", "12/12/2026", "23:50:00", "00:20:00", "00:30:00", "8", "0,72"),
-                    Linea("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27"),
-                    "basura",
-                    Linea("Internet", "Normal", "13/12/2026", "11:00:00", "11:00:10", "00:00:10", "1", "0,09"),
-                    Linea("Internet", "Normal", "14/12/2026", "10:00:00", "10:01:05", "xx:01:05", "3", "0,27"),
-                    Linea("Internet", "Normal", "12/12/2026", "09:00:00", "09:00:30", "00:00:30", "2", "0,18")});
+    EscribeArchivoDeLlamadas(
+        dir / "Internet000.LOG", "01/12/2026 - 31/12/2026",
+        {LineaDeLlamada("Internet", "Normal", "12/12/2026", "23:50:00", "00:20:00", "00:30:00", "8", "0,72"),
+         LineaDeLlamada("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27"), "basura",
+         LineaDeLlamada("Internet", "Normal", "13/12/2026", "11:00:00", "11:00:10", "00:00:10", "1", "0,09"),
+         LineaDeLlamada("Internet", "Normal", "14/12/2026", "10:00:00", "10:01:05", "xx:01:05", "3", "0,27"),
+         LineaDeLlamada("Internet", "Normal", "12/12/2026", "09:00:00", "09:00:30", "00:00:30", "2", "0,18")});
     const PeriodoResumen periodo = ResumePeriodo(dir / "Internet000.LOG", kEs);
     EXPECT_EQ(periodo.error, "");
     EXPECT_EQ(periodo.inicio, F(2026, 12, 1));
@@ -143,7 +126,7 @@ TEST(ArchivosPeriodos, LosNumeradosAnterioresDelMasViejoAlActual)
     const DirectorioTemporal dir;
     for (const char *nombre : {"Internet.LOG", "Internet000.LOG", "Internet001.LOG", "Internet003.LOG",
                                "Internet004.LOG", "Otra002.LOG"})
-        EscribeArchivo(dir / nombre, "01/12/2026 - 31/12/2026", {});
+        EscribeArchivoDeLlamadas(dir / nombre, "01/12/2026 - 31/12/2026", {});
     EXPECT_THAT(ArchivosPeriodos(dir / "Internet003.LOG"),
                 ElementsAre(dir / "Internet.LOG", dir / "Internet000.LOG", dir / "Internet001.LOG",
                             dir / "Internet003.LOG"));
@@ -151,7 +134,7 @@ TEST(ArchivosPeriodos, LosNumeradosAnterioresDelMasViejoAlActual)
     EXPECT_THAT(ArchivosPeriodos(dir / "NoEsta.LOG"), ElementsAre());
 
     for (const char *nombre : {"Cuenta998", "Cuenta999", "Cuenta1000"})
-        EscribeArchivo(dir / nombre, "01/12/2026 - 31/12/2026", {});
+        EscribeArchivoDeLlamadas(dir / nombre, "01/12/2026 - 31/12/2026", {});
     EXPECT_THAT(ArchivosPeriodos(dir / "Cuenta1000"),
                 ElementsAre(dir / "Cuenta998", dir / "Cuenta999", dir / "Cuenta1000"));
 }
@@ -159,10 +142,12 @@ TEST(ArchivosPeriodos, LosNumeradosAnterioresDelMasViejoAlActual)
 TEST(ResumeLlamadas, CadaArchivoNumeradoEsUnPeriodo)
 {
     const DirectorioTemporal dir;
-    EscribeArchivo(dir / "Internet000.LOG", "01/11/2026 - 30/11/2026",
-                   {Linea("Internet", "Normal", "30/11/2026", "23:00:00", "01:00:00", "02:00:00", "40", "3,60")});
-    EscribeArchivo(dir / "Internet001.LOG", "01/12/2026 - 31/12/2026",
-                   {Linea("Internet", "Normal", "01/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27")});
+    EscribeArchivoDeLlamadas(
+        dir / "Internet000.LOG", "01/11/2026 - 30/11/2026",
+        {LineaDeLlamada("Internet", "Normal", "30/11/2026", "23:00:00", "01:00:00", "02:00:00", "40", "3,60")});
+    EscribeArchivoDeLlamadas(
+        dir / "Internet001.LOG", "01/12/2026 - 31/12/2026",
+        {LineaDeLlamada("Internet", "Normal", "01/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27")});
     const auto periodos = ResumeLlamadas(dir / "Internet001.LOG", kEs);
     ASSERT_EQ(periodos.size(), 2u);
     EXPECT_EQ(periodos[0].inicio, F(2026, 11, 1));
@@ -188,10 +173,11 @@ TEST(PrevisionPeriodo, ElRitmoDeLosDiasPasadosHastaElFinDelPeriodo)
 TEST(TextoCsv, ComillasComasYNumerosSinLocale)
 {
     const DirectorioTemporal dir;
-    EscribeArchivo(dir / "Casa.LOG", "01/12/2026 - 31/12/2026",
-                   {Linea("Casa, fibra", "Tarifa \"A\"", "13/12/2026", "23:50:00", "00:20:00", "00:30:00", "1.208",
-                          "108,72"),
-                    Linea("Móvil", "Normal", "14/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27")});
+    EscribeArchivoDeLlamadas(
+        dir / "Casa.LOG", "01/12/2026 - 31/12/2026",
+        {LineaDeLlamada("Casa, fibra", "Tarifa \"A\"", "13/12/2026", "23:50:00", "00:20:00", "00:30:00", "1.208",
+                        "108,72"),
+         LineaDeLlamada("Móvil", "Normal", "14/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27")});
     const PeriodoResumen periodo = ResumePeriodo(dir / "Casa.LOG", kEs);
     EXPECT_EQ(TextoCsv(periodo.llamadas),
               "conexion,tarifa,inicio,final,segundos,pasos,importe\r\n"

@@ -1,9 +1,7 @@
 #include "records/visor_llamadas.h"
 
-#include "records/archivo_lineas.h"
-#include "records/archivo_llamadas.h"
+#include "apoyo/archivo_llamadas_ejemplo.h"
 #include "records/conexiones.h"
-#include "util/cadenas.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,18 +15,14 @@ const Regional kEs = Regional::Referencia();
 
 std::string LineaLlamada(std::string_view duracion, std::string_view pasos, std::string_view importe)
 {
-    return AjustaIzquierda("Internet", 12) + AjustaIzquierda("Normal", 14) + "13/12/2026 10:00:00 10:01:05 " +
-           std::string(duracion) + AlineaDerecha(pasos, 6) + AlineaDerecha(importe, 10);
+    return prueba::LineaDeLlamada("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", duracion, pasos, importe);
 }
 
 // A header whose totals say nothing true, then three calls; the second one's duration does not
 // convert.
 std::vector<std::string> Archivo()
 {
-    std::vector<std::string> lineas = LineasCabecera("Ana");
-    for (std::string &linea : lineas)
-        linea = AjustaIzquierda(linea, kAnchoLinea);
-    PonColumnas(lineas[2], 57, "01/12/2026 - 28/02/2027");
+    std::vector<std::string> lineas = prueba::CabeceraAncha("01/12/2026 - 28/02/2027");
     PonTotalesCabecera(lineas, 999, 99, 9999, 99.0, kEs, ".00");
     lineas.push_back(LineaLlamada("00:01:05", "3", "0,27"));
     lineas.push_back(LineaLlamada("xx:01:05", "1.200", "108,00"));

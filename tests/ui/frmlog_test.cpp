@@ -1,9 +1,7 @@
 #include "ui/frmLog.h"
 
-#include "apoyo/bytes.h"
+#include "apoyo/archivo_llamadas_ejemplo.h"
 #include "apoyo/contexto_prueba.h"
-#include "records/archivo_lineas.h"
-#include "records/archivo_llamadas.h"
 #include "ui/PrintPreview.h"
 #include "ui/dialogos_comunes_guion.h"
 #include "ui/frmPPreliminar.h"
@@ -32,17 +30,14 @@ namespace {
 
 std::string Llamada(std::string_view duracion, std::string_view pasos, std::string_view importe)
 {
-    return AjustaIzquierda("Internet", 12) + AjustaIzquierda("Normal", 14) + "13/12/2026 10:00:00 10:01:05 " +
-           std::string(duracion) + AlineaDerecha(pasos, 6) + AlineaDerecha(importe, 10);
+    return prueba::LineaDeLlamada("Internet", "Normal", "13/12/2026", "10:00:00", "10:01:05", duracion, pasos, importe);
 }
 
 // A header whose totals disagree with its lines; three calls, the second of which has a
 // duration that does not convert.
 std::vector<std::string> Fixture()
 {
-    std::vector<std::string> lineas = LineasCabecera("Ana");
-    for (std::string &linea : lineas)
-        linea = AjustaIzquierda(linea, kAnchoLinea);
+    std::vector<std::string> lineas = prueba::CabeceraAncha();
     PonTotalesCabecera(lineas, 999, 99, 9999, 99.0, Regional::Referencia(), ".00");
     lineas.push_back(Llamada("00:01:05", "3", "0,27"));
     lineas.push_back(Llamada("xx:01:05", "40.000", "3.600,00"));

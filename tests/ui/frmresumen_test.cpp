@@ -1,10 +1,7 @@
 #include "ui/frmResumen.h"
 
-#include "apoyo/bytes.h"
+#include "apoyo/archivo_llamadas_ejemplo.h"
 #include "apoyo/contexto_prueba.h"
-#include "records/archivo_lineas.h"
-#include "records/archivo_llamadas.h"
-#include "util/cadenas.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -20,7 +17,7 @@ using namespace telvimar;
 using namespace std::chrono;
 using telvimar::prueba::ContextoPrueba;
 using telvimar::prueba::DirectorioTemporal;
-using telvimar::prueba::EscribeBytes;
+using telvimar::prueba::EscribeArchivoDeLlamadas;
 using telvimar::prueba::LeeBytes;
 
 namespace {
@@ -28,30 +25,18 @@ namespace {
 std::string Llamada(std::string_view fecha, std::string_view inicio, std::string_view final, std::string_view duracion,
                     std::string_view pasos, std::string_view importe)
 {
-    return AjustaIzquierda("Internet", 12) + AjustaIzquierda("Normal", 14) + std::string(fecha) + " " +
-           std::string(inicio) + " " + std::string(final) + " " + std::string(duracion) + AlineaDerecha(pasos, 6) +
-           AlineaDerecha(importe, 10);
-}
-
-void Archivo(const std::filesystem::path &ruta, std::string_view periodo, std::vector<std::string> llamadas)
-{
-    std::vector<std::string> lineas = LineasCabecera("Ana");
-    for (std::string &linea : lineas)
-        linea = AjustaIzquierda(linea, kAnchoLinea);
-    PonColumnas(lineas[2], 57, periodo);
-    lineas.insert(lineas.end(), llamadas.begin(), llamadas.end());
-    EscribeBytes(ruta, LineasEnDisco(lineas));
+    return prueba::LineaDeLlamada("Internet", "Normal", fecha, inicio, final, duracion, pasos, importe);
 }
 
 // Two periods: November with one call past midnight, and December so far, with a damaged line.
 bool EscribeArchivos(const DirectorioTemporal &carpeta)
 {
-    Archivo(carpeta / "Internet000.LOG", "01/11/2026 - 30/11/2026",
-            {Llamada("30/11/2026", "23:00:00", "01:00:00", "02:00:00", "40", "3,60")});
-    Archivo(carpeta / "Internet001.LOG", "01/12/2026 - 30/12/2026",
-            {Llamada("01/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27"), "rota",
-             Llamada("02/12/2026", "10:00:00", "10:00:10", "00:00:10", "1", "0,09"),
-             Llamada("02/12/2026", "11:00:00", "11:00:10", "00:00:10", "2", "0,18")});
+    EscribeArchivoDeLlamadas(carpeta / "Internet000.LOG", "01/11/2026 - 30/11/2026",
+                             {Llamada("30/11/2026", "23:00:00", "01:00:00", "02:00:00", "40", "3,60")});
+    EscribeArchivoDeLlamadas(carpeta / "Internet001.LOG", "01/12/2026 - 30/12/2026",
+                             {Llamada("01/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27"), "rota",
+                              Llamada("02/12/2026", "10:00:00", "10:00:10", "00:00:10", "1", "0,09"),
+                              Llamada("02/12/2026", "11:00:00", "11:00:10", "00:00:10", "2", "0,18")});
     return true;
 }
 
