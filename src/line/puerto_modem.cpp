@@ -97,18 +97,9 @@ bool PuertoModem::Abre()
         motivo_ = "el dispositivo está ocupado (lo usa el proceso " + std::to_string(pid) + ")";
         return false;
     }
-    // Without O_NONBLOCK, open() would wait for a carrier that a modem about to dial has not got.
-    do
-        fd_ = ::open(dispositivo_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    while (fd_ < 0 && errno == EINTR);
+    fd_ = AbrePuertoSerie(dispositivo_, O_WRONLY, motivo_);
     if (fd_ < 0) {
         ocupado_ = errno == EBUSY;
-        motivo_ = ExplicaErrorPuerto(errno);
-        return false;
-    }
-    if (!::isatty(fd_)) {
-        Cierra();
-        motivo_ = "el dispositivo no es un puerto serie";
         return false;
     }
     // "modem marcar" leaves the port without it, so that its call goes on; closing the port is

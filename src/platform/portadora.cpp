@@ -27,6 +27,25 @@ std::string ExplicaErrorPuerto(int error)
     }
 }
 
+int AbrePuertoSerie(const std::filesystem::path &dispositivo, int acceso, std::string &motivo)
+{
+    int fd;
+    do
+        fd = ::open(dispositivo.c_str(), acceso | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        motivo = ExplicaErrorPuerto(errno);
+        return -1;
+    }
+    if (!::isatty(fd)) {
+        ::close(fd);
+        motivo = "el dispositivo no es un puerto serie";
+        errno = ENOTTY;
+        return -1;
+    }
+    return fd;
+}
+
 std::filesystem::path DispositivoPuerto(int puerto, std::string_view asignado)
 {
     if (puerto < 1 || puerto > 4)
@@ -68,19 +87,10 @@ bool PortadoraSerie::LeeLineas(int &lineas)
             motivo_ = "no hay ningún dispositivo para ese puerto";
             return false;
         }
-        // Read-only is enough for TIOCMGET; O_NONBLOCK keeps open() from waiting for DCD.
-        do
-            fd_ = ::open(dispositivo_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0) {
-            motivo_ = ExplicaErrorPuerto(errno);
+        // Read-only is enough for TIOCMGET.
+        fd_ = AbrePuertoSerie(dispositivo_, O_RDONLY, motivo_);
+        if (fd_ < 0)
             return false;
-        }
-        if (!::isatty(fd_)) {
-            Cierra();
-            motivo_ = "el dispositivo no es un puerto serie";
-            return false;
-        }
     }
     if (::ioctl(fd_, TIOCMGET, &lineas) == 0) {
         motivo_.clear();

@@ -21,6 +21,11 @@ public:
 // What a failure (errno) to open a serial port or read its lines means to the user.
 std::string ExplicaErrorPuerto(int error);
 
+// Opens a serial device with `acceso` (O_RDONLY or O_WRONLY) without becoming its controlling
+// terminal and without waiting for a carrier. -1 when it cannot be opened or is no serial port:
+// `motivo` then says why and errno holds the cause (ENOTTY for a device that is no terminal).
+int AbrePuertoSerie(const std::filesystem::path &dispositivo, int acceso, std::string &motivo);
+
 // The device of serial port COM1..COM4: TELVIMAR_COMn, else `asignado` (the hive value
 // General\DispositivoCOMn), else /dev/ttyS0../dev/ttyS3. Empty for a port outside 1..4.
 std::filesystem::path DispositivoPuerto(int puerto, std::string_view asignado);
