@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QObject>
 #include <QScrollBar>
 
@@ -30,5 +31,19 @@ protected:
 private:
     QScrollBar *barra_;
 };
+
+// The scroll bar that sets the read-only number box `caja`, from 1 to 999, to go beside it in
+// `padre`: the box shows its value, and its upper arrow adds, as on a spin control.
+inline QScrollBar *BarraDeNumero(QLineEdit *caja, QWidget *padre)
+{
+    auto *barra = new QScrollBar(Qt::Vertical, padre);
+    barra->setRange(1, 999);
+    barra->setInvertedAppearance(true);
+    barra->setFixedHeight(caja->sizeHint().height());
+    caja->installEventFilter(new FlechasNumero(barra, barra));
+    QObject::connect(barra, &QScrollBar::valueChanged, caja,
+                     [caja](int valor) { caja->setText(QString::number(valor)); });
+    return barra;
+}
 
 } // namespace telvimar

@@ -254,13 +254,8 @@ QWidget *frmAsistente::CreaLog()
     txtNumeroPeriodos_->setObjectName("txtNumeroPeriodos");
     txtNumeroPeriodos_->setReadOnly(true);
     lblNumeroPeriodos->setBuddy(txtNumeroPeriodos_);
-    vsNumeroPeriodos_ = new QScrollBar(Qt::Vertical, log);
+    vsNumeroPeriodos_ = BarraDeNumero(txtNumeroPeriodos_, log);
     vsNumeroPeriodos_->setObjectName("vsNumeroPeriodos");
-    vsNumeroPeriodos_->setRange(1, 999);
-    // The upper arrow adds, as on a spin control.
-    vsNumeroPeriodos_->setInvertedAppearance(true);
-    vsNumeroPeriodos_->setFixedHeight(txtNumeroPeriodos_->sizeHint().height());
-    txtNumeroPeriodos_->installEventFilter(new FlechasNumero(vsNumeroPeriodos_, this));
 
     auto *lblPeriodoDuracion = new QLabel(TextoQt(1111), log);
     cboPeriodoDuracion_ = new QComboBox(log);
@@ -293,8 +288,6 @@ QWidget *frmAsistente::CreaLog()
     rejilla->addLayout(archivo, 4, 0, 1, 3);
     rejilla->setColumnStretch(1, 1);
 
-    connect(vsNumeroPeriodos_, &QScrollBar::valueChanged, this,
-            [this](int valor) { txtNumeroPeriodos_->setText(QString::number(valor)); });
     connect(imgCalendario_, &QToolButton::clicked, this, &frmAsistente::EligeFecha);
     connect(cmdFicheroLog_, &QPushButton::clicked, this, &frmAsistente::EligeArchivo);
     return log;

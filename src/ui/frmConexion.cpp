@@ -91,12 +91,8 @@ frmConexion::frmConexion(Contexto &ctx, ServiciosConexion servicios, QWidget *pa
     imgCalendario_->setEnabled(static_cast<bool>(servicios_.EligeFecha));
     txtNumeroPeriodos_ = NuevaCaja(fraLog_, "txtNumeroPeriodos");
     txtNumeroPeriodos_->setReadOnly(true);
-    vsNumeroPeriodos_ = new QScrollBar(Qt::Vertical, fraLog_);
+    vsNumeroPeriodos_ = BarraDeNumero(txtNumeroPeriodos_, fraLog_);
     vsNumeroPeriodos_->setObjectName("vsNumeroPeriodos");
-    vsNumeroPeriodos_->setRange(1, 999);
-    vsNumeroPeriodos_->setInvertedAppearance(true);
-    vsNumeroPeriodos_->setFixedHeight(txtNumeroPeriodos_->sizeHint().height());
-    txtNumeroPeriodos_->installEventFilter(new FlechasNumero(vsNumeroPeriodos_, this));
     cboPeriodoDuracion_ = new QComboBox(fraLog_);
     cboPeriodoDuracion_->setObjectName("cboPeriodoDuracion");
     for (int texto = kTextoPeriodo; texto <= kTextoPeriodo + PeriodoDia; ++texto)
@@ -181,10 +177,8 @@ frmConexion::frmConexion(Contexto &ctx, ServiciosConexion servicios, QWidget *pa
             [this](const QString &tarifa) { ctx_.ConexionEdicion.NombreTarifa = tarifa.toStdString(); });
     connect(txtNumeroTelefono_, &QLineEdit::textEdited, this,
             [this](const QString &numero) { ctx_.ConexionEdicion.NumeroTelefono = numero.toStdString(); });
-    connect(vsNumeroPeriodos_, &QScrollBar::valueChanged, this, [this](int valor) {
-        ctx_.ConexionEdicion.NumeroPeriodos = static_cast<std::int16_t>(valor);
-        txtNumeroPeriodos_->setText(QString::number(valor));
-    });
+    connect(vsNumeroPeriodos_, &QScrollBar::valueChanged, this,
+            [this](int valor) { ctx_.ConexionEdicion.NumeroPeriodos = static_cast<std::int16_t>(valor); });
     connect(cboPeriodoDuracion_, &QComboBox::currentIndexChanged, this,
             [this](int periodo) { ctx_.ConexionEdicion.PeriodoDuracion = static_cast<std::uint8_t>(periodo); });
     connect(imgCalendario_, &QToolButton::clicked, this, &frmConexion::EligeFecha);
