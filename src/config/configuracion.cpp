@@ -5,6 +5,7 @@
 #include "control/contexto.h"
 #include "desktop/ayuda.h"
 #include "platform/carpetas.h"
+#include "platform/editor.h"
 #include "platform/usuario.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
@@ -79,7 +80,7 @@ void LeeGeneral(Contexto &ctx)
     ValoresClave k(ctx, "General");
     const std::string dir = DirPorDefecto();
     k.Lee("Dir", c.Dir, dir);
-    k.Lee("Editor", c.Editor, "xdg-open");
+    k.Lee("Editor", c.Editor, kAbridorEscritorio);
     k.Lee("HelpDir", c.HelpDir, dir);
     k.Lee("AyudaEnNavegador", c.AyudaEnNavegador, false);
     k.Lee("LogsDir", c.LogsDir, dir + "Logs/");

@@ -10,6 +10,8 @@ namespace telvimar {
 
 std::string AbreEnEditor(const std::string &editor, const std::string &ruta)
 {
+    if (editor.empty())
+        return AbreEnEditor(std::string(kAbridorEscritorio), ruta);
     QStringList argumentos = QProcess::splitCommand(QString::fromStdString(editor));
     const QString programa = argumentos.isEmpty() ? QString() : argumentos.takeFirst();
     const bool existe = programa.contains('/') ? QFileInfo(programa).isFile()

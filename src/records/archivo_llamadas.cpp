@@ -446,9 +446,7 @@ void EditarArchivo(Dialogos &dialogos, const std::string &ruta, const std::strin
         aviso(TextoRecurso(5004, {{"|1", ruta}}));
         return;
     }
-    // No editor of the user's own: the desktop's application for the file, as xdg-open finds it.
-    const std::string orden = editor.empty() ? std::string(kAbridorEscritorio) : editor;
-    if (std::string problema = AbreEnEditor(orden, ruta); !problema.empty())
+    if (std::string problema = AbreEnEditor(editor, ruta); !problema.empty())
         aviso(std::move(problema));
 }
 

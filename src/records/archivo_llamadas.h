@@ -93,11 +93,8 @@ void PonTotalesCabecera(std::vector<std::string> &lineas, std::int64_t pasos, st
 // encontrado" and the path, or the system's description of the error; false.
 bool CargarArchivoEnLista(Dialogos &dialogos, const std::string &ruta, std::vector<std::string> &lista);
 
-// Opens the file in the text editor: `editor` is the program, with any arguments of its own
-// (quoted as a shell would, but no shell ever runs), and the path is one more argument; without
-// one, the desktop's default application for the file (kAbridorEscritorio). Text 5004 when the file does not exist,
-// 5005 when the editor does not.
-inline constexpr std::string_view kAbridorEscritorio = "xdg-open";
+// Opens the file in the text editor as AbreEnEditor does. Text 5004 when the file does not
+// exist, 5005 when the editor does not.
 void EditarArchivo(Dialogos &dialogos, const std::string &ruta, const std::string &editor);
 
 } // namespace telvimar

@@ -3,6 +3,7 @@
 #include "apoyo/bytes.h"
 #include "apoyo/contexto_prueba.h"
 #include "apoyo/limite_archivo.h"
+#include "platform/editor.h"
 #include "records/conexiones.h"
 #include "util/textos.h"
 
