@@ -30,6 +30,38 @@ bool ExtraeOpcionesComunes(Argumentos &argumentos, OpcionesComunes &opciones, st
     return true;
 }
 
+bool ExtraeOpcion(Argumentos &argumentos, std::string_view nombre, std::string &valor, std::string &error)
+{
+    const std::string igual = std::string(nombre) + "=";
+    for (auto it = argumentos.begin(); it != argumentos.end(); ++it) {
+        if (*it == nombre) {
+            if (std::next(it) == argumentos.end()) {
+                error = "falta el valor de " + std::string(nombre);
+                return false;
+            }
+            valor = *std::next(it);
+            argumentos.erase(it, std::next(it, 2));
+            return true;
+        }
+        if (it->rfind(igual, 0) == 0) {
+            valor = it->substr(igual.size());
+            argumentos.erase(it);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool ExtraeBandera(Argumentos &argumentos, std::string_view nombre)
+{
+    for (auto it = argumentos.begin(); it != argumentos.end(); ++it)
+        if (*it == nombre) {
+            argumentos.erase(it);
+            return true;
+        }
+    return false;
+}
+
 bool SinOpcionesDesconocidas(const Argumentos &argumentos, std::string &error)
 {
     for (const auto &argumento : argumentos) {

@@ -18,33 +18,6 @@ const std::string kUsoExportar =
     "\n"
     "  --csv SALIDA.csv   el archivo que se escribe (si no, la salida estándar)\n";
 
-bool LeeOpcionesExportar(const Argumentos &argumentos, std::string &archivo, std::string &csv, std::string &error)
-{
-    for (std::size_t i = 0; i < argumentos.size(); ++i) {
-        const std::string &argumento = argumentos[i];
-        if (argumento == "--csv") {
-            if (i + 1 == argumentos.size()) {
-                error = "falta el valor de --csv";
-                return false;
-            }
-            csv = argumentos[++i];
-        } else if (argumento.starts_with("--csv=")) {
-            csv = argumento.substr(6);
-        } else if (argumento.starts_with("-") && argumento != "-") {
-            error = "opción desconocida: " + argumento;
-            return false;
-        } else if (archivo.empty()) {
-            archivo = argumento;
-        } else {
-            error = "sobra un argumento: " + argumento;
-            return false;
-        }
-    }
-    if (archivo.empty())
-        error = "falta el ARCHIVO de llamadas";
-    return error.empty();
-}
-
 } // namespace
 
 int OrdenExportar(Argumentos argumentos)
@@ -53,9 +26,14 @@ int OrdenExportar(Argumentos argumentos)
         std::fputs(kUsoExportar.c_str(), stdout);
         return kHecho;
     }
-    std::string archivo, csv, error;
-    if (!LeeOpcionesExportar(argumentos, archivo, csv, error))
+    std::string csv, error;
+    if (!ExtraeOpcion(argumentos, "--csv", csv, error) || !SinOpcionesDesconocidas(argumentos, error))
         return UsoIncorrecto(error, kUsoExportar);
+    if (argumentos.empty())
+        return UsoIncorrecto("falta el ARCHIVO de llamadas", kUsoExportar);
+    if (argumentos.size() > 1)
+        return UsoIncorrecto("sobra un argumento: " + argumentos[1], kUsoExportar);
+    const std::string &archivo = argumentos.front();
 
     const PeriodoResumen periodo = ResumePeriodo(archivo, Regional::DelEntorno());
     if (!periodo.error.empty())

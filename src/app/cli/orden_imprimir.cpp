@@ -35,43 +35,21 @@ struct OpcionesImprimir {
     std::string fuente;
 };
 
-bool LeeOpcionesImprimir(const Argumentos &argumentos, OpcionesImprimir &o, std::string &error)
+bool LeeOpcionesImprimir(Argumentos &argumentos, OpcionesImprimir &o, std::string &error)
 {
-    for (std::size_t i = 0; i < argumentos.size(); ++i) {
-        std::string nombre = argumentos[i];
-        if (nombre == "--horizontal") {
-            o.horizontal = true;
-            continue;
-        }
-        if (!nombre.starts_with("--")) {
-            if (!o.archivo.empty()) {
-                error = "sobra un argumento: " + nombre;
-                return false;
-            }
-            o.archivo = nombre;
-            continue;
-        }
-        std::string valor;
-        if (const auto igual = nombre.find('='); igual != std::string::npos) {
-            valor = nombre.substr(igual + 1);
-            nombre.resize(igual);
-        } else if (i + 1 < argumentos.size()) {
-            valor = argumentos[++i];
-        } else {
-            error = "falta el valor de " + nombre;
-            return false;
-        }
-        std::string *destino = nombre == "--pdf" ? &o.pdf : nombre == "--fuente" ? &o.fuente : nullptr;
-        if (!destino) {
-            error = "opción desconocida: " + nombre;
-            return false;
-        }
-        *destino = valor;
-    }
-    if (o.archivo.empty())
+    if (!ExtraeOpcion(argumentos, "--pdf", o.pdf, error) || !ExtraeOpcion(argumentos, "--fuente", o.fuente, error))
+        return false;
+    o.horizontal = ExtraeBandera(argumentos, "--horizontal");
+    if (!SinOpcionesDesconocidas(argumentos, error))
+        return false;
+    if (argumentos.size() > 1)
+        error = "sobra un argumento: " + argumentos[1];
+    else if (argumentos.empty())
         error = "falta el ARCHIVO que imprimir";
     else if (o.pdf.empty())
         error = "falta --pdf SALIDA.pdf";
+    else
+        o.archivo = argumentos.front();
     return error.empty();
 }
 

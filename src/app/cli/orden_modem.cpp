@@ -26,40 +26,6 @@ const std::string kUso =
                 "                        el del puerto COM de las opciones del programa\n") +
     std::string(kAyudaOpcionesComunes);
 
-// Takes "--nombre VALOR" or "--nombre=VALOR" out of the arguments. False with `error` when it
-// lacks its value.
-bool ExtraeOpcion(Argumentos &argumentos, std::string_view nombre, std::string &valor, std::string &error)
-{
-    const std::string igual = std::string(nombre) + "=";
-    for (auto it = argumentos.begin(); it != argumentos.end(); ++it) {
-        if (*it == nombre) {
-            if (std::next(it) == argumentos.end()) {
-                error = "falta el valor de " + std::string(nombre);
-                return false;
-            }
-            valor = *std::next(it);
-            argumentos.erase(it, std::next(it, 2));
-            return true;
-        }
-        if (it->rfind(igual, 0) == 0) {
-            valor = it->substr(igual.size());
-            argumentos.erase(it);
-            return true;
-        }
-    }
-    return true;
-}
-
-bool ExtraeBandera(Argumentos &argumentos, std::string_view nombre)
-{
-    for (auto it = argumentos.begin(); it != argumentos.end(); ++it)
-        if (*it == nombre) {
-            argumentos.erase(it);
-            return true;
-        }
-    return false;
-}
-
 // The port the program's settings name, as the program itself would find it; without a hive,
 // the program's default COM2.
 std::filesystem::path PuertoDeLasOpciones(const OpcionesComunes &opciones)

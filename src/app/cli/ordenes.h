@@ -36,6 +36,11 @@ inline constexpr std::string_view kAyudaOpcionesComunes =
 // Takes the common options (--registro RUTA or --registro=RUTA) out of `argumentos`, wherever
 // they stand, and leaves the rest in order. False with `error` when one lacks its value.
 bool ExtraeOpcionesComunes(Argumentos &argumentos, OpcionesComunes &opciones, std::string &error);
+// Takes "--nombre VALOR" or "--nombre=VALOR" out of the arguments. False with `error` when it
+// lacks its value.
+bool ExtraeOpcion(Argumentos &argumentos, std::string_view nombre, std::string &valor, std::string &error);
+// Takes the flag out of the arguments; whether it was there.
+bool ExtraeBandera(Argumentos &argumentos, std::string_view nombre);
 // False with `error` naming the first argument left that looks like an option.
 bool SinOpcionesDesconocidas(const Argumentos &argumentos, std::string &error);
 // True when the arguments ask for the order's help.
