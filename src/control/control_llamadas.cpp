@@ -499,20 +499,18 @@ void ControlLlamadas::Tick()
     EstadoControl &control = ctx_.Control;
     if (control.EnTick)
         return;
-    if (!control.HabilitarControlLlamadas) {
-        // "Hoy" and the periods start again with the day even while no line is watched.
-        if (ActualizaPeriodosSiCambiaDia(ctx_))
-            ActualizaListaConexiones();
-        ProgramaTick();
-        return;
-    }
     control.EnTick = true;
     {
         struct Fin {
             bool &enTick;
             ~Fin() { enTick = false; }
         } fin{control.EnTick};
-        TrabajoDelTick();
+        // Whatever the clock shows or how it is coloured, and even while no line is watched,
+        // "Hoy" and the periods start again with the day.
+        if (ActualizaPeriodosSiCambiaDia(ctx_))
+            ActualizaListaConexiones();
+        if (control.HabilitarControlLlamadas)
+            TrabajoDelTick();
     }
     // However long this tick took, the next one falls just after the next second shown.
     ProgramaTick();
@@ -521,10 +519,6 @@ void ControlLlamadas::Tick()
 void ControlLlamadas::TrabajoDelTick()
 {
     EstadoControl &control = ctx_.Control;
-    // Whatever the clock shows or how it is coloured, "Hoy" and the periods start again with
-    // the day.
-    if (ActualizaPeriodosSiCambiaDia(ctx_))
-        ActualizaListaConexiones();
     ColoreaReloj(ctx_, superficie_);
     if (ctx_.Configuracion.AvisarDespuesDeModo != 0 && ctx_.RelojEnMarcha && !control.SinMasAvisos)
         CompruebaAvisoTiempo(ctx_, sonido_);

@@ -86,6 +86,7 @@ public:
     GanchosControl &Ganchos() { return ganchos_; }
 
 private:
+    // What a tick does besides the change of day, while call detection is on.
     void TrabajoDelTick();
     // The next tick: on the next second shown, or with detection off on the next minute.
     void ProgramaTick();
