@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apoyo/bytes.h"
+#include "bytes.h"
 #include "records/archivo_lineas.h"
 #include "records/archivo_llamadas.h"
 #include "util/cadenas.h"
