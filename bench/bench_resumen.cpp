@@ -83,7 +83,8 @@ void BM_AbrirResumen(benchmark::State &state)
 {
     Banco banco;
     for (auto _ : state) {
-        frmResumen resumen(banco.ctx, QStringLiteral("Internet"), ResumeLlamadas(banco.actual, banco.ctx.Regional));
+        frmResumen resumen(banco.ctx, QStringLiteral("Internet"), ResumeLlamadas(banco.actual, banco.ctx.Regional),
+                           nullptr, {TELVIMAR_BIN_DIR});
         resumen.show();
         benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&resumen));
         QApplication::processEvents();

@@ -1,5 +1,5 @@
 # What `cmake --install` puts where a Linux desktop looks for it: the three programs, the sound
-# module, the menu entry with its icon, the AppStream metainfo and the manual pages.
+# and chart modules, the menu entry with its icon, the AppStream metainfo and the manual pages.
 set(TELVIMAR_ID example.telvimar.Telvimar)
 
 # Installed programs are always stripped, as with --strip: their debug information names the
@@ -7,7 +7,7 @@ set(TELVIMAR_ID example.telvimar.Telvimar)
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS telvimar telvimar-cli telvimar-ras RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A module is read, never run: no execute bit.
-install(TARGETS telvimar_sonido LIBRARY DESTINATION ${TELVIMAR_DIR_MODULOS}
+install(TARGETS telvimar_sonido telvimar_grafico LIBRARY DESTINATION ${TELVIMAR_DIR_MODULOS}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 install(FILES data/${TELVIMAR_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

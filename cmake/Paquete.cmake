@@ -1,5 +1,5 @@
 # The Debian package: `cpack -G DEB` in the build folder (scripts/package does it all). Its
-# dependencies come from the shared libraries the programs and the module actually link, by
+# dependencies come from the shared libraries the programs and the modules actually link, by
 # dpkg-shlibdeps, plus the Qt platform plugins, which Qt loads at run time.
 file(STRINGS ${CMAKE_SOURCE_DIR}/data/debian/changelog cabecera LIMIT_COUNT 1)
 if(NOT cabecera MATCHES "^telvimar \\(${PROJECT_VERSION}\\) ")

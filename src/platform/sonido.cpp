@@ -1,9 +1,7 @@
 #include "platform/sonido.h"
 
+#include "platform/modulos.h"
 #include "platform/sonido_segundo_plano.h"
-
-#include <QCoreApplication>
-#include <QLibrary>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,13 +13,10 @@ namespace {
 
 std::unique_ptr<Sonido> CargaModulo(const std::vector<std::filesystem::path> &carpetas)
 {
-    for (const std::filesystem::path &carpeta : carpetas) {
-        QLibrary modulo(QString::fromStdString((carpeta / "telvimar-sonido").string()));
-        using Fabrica = Sonido *(*)();
-        // The module stays loaded for the rest of the run: the player it made lives in it.
-        if (const auto fabrica = reinterpret_cast<Fabrica>(modulo.resolve("telvimar_sonido_nuevo")))
-            return std::unique_ptr<Sonido>(fabrica());
-    }
+    using Fabrica = Sonido *(*)();
+    if (const auto fabrica =
+            reinterpret_cast<Fabrica>(FuncionDeModulo(carpetas, "telvimar-sonido", "telvimar_sonido_nuevo")))
+        return std::unique_ptr<Sonido>(fabrica());
     std::fprintf(stderr, "telvimar: no se encuentra el módulo de sonido telvimar-sonido.so; no sonará nada\n");
     return nullptr;
 }
@@ -51,12 +46,6 @@ private:
 };
 
 } // namespace
-
-std::vector<std::filesystem::path> CarpetasModuloSonido()
-{
-    const std::filesystem::path programa = QCoreApplication::applicationDirPath().toStdString();
-    return {programa, (programa / TELVIMAR_MODULOS_DESDE_PROGRAMA).lexically_normal()};
-}
 
 SonidoEscritorio::SonidoEscritorio(std::vector<std::filesystem::path> carpetasModulo)
     : segundoPlano_(std::make_unique<SonidoEnSegundoPlano>([carpetas = std::move(carpetasModulo)] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modulos.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -19,11 +21,6 @@ public:
     virtual void Reproduce(const std::string &archivo) = 0;
 };
 
-// Where the sound module is looked for, in order: beside the program (the build folder), then
-// the folder it is installed in, reached from the program's own folder so that an installation
-// moved elsewhere still finds it.
-std::vector<std::filesystem::path> CarpetasModuloSonido();
-
 // The desktop's event sounds (libcanberra, as the desktops play theirs), in a module loaded
 // with the first sound that is a file: most runs play none, and the sound library need not
 // load with every start. Everything happens on a thread of its own, so that no sound device,
@@ -31,7 +28,7 @@ std::vector<std::filesystem::path> CarpetasModuloSonido();
 // the module the program is silent and says so once on standard error.
 class SonidoEscritorio final : public Sonido {
 public:
-    explicit SonidoEscritorio(std::vector<std::filesystem::path> carpetasModulo = CarpetasModuloSonido());
+    explicit SonidoEscritorio(std::vector<std::filesystem::path> carpetasModulo = CarpetasModulos());
     ~SonidoEscritorio() override;
     void Reproduce(const std::string &archivo) override;
     // Waits, at most `limite`, until every sound asked for so far has been handed to the

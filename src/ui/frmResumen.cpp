@@ -2,28 +2,21 @@
 
 #include "control/contexto.h"
 #include "platform/dialogos.h"
+#include "platform/modulos.h"
 #include "records/exportacion_csv.h"
 #include "ui/cursor_espera.h"
+#include "ui/grafico_resumen.h"
 #include "ui/modales.h"
 #include "util/formato.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QCursor>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QToolTip>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -75,24 +68,28 @@ const TotalesLlamadas *TotalesDelDia(const PeriodoResumen &periodo, Fecha dia)
 
 } // namespace
 
-frmResumen::frmResumen(Contexto &ctx, const QString &titulo, std::vector<PeriodoResumen> periodos, QWidget *parent)
+frmResumen::frmResumen(Contexto &ctx, const QString &titulo, std::vector<PeriodoResumen> periodos, QWidget *parent,
+                       const std::vector<std::filesystem::path> &carpetasModulos)
     : QDialog(parent), ctx_(ctx), periodos_(std::move(periodos)),
       tblPeriodos_(NuevaTabla(this, "tblPeriodos", QStringLiteral("Periodo"))),
-      tblDias_(NuevaTabla(this, "tblDias", QStringLiteral("Día"))), grafico_(new QChart),
-      lblAvisos_(new QLabel(this)), cmdExportar_(new QPushButton(QStringLiteral("&Exportar CSV..."), this))
+      tblDias_(NuevaTabla(this, "tblDias", QStringLiteral("Día"))),
+      grafico_(NuevoGraficoResumen(carpetasModulos, this)), lblAvisos_(new QLabel(this)),
+      cmdExportar_(new QPushButton(QStringLiteral("&Exportar CSV..."), this))
 {
     setObjectName(QStringLiteral("frmResumen"));
     setWindowTitle(QStringLiteral("Resumen - ") + titulo);
     setSizeGripEnabled(true);
 
-    auto *vista = new QChartView(grafico_, this);
-    vista->setObjectName(QStringLiteral("graficoResumen"));
-    vista->setRenderHint(QPainter::Antialiasing);
-    vista->setMinimumHeight(260);
-    grafico_->legend()->setAlignment(Qt::AlignBottom);
-    // The scales' numbers as the user writes money.
-    grafico_->setLocale(QLocale(Q(ctx_.Regional.nombre)));
-    grafico_->setLocalizeNumbers(true);
+    // Without its module the summary is still the tables, and says where the chart went.
+    QWidget *grafico = grafico_;
+    if (!grafico_) {
+        auto *sinGrafico = new QLabel(QStringLiteral("El gráfico no está disponible: no se encuentra el módulo "
+                                                     "telvimar-grafico.so de Telvimar."),
+                                      this);
+        sinGrafico->setObjectName(QStringLiteral("lblSinGrafico"));
+        sinGrafico->setAlignment(Qt::AlignCenter);
+        grafico = sinGrafico;
+    }
 
     lblAvisos_->setObjectName(QStringLiteral("lblAvisos"));
     cmdExportar_->setObjectName(QStringLiteral("cmdExportar"));
@@ -109,7 +106,7 @@ frmResumen::frmResumen(Contexto &ctx, const QString &titulo, std::vector<Periodo
     tablas->setStretchFactor(1, 1);
     auto *columna = new QVBoxLayout(this);
     columna->addWidget(tablas, 1);
-    columna->addWidget(vista, 2);
+    columna->addWidget(grafico, grafico_ ? 2 : 0);
     columna->addWidget(lblAvisos_);
     columna->addWidget(botones);
 
@@ -189,78 +186,36 @@ void frmResumen::LlenaDias()
 void frmResumen::DibujaGrafico()
 {
     const PeriodoResumen &periodo = periodos_[mostrado_];
-    grafico_->removeAllSeries();
-    for (QAbstractAxis *eje : grafico_->axes())
-        grafico_->removeAxis(eje);
     diasGrafico_ = DiasDelPeriodo(periodo);
+    if (!grafico_)
+        return;
 
-    auto *importes = new QBarSet(QStringLiteral("Importe por día"));
-    auto *acumulado = new QLineSeries;
-    acumulado->setName(QStringLiteral("Acumulado"));
-    QStringList etiquetas;
+    DatosGrafico datos;
+    datos.titulo = tblPeriodos_->item(mostrado_, Nombre)->text();
+    datos.idioma = QLocale(Q(ctx_.Regional.nombre));
     const Fecha hoy = ctx_.Reloj.Hoy();
     double suma = 0;
-    int ultimaConDatos = -1;
     for (std::size_t i = 0; i < diasGrafico_.size(); ++i) {
         const TotalesLlamadas *totales = TotalesDelDia(periodo, diasGrafico_[i]);
         const double importe = totales ? totales->importe : 0;
-        *importes << importe;
+        datos.importes.push_back(importe);
         suma += importe;
         // The running total stops at today: the days to come have not been spent yet.
-        if (diasGrafico_[i] <= hoy || totales) {
-            acumulado->append(static_cast<qreal>(i), suma);
-            ultimaConDatos = static_cast<int>(i);
-        }
+        if (diasGrafico_[i] <= hoy || totales)
+            datos.acumulado.emplace_back(static_cast<qreal>(i), suma);
         // The day of the month alone fits under a bar; the tooltip and the table give the date.
-        etiquetas << QString::number(static_cast<unsigned>(std::chrono::year_month_day{diasGrafico_[i]}.day()));
+        datos.dias << QString::number(static_cast<unsigned>(std::chrono::year_month_day{diasGrafico_[i]}.day()));
     }
-    auto *barras = new QBarSeries;
-    barras->append(importes);
-    connect(importes, &QBarSet::hovered, this, [this](bool dentro, int barra) {
-        if (dentro)
-            QToolTip::showText(QCursor::pos(), TextoBarra(barra));
-        else
-            QToolTip::hideText();
-    });
-    grafico_->addSeries(barras);
-    grafico_->addSeries(acumulado);
-
-    double maximo = suma;
+    datos.maximoAcumulado = suma;
     const auto prevision = PrevisionPeriodo(periodo, hoy);
-    if (prevision && ultimaConDatos >= 0 && !diasGrafico_.empty()) {
-        auto *linea = new QLineSeries;
-        linea->setName(QStringLiteral("Previsión: ") + Q(FormatoMoneda(*prevision, ctx_.Regional)));
-        QPen trazo = linea->pen();
-        trazo.setStyle(Qt::DashLine);
-        trazo.setWidth(2);
-        linea->setPen(trazo);
-        linea->append(ultimaConDatos, suma);
-        linea->append(static_cast<qreal>(diasGrafico_.size() - 1), *prevision);
-        grafico_->addSeries(linea);
-        maximo = std::max(maximo, *prevision);
+    if (prevision && !datos.acumulado.empty()) {
+        datos.prevision = PrevisionGrafico{QStringLiteral("Previsión: ") + Q(FormatoMoneda(*prevision, ctx_.Regional)),
+                                           datos.acumulado.back(),
+                                           QPointF(static_cast<qreal>(diasGrafico_.size() - 1), *prevision)};
+        datos.maximoAcumulado = std::max(suma, *prevision);
     }
-
-    auto *ejeDias = new QBarCategoryAxis;
-    ejeDias->append(etiquetas);
-    // A month of days fits in the window's width.
-    QFont pequena = ejeDias->labelsFont();
-    pequena.setPointSizeF(pequena.pointSizeF() * 0.75);
-    ejeDias->setLabelsFont(pequena);
-    grafico_->addAxis(ejeDias, Qt::AlignBottom);
-    auto *ejeDiario = new QValueAxis;
-    ejeDiario->setTitleText(QStringLiteral("Importe por día"));
-    ejeDiario->setLabelFormat(QStringLiteral("%.2f"));
-    grafico_->addAxis(ejeDiario, Qt::AlignLeft);
-    auto *ejeAcumulado = new QValueAxis;
-    ejeAcumulado->setTitleText(QStringLiteral("Acumulado"));
-    ejeAcumulado->setLabelFormat(QStringLiteral("%.2f"));
-    ejeAcumulado->setRange(0, maximo > 0 ? maximo * 1.05 : 1);
-    grafico_->addAxis(ejeAcumulado, Qt::AlignRight);
-    for (QAbstractSeries *serie : grafico_->series()) {
-        serie->attachAxis(ejeDias);
-        serie->attachAxis(serie == barras ? ejeDiario : ejeAcumulado);
-    }
-    grafico_->setTitle(tblPeriodos_->item(mostrado_, Nombre)->text());
+    datos.textoBarra = [this](int barra) { return TextoBarra(barra); };
+    grafico_->Dibuja(datos);
 }
 
 QString frmResumen::TextoBarra(int barra) const

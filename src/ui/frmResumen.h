@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modulos.h"
 #include "records/resumen_llamadas.h"
 
 #include <QDialog>
@@ -7,7 +8,6 @@
 #include <filesystem>
 #include <vector>
 
-class QChart;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -15,22 +15,26 @@ class QTableWidget;
 namespace telvimar {
 
 struct Contexto;
+class GraficoResumen;
 class Modales;
 
 // Where the money goes: the calls, time, steps and money of every period of a connection and
 // of every day of the period chosen, with a chart of money per day, the running total and, for
-// the period in progress, where the current pace leads by its end.
+// the period in progress, where the current pace leads by its end. The chart comes from its
+// module, looked for in `carpetasModulos`; without it the window shows the tables alone.
 class frmResumen final : public QDialog {
     Q_OBJECT
 public:
     enum Columna { Nombre, Llamadas, Duracion, Pasos, Importe };
 
-    frmResumen(Contexto &ctx, const QString &titulo, std::vector<PeriodoResumen> periodos, QWidget *parent = nullptr);
+    frmResumen(Contexto &ctx, const QString &titulo, std::vector<PeriodoResumen> periodos, QWidget *parent = nullptr,
+               const std::vector<std::filesystem::path> &carpetasModulos = CarpetasModulos());
     ~frmResumen() override;
 
     QTableWidget *TablaPeriodos() const { return tblPeriodos_; }
     QTableWidget *TablaDias() const { return tblDias_; }
-    QChart *Grafico() const { return grafico_; }
+    // nullptr without the chart's module.
+    GraficoResumen *Grafico() const { return grafico_; }
     QLabel *Avisos() const { return lblAvisos_; }
     // Chooses the period shown in the day table and the chart (0 the oldest).
     void MuestraPeriodo(int indice);
@@ -54,7 +58,7 @@ private:
     std::vector<Fecha> diasGrafico_; // the day of each bar
     QTableWidget *tblPeriodos_;
     QTableWidget *tblDias_;
-    QChart *grafico_;
+    GraficoResumen *grafico_;
     QLabel *lblAvisos_;
     QPushButton *cmdExportar_;
 };

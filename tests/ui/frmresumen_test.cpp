@@ -6,8 +6,10 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPointer>
 #include <QTableWidget>
 
 #include <gmock/gmock.h>
@@ -46,7 +48,14 @@ protected:
     bool escritos = EscribeArchivos(carpeta);
     ContextoPrueba p{local_days{year{2026} / 12 / 3} + hours{12}};
     frmResumen resumen{p.ctx, QStringLiteral("Internet"),
-                       ResumeLlamadas(carpeta / "Internet001.LOG", Regional::Referencia())};
+                       ResumeLlamadas(carpeta / "Internet001.LOG", Regional::Referencia()), nullptr,
+                       {TELVIMAR_BIN_DIR}};
+
+    QChart *Grafico() const
+    {
+        const auto *vista = resumen.findChild<QChartView *>(QStringLiteral("graficoResumen"));
+        return vista ? vista->chart() : nullptr;
+    }
 };
 
 } // namespace
@@ -76,7 +85,8 @@ TEST_F(Resumen, PeriodosDiasYLineasIlegibles)
 
 TEST_F(Resumen, ElGraficoTieneUnaBarraPorDiaElAcumuladoYLaPrevision)
 {
-    const auto series = resumen.Grafico()->series();
+    ASSERT_TRUE(Grafico());
+    const auto series = Grafico()->series();
     ASSERT_EQ(series.size(), 3);
     auto *barras = qobject_cast<QBarSeries *>(series[0]);
     ASSERT_TRUE(barras);
@@ -102,7 +112,41 @@ TEST_F(Resumen, ElGraficoTieneUnaBarraPorDiaElAcumuladoYLaPrevision)
 
     // A past period has no forecast.
     resumen.MuestraPeriodo(0);
-    EXPECT_EQ(resumen.Grafico()->series().size(), 2);
+    EXPECT_EQ(Grafico()->series().size(), 2);
+}
+
+TEST_F(Resumen, RedibujarBorraLasSeriesYEjesDelPeriodoAnterior)
+{
+    ASSERT_TRUE(Grafico());
+    std::vector<QPointer<QObject>> anteriores;
+    for (QAbstractSeries *serie : Grafico()->series())
+        anteriores.emplace_back(serie);
+    for (QAbstractAxis *eje : Grafico()->axes())
+        anteriores.emplace_back(eje);
+    anteriores.emplace_back(qobject_cast<QBarSeries *>(Grafico()->series()[0])->barSets()[0]);
+    ASSERT_EQ(anteriores.size(), 7u);
+
+    resumen.MuestraPeriodo(0);
+    for (const QPointer<QObject> &anterior : anteriores)
+        EXPECT_TRUE(anterior.isNull()) << anterior->metaObject()->className();
+    EXPECT_EQ(Grafico()->axes().size(), 3);
+}
+
+TEST_F(Resumen, SinElModuloDelGraficoMuestraLasTablasYDiceQueFalta)
+{
+    frmResumen sinModulo{p.ctx, QStringLiteral("Internet"),
+                         ResumeLlamadas(carpeta / "Internet001.LOG", Regional::Referencia()), nullptr,
+                         {carpeta.Ruta()}};
+    EXPECT_FALSE(sinModulo.Grafico());
+    EXPECT_FALSE(sinModulo.findChild<QChartView *>());
+    const auto *aviso = sinModulo.findChild<QLabel *>(QStringLiteral("lblSinGrafico"));
+    ASSERT_TRUE(aviso);
+    EXPECT_THAT(aviso->text().toStdString(), ::testing::HasSubstr("telvimar-grafico.so"));
+
+    ASSERT_EQ(sinModulo.TablaDias()->rowCount(), 3);
+    sinModulo.MuestraPeriodo(0);
+    EXPECT_EQ(sinModulo.TablaDias()->rowCount(), 2);
+    EXPECT_EQ(sinModulo.TextoBarra(29), QStringLiteral("30/11/2026\nLlamadas: 1\nDuración: 02:00:00\nPasos: 40\nImporte: 3,60\u00a0€"));
 }
 
 TEST_F(Resumen, ExportaElPeriodoMostradoYAvisaSiNoPuede)
