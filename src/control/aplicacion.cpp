@@ -130,6 +130,14 @@ void Aplicacion::Une(SuperficiePrincipal &superficie)
     control_->RecuperaLlamadaEnCurso();
 }
 
+void Aplicacion::AplicaColoresReloj()
+{
+    const Configuracion &c = ctx_.Configuracion;
+    const bool segunTarifa = c.ColoresRelojSegunTarifa;
+    ctx_.RelojLlamada.BackColor(segunTarifa ? ctx_.TramoActual.BackColor : static_cast<std::uint32_t>(c.BackColorReloj));
+    ctx_.RelojLlamada.ForeColor(segunTarifa ? ctx_.TramoActual.ForeColor : static_cast<std::uint32_t>(c.ForeColorReloj));
+}
+
 std::optional<FilaLista> Aplicacion::SeleccionaFila(const std::string &nombre)
 {
     superficie_->SeleccionaItem(nombre);

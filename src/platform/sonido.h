@@ -19,6 +19,10 @@ public:
     virtual void Reproduce(const std::string &archivo) = 0;
 };
 
+// Why a file chosen as a sound cannot be played, in the user's words; empty when it can be
+// tried: a readable WAV or Ogg file (what the desktop's sound library plays).
+std::string MotivoSonidoNoReproducible(const std::string &archivo);
+
 // Where the sound module is looked for, in order: beside the program (the build folder), then
 // the folder it is installed in, reached from the program's own folder so that an installation
 // moved elsewhere still finds it.
