@@ -175,7 +175,13 @@ frmOpciones::frmOpciones(Contexto &ctx, DialogosComunes &comunes, Sonido &sonido
     tiempoNegociacion_->caja->setFocus();
 }
 
-frmOpciones::~frmOpciones() = default;
+// Going with the dialog still on screen, the box being typed in is let go while what it
+// writes to still exists.
+frmOpciones::~frmOpciones()
+{
+    SueltaFoco();
+    hide();
+}
 
 // ---- Pages ---------------------------------------------------------------------------------
 
@@ -816,14 +822,18 @@ void frmOpciones::accept()
 
 void frmOpciones::reject()
 {
-    // The box being typed in is let go untaken: leaving it later must not write its text over
-    // the settings put back.
+    // Leaving the box being typed in later must not write its text over the settings put back.
+    SueltaFoco();
+    DevuelveCopia(ctx_.Configuracion, copiaOpciones_);
+    QDialog::reject();
+}
+
+void frmOpciones::SueltaFoco()
+{
     if (QWidget *foco = focusWidget()) {
         const QSignalBlocker bloqueo(foco);
         foco->clearFocus();
     }
-    DevuelveCopia(ctx_.Configuracion, copiaOpciones_);
-    QDialog::reject();
 }
 
 void frmOpciones::closeEvent(QCloseEvent *evento)

@@ -91,6 +91,8 @@ private:
     bool TomaNumero(CampoNumero &campo);
     void TomaCarpeta(QLineEdit *caja, std::string &ajuste);
     bool TomaCampos();
+    // The box being typed in loses the focus without taking what it holds.
+    void SueltaFoco();
     void BuscaEditor();
     void BuscaCarpeta(QLineEdit *caja, std::string &ajuste);
     void BuscaSonido(QLineEdit *caja);
@@ -140,6 +142,7 @@ private:
     // Each sound box with its "..." and "Probar" buttons, enabled together.
     std::vector<std::pair<QLineEdit *, std::vector<QWidget *>>> botonesSonido_;
 
+    QLineEdit *txtLlamadaEnEsperaIni_ = nullptr;
     // The line-service code boxes, each with its setting.
     std::vector<std::pair<QLineEdit *, std::string Configuracion::*>> cajasCodigo_;
 };

@@ -109,7 +109,8 @@ protected:
     {
         auto *boton = Hijo<QAbstractButton>(nombre);
         MuestraPaginaDe(boton);
-        QTest::mouseClick(boton, Qt::LeftButton);
+        // Near the left edge: a check box takes clicks only on its box and its text.
+        QTest::mouseClick(boton, Qt::LeftButton, {}, QPoint(6, boton->height() / 2));
     }
     std::vector<std::string> Mensajes() const
     {
@@ -480,6 +481,7 @@ TEST_F(Opciones, ProbarReproduceElSonidoOExplicaPorQueNo)
 {
     prueba::EscribeWav(dir / "bueno.wav");
     std::ofstream(dir / "texto.wav") << "no soy un sonido";
+    std::ofstream(dir / "vorbis.ogg") << "OggS" << std::string(60, '\0');
     std::filesystem::create_directory(dir / "carpeta.wav");
     const std::string bueno = (dir / "bueno.wav").string();
     const struct {
@@ -487,6 +489,7 @@ TEST_F(Opciones, ProbarReproduceElSonidoOExplicaPorQueNo)
         std::string mensaje;  // empty: it plays
     } casos[] = {
         {QString::fromStdString(bueno), ""},
+        {QString::fromStdString((dir / "vorbis.ogg").string()), ""},
         {QString::fromStdString((dir / "falta.wav").string()), "El Archivo\n" + (dir / "falta.wav").string() + "\nno existe"},
         {QString::fromStdString((dir / "texto.wav").string()), "El Archivo\n" + (dir / "texto.wav").string() + "\nno es un sonido WAV ni Ogg."},
         {QString::fromStdString((dir / "carpeta.wav").string()), "El Archivo\n" + (dir / "carpeta.wav").string() + "\nno es un archivo de sonido."},
@@ -500,7 +503,7 @@ TEST_F(Opciones, ProbarReproduceElSonidoOExplicaPorQueNo)
         Teclea("txtSonidoAlDesconectar", caso.archivo);
         Pulsa("cmdProbarAlDesconectar");
         if (caso.mensaje.empty()) {
-            EXPECT_EQ(sonido.tocados, std::vector<std::string>{bueno});
+            EXPECT_EQ(sonido.tocados, std::vector<std::string>{caso.archivo.toStdString()});
             EXPECT_EQ(p.dialogos.Mostrados().size(), mostrados);
         } else {
             EXPECT_TRUE(sonido.tocados.empty());
