@@ -134,8 +134,10 @@ void Aplicacion::AplicaColoresReloj()
 {
     const Configuracion &c = ctx_.Configuracion;
     const bool segunTarifa = c.ColoresRelojSegunTarifa;
-    ctx_.RelojLlamada.BackColor(segunTarifa ? ctx_.TramoActual.BackColor : static_cast<std::uint32_t>(c.BackColorReloj));
-    ctx_.RelojLlamada.ForeColor(segunTarifa ? ctx_.TramoActual.ForeColor : static_cast<std::uint32_t>(c.ForeColorReloj));
+    const auto fondo = static_cast<std::uint32_t>(c.BackColorReloj);
+    const auto digitos = static_cast<std::uint32_t>(c.ForeColorReloj);
+    ctx_.RelojLlamada.BackColor(segunTarifa ? ctx_.TramoActual.BackColor : fondo);
+    ctx_.RelojLlamada.ForeColor(segunTarifa ? ctx_.TramoActual.ForeColor : digitos);
 }
 
 std::optional<FilaLista> Aplicacion::SeleccionaFila(const std::string &nombre)

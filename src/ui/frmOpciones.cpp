@@ -195,8 +195,10 @@ frmOpciones::CampoNumero &frmOpciones::CreaCampoNumero(QWidget *padre, const cha
     campo->caja = CreaCaja(padre, (QByteArray("txt") + nombre).constData());
     campo->caja->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     campo->caja->setMaxLength(cifras);
-    campo->caja->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), campo->caja));
-    campo->caja->setFixedWidth(campo->caja->fontMetrics().horizontalAdvance(QString(cifras + 1, QLatin1Char('0'))) + 12);
+    const QRegularExpression cifrasSolas(QStringLiteral("[0-9]*"));
+    campo->caja->setValidator(new QRegularExpressionValidator(cifrasSolas, campo->caja));
+    const int ancho = campo->caja->fontMetrics().horizontalAdvance(QString(cifras + 1, QLatin1Char('0')));
+    campo->caja->setFixedWidth(ancho + 12);
     campo->barra = new QScrollBar(Qt::Vertical, padre);
     campo->barra->setObjectName(QStringLiteral("vs") + QLatin1String(nombre));
     campo->barra->setRange(minimo, maximo);
@@ -279,9 +281,11 @@ QWidget *frmOpciones::CreaPaginaGeneral()
         [&c](int valor) { c.TiempoDescartar = static_cast<std::int16_t>(valor); });
 
     txtEditor_ = CreaCaja(pagina, "txtEditor");
-    connect(txtEditor_, &QLineEdit::editingFinished, this, [this] { ctx_.Configuracion.Editor = Ss(txtEditor_->text()); });
+    connect(txtEditor_, &QLineEdit::editingFinished, this,
+            [this] { ctx_.Configuracion.Editor = Ss(txtEditor_->text()); });
     txtAyuda_ = CreaCaja(pagina, "txtAyuda");
-    connect(txtAyuda_, &QLineEdit::editingFinished, this, [this] { TomaCarpeta(txtAyuda_, ctx_.Configuracion.HelpDir); });
+    connect(txtAyuda_, &QLineEdit::editingFinished, this,
+            [this] { TomaCarpeta(txtAyuda_, ctx_.Configuracion.HelpDir); });
     txtLogs_ = CreaCaja(pagina, "txtLogs");
     connect(txtLogs_, &QLineEdit::editingFinished, this, [this] { TomaCarpeta(txtLogs_, ctx_.Configuracion.LogsDir); });
 
@@ -308,7 +312,8 @@ QWidget *frmOpciones::CreaPaginaGeneral()
     ruta(0, QStringLiteral("Editor:"), txtEditor_,
          CreaBotonBuscar(pagina, "cmdEditor", txtEditor_, [this] { BuscaEditor(); }));
     ruta(1, QStringLiteral("Ayuda:"), txtAyuda_,
-         CreaBotonBuscar(pagina, "cmdHelp", txtAyuda_, [this] { BuscaCarpeta(txtAyuda_, ctx_.Configuracion.HelpDir); }));
+         CreaBotonBuscar(pagina, "cmdHelp", txtAyuda_,
+                         [this] { BuscaCarpeta(txtAyuda_, ctx_.Configuracion.HelpDir); }));
     ruta(2, QStringLiteral("Logs"), txtLogs_,
          CreaBotonBuscar(pagina, "cmdLogs", txtLogs_, [this] { BuscaCarpeta(txtLogs_, ctx_.Configuracion.LogsDir); }));
 
@@ -333,7 +338,8 @@ QWidget *frmOpciones::CreaPaginaPantalla()
     LlenaCombo(cboWinEstadoInicial_, kEntradasInicio);
     connect(cboWinEstadoInicial_, &QComboBox::currentIndexChanged, this, [this] {
         if (!cargando_ && cboWinEstadoInicial_->currentIndex() >= 0)
-            ctx_.Configuracion.WinEstadoInicial = static_cast<std::uint8_t>(cboWinEstadoInicial_->currentData().toInt());
+            ctx_.Configuracion.WinEstadoInicial =
+                static_cast<std::uint8_t>(cboWinEstadoInicial_->currentData().toInt());
     });
     auto *inicio = new QHBoxLayout;
     inicio->addWidget(Etiqueta(QStringLiteral("Iniciar como:"), pagina, cboWinEstadoInicial_));
@@ -362,7 +368,8 @@ QWidget *frmOpciones::CreaPaginaPantalla()
     lblReloj_ = new EtiquetaReloj(fraReloj);
     lblReloj_->setObjectName("lblReloj");
     lblReloj_->setMinimumSize(110, 34);
-    lblReloj_->setToolTip(QStringLiteral("Doble clic: color de los dígitos; botón derecho: elegir qué color cambiar"));
+    lblReloj_->setToolTip(
+        QStringLiteral("Doble clic: color de los dígitos; botón derecho: elegir qué color cambiar"));
     lblReloj_->installEventFilter(this);
     mnuColor_ = new QMenu(this);
     mnuColor_->setObjectName("mnuColor");
@@ -396,7 +403,8 @@ QWidget *frmOpciones::CreaPaginaPantalla()
         QStringLiteral("Los escritorios de Linux no muestran una ventana \"Conectado a\" propia; "
                        "el ajuste se conserva con los demás."));
     auto *inicioConexion = new QVBoxLayout(fraInicioConexion);
-    inicioConexion->addWidget(Etiqueta(QStringLiteral("Inicio de conexión como:"), fraInicioConexion, cboInicioConexion_));
+    inicioConexion->addWidget(
+        Etiqueta(QStringLiteral("Inicio de conexión como:"), fraInicioConexion, cboInicioConexion_));
     inicioConexion->addWidget(cboInicioConexion_);
     inicioConexion->addWidget(chkOcultaConectado);
 
@@ -865,7 +873,10 @@ bool frmOpciones::eventFilter(QObject *objeto, QEvent *evento)
         auto *widget = qobject_cast<QWidget *>(objeto);
         const auto *tecla = static_cast<QKeyEvent *>(evento);
         if (widget && widget->window() == this && tecla->modifiers() == Qt::AltModifier) {
-            const int pagina = tecla->key() == Qt::Key_G ? 1 : tecla->key() == Qt::Key_A ? 2 : tecla->key() == Qt::Key_P ? 3 : 0;
+            const int pagina = tecla->key() == Qt::Key_G   ? 1
+                               : tecla->key() == Qt::Key_A ? 2
+                               : tecla->key() == Qt::Key_P ? 3
+                                                           : 0;
             if (pagina != 0) {
                 // Accepting the override keeps the tabs' own shortcuts (two share Alt+A) away.
                 evento->accept();

@@ -483,27 +483,27 @@ TEST_F(Opciones, ProbarReproduceElSonidoOExplicaPorQueNo)
     std::ofstream(dir / "texto.wav") << "no soy un sonido";
     std::ofstream(dir / "vorbis.ogg") << "OggS" << std::string(60, '\0');
     std::filesystem::create_directory(dir / "carpeta.wav");
-    const std::string bueno = (dir / "bueno.wav").string();
+    const auto ruta = [&](const char *nombre) { return (dir / nombre).string(); };
     const struct {
-        QString archivo;
+        std::string archivo;
         std::string mensaje;  // empty: it plays
     } casos[] = {
-        {QString::fromStdString(bueno), ""},
-        {QString::fromStdString((dir / "vorbis.ogg").string()), ""},
-        {QString::fromStdString((dir / "falta.wav").string()), "El Archivo\n" + (dir / "falta.wav").string() + "\nno existe"},
-        {QString::fromStdString((dir / "texto.wav").string()), "El Archivo\n" + (dir / "texto.wav").string() + "\nno es un sonido WAV ni Ogg."},
-        {QString::fromStdString((dir / "carpeta.wav").string()), "El Archivo\n" + (dir / "carpeta.wav").string() + "\nno es un archivo de sonido."},
+        {ruta("bueno.wav"), ""},
+        {ruta("vorbis.ogg"), ""},
+        {ruta("falta.wav"), "El Archivo\n" + ruta("falta.wav") + "\nno existe"},
+        {ruta("texto.wav"), "El Archivo\n" + ruta("texto.wav") + "\nno es un sonido WAV ni Ogg."},
+        {ruta("carpeta.wav"), "El Archivo\n" + ruta("carpeta.wav") + "\nno es un archivo de sonido."},
         {"", "No se ha indicado ningún archivo de sonido."},
     };
     ctx.Configuracion.SonidoFin = "1;";
     for (const auto &caso : casos) {
-        SCOPED_TRACE(caso.archivo.toStdString());
+        SCOPED_TRACE(caso.archivo);
         sonido.tocados.clear();
         const std::size_t mostrados = p.dialogos.Mostrados().size();
-        Teclea("txtSonidoAlDesconectar", caso.archivo);
+        Teclea("txtSonidoAlDesconectar", QString::fromStdString(caso.archivo));
         Pulsa("cmdProbarAlDesconectar");
         if (caso.mensaje.empty()) {
-            EXPECT_EQ(sonido.tocados, std::vector<std::string>{caso.archivo.toStdString()});
+            EXPECT_EQ(sonido.tocados, std::vector<std::string>{caso.archivo});
             EXPECT_EQ(p.dialogos.Mostrados().size(), mostrados);
         } else {
             EXPECT_TRUE(sonido.tocados.empty());
