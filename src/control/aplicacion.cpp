@@ -130,6 +130,16 @@ void Aplicacion::Une(SuperficiePrincipal &superficie)
     control_->RecuperaLlamadaEnCurso();
 }
 
+void Aplicacion::AplicaColoresReloj()
+{
+    const Configuracion &c = ctx_.Configuracion;
+    const bool segunTarifa = c.ColoresRelojSegunTarifa;
+    const auto fondo = static_cast<std::uint32_t>(c.BackColorReloj);
+    const auto digitos = static_cast<std::uint32_t>(c.ForeColorReloj);
+    ctx_.RelojLlamada.BackColor(segunTarifa ? ctx_.TramoActual.BackColor : fondo);
+    ctx_.RelojLlamada.ForeColor(segunTarifa ? ctx_.TramoActual.ForeColor : digitos);
+}
+
 std::optional<FilaLista> Aplicacion::SeleccionaFila(const std::string &nombre)
 {
     superficie_->SeleccionaItem(nombre);

@@ -60,6 +60,9 @@ public:
     // switched on and the stored mode applied, the connection list filled, and a call that a
     // killed run left behind taken up again or ended.
     void Une(SuperficiePrincipal &superficie);
+    // The clock takes the colours the settings give it: the band's in force when they follow the
+    // tariff, else the stored ones.
+    void AplicaColoresReloj();
     // Selects the connection used last and prepares the start button for it.
     void SeleccionaUltimaConexion();
     // A connection chosen in the list or the combo becomes the current one, and the mode and

@@ -29,6 +29,16 @@ Mensaje Aviso(std::string texto, Botones botones, int botonPorDefecto)
 
 } // namespace
 
+AjusteSonido LeeAjusteSonido(const std::string &ajuste)
+{
+    return {NumeroInicial(Campo(ajuste, 1, ";")).value_or(0) != 0, Campo(ajuste, 2, ";")};
+}
+
+std::string EscribeAjusteSonido(const AjusteSonido &ajuste)
+{
+    return (ajuste.Activo ? "1;" : "0;") + ajuste.Archivo;
+}
+
 void TocaSonido(const Contexto &ctx, Sonido &sonido, int tipo)
 {
     const Configuracion &cfg = ctx.Configuracion;
@@ -42,9 +52,10 @@ void TocaSonido(const Contexto &ctx, Sonido &sonido, int tipo)
     default: return;
     }
     if (ajuste) {
-        if (NumeroInicial(Campo(*ajuste, 1, ";")).value_or(0) == 0)
+        const AjusteSonido leido = LeeAjusteSonido(*ajuste);
+        if (!leido.Activo)
             return;
-        archivo = Campo(*ajuste, 2, ";");
+        archivo = leido.Archivo;
     }
     // An empty name would stop whatever is playing rather than play nothing.
     if (!archivo.empty())

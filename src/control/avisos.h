@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace telvimar {
 
 struct Contexto;
@@ -7,6 +9,15 @@ class Sonido;
 
 // Sounds of the call controller.
 enum TipoSonido { SonidoInicio = 1, SonidoFin = 2, SonidoAvisoLeve = 3, SonidoDespuesDe = 4 };
+
+// A sound setting ("active;file"): whether it plays, and which file.
+struct AjusteSonido {
+    bool Activo = false;
+    std::string Archivo;
+};
+AjusteSonido LeeAjusteSonido(const std::string &ajuste);
+// "1;file" or "0;file".
+std::string EscribeAjusteSonido(const AjusteSonido &ajuste);
 
 // Plays the sound of that kind when its setting ("active;file") has it active; the time
 // alert's sound is always active. Any other kind plays nothing.

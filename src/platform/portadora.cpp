@@ -58,6 +58,24 @@ std::filesystem::path DispositivoPuerto(int puerto, std::string_view asignado)
     return "/dev/ttyS" + std::to_string(puerto - 1);
 }
 
+bool ExisteDispositivoPuerto(const std::filesystem::path &dispositivo)
+{
+    const int fd = ::open(dispositivo.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+    // A serial device node with no UART behind it.
+    case EIO: return false;
+    default: return true;
+    }
+}
+
 PortadoraSerie::PortadoraSerie(std::filesystem::path dispositivo) : dispositivo_(std::move(dispositivo)) {}
 
 PortadoraSerie::~PortadoraSerie()

@@ -30,6 +30,11 @@ int AbrePuertoSerie(const std::filesystem::path &dispositivo, int acceso, std::s
 // General\DispositivoCOMn), else /dev/ttyS0../dev/ttyS3. Empty for a port outside 1..4.
 std::filesystem::path DispositivoPuerto(int puerto, std::string_view asignado);
 
+// False only when the device is not there at all: no such file, or no port behind it. A port
+// in use, or one the user may not open, still exists. It is opened without waiting for a
+// carrier or becoming the controlling terminal, and closed at once.
+bool ExisteDispositivoPuerto(const std::filesystem::path &dispositivo);
+
 // The carrier of a real serial device. It only looks: the device is opened read-only, without
 // becoming the controlling terminal and without waiting for a carrier, and nothing of its
 // settings is changed. Once watched for a carrier it stays open until this object goes (or

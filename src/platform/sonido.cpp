@@ -2,14 +2,20 @@
 
 #include "platform/modulos.h"
 #include "platform/sonido_segundo_plano.h"
+#include "util/textos.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace telvimar {
 
 namespace {
+
+constexpr int kTextoNoExiste = 5004;
 
 std::unique_ptr<Sonido> CargaModulo(const std::vector<std::filesystem::path> &carpetas)
 {
@@ -46,6 +52,29 @@ private:
 };
 
 } // namespace
+
+std::string MotivoSonidoNoReproducible(const std::string &archivo)
+{
+    if (archivo.empty())
+        return "No se ha indicado ningún archivo de sonido.";
+    std::error_code error;
+    const auto estado = std::filesystem::status(archivo, error);
+    if (!std::filesystem::exists(estado))
+        return TextoRecurso(kTextoNoExiste, {{"|1", archivo}});
+    if (!std::filesystem::is_regular_file(estado))
+        return "El Archivo\n" + archivo + "\nno es un archivo de sonido.";
+    std::ifstream entrada(archivo, std::ios::binary);
+    if (!entrada)
+        return "No se puede leer el archivo\n" + archivo + "\n(" + std::strerror(errno) + ")";
+    char cabecera[12] = {};
+    entrada.read(cabecera, sizeof cabecera);
+    const bool wav = entrada.gcount() == 12 && std::memcmp(cabecera, "RIFF", 4) == 0 &&
+                     std::memcmp(cabecera + 8, "WAVE", 4) == 0;
+    const bool ogg = entrada.gcount() >= 4 && std::memcmp(cabecera, "OggS", 4) == 0;
+    if (!wav && !ogg)
+        return "El Archivo\n" + archivo + "\nno es un sonido WAV ni Ogg.";
+    return {};
+}
 
 SonidoEscritorio::SonidoEscritorio(std::vector<std::filesystem::path> carpetasModulo)
     : segundoPlano_(std::make_unique<SonidoEnSegundoPlano>([carpetas = std::move(carpetasModulo)] {

@@ -21,6 +21,10 @@ public:
     virtual void Reproduce(const std::string &archivo) = 0;
 };
 
+// Why a file chosen as a sound cannot be played, in the user's words; empty when it can be
+// tried: a readable WAV or Ogg file (what the desktop's sound library plays).
+std::string MotivoSonidoNoReproducible(const std::string &archivo);
+
 // The desktop's event sounds (libcanberra, as the desktops play theirs), in a module loaded
 // with the first sound that is a file: most runs play none, and the sound library need not
 // load with every start. Everything happens on a thread of its own, so that no sound device,

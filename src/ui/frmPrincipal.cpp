@@ -38,11 +38,6 @@ namespace {
 
 using Orden = frmPrincipal::Orden;
 
-// Commands whose windows are built later: their menu items and buttons are shown but disabled.
-constexpr std::array kOrdenesPendientes{
-    Orden::Configuracion,
-};
-
 // Toolbar positions.
 constexpr int kBotonOpciones = 2;
 constexpr int kBotonSiempreVisible = 4;
@@ -135,11 +130,6 @@ void frmPrincipal::UsaModalesAbiertos(std::int16_t &modalesAbiertos) { modalesAb
 bool frmPrincipal::HayModalesAbiertos() const
 {
     return *modalesAbiertos_ > 0 || QApplication::activeModalWidget() != nullptr;
-}
-
-bool frmPrincipal::Pendiente(Orden orden)
-{
-    return std::find(kOrdenesPendientes.begin(), kOrdenesPendientes.end(), orden) != kOrdenesPendientes.end();
 }
 
 // ---- Construction -------------------------------------------------------------------------
@@ -484,19 +474,9 @@ void frmPrincipal::PonAyudaContextual()
 
 // ---- Commands ---------------------------------------------------------------------------
 
-void frmPrincipal::Habilita(QAction *accion, bool habilitado)
-{
-    const QVariant orden = accion->data();
-    if (orden.isValid() && Pendiente(orden.value<Orden>()))
-        habilitado = false;
-    accion->setEnabled(habilitado);
-}
+void frmPrincipal::Habilita(QAction *accion, bool habilitado) { accion->setEnabled(habilitado); }
 
-void frmPrincipal::Pide(Orden orden)
-{
-    if (!Pendiente(orden))
-        emit OrdenPedida(orden);
-}
+void frmPrincipal::Pide(Orden orden) { emit OrdenPedida(orden); }
 
 void frmPrincipal::EligeModo(int modo)
 {

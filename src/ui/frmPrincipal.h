@@ -92,9 +92,6 @@ public:
     void UsaModalesAbiertos(std::int16_t &modalesAbiertos);
     bool HayModalesAbiertos() const;
 
-    // The command's window is not part of the program yet: its items stay disabled.
-    static bool Pendiente(Orden orden);
-
     void PonVerBarraHerramientas(bool ver);
     // The connection list. Hidden, it fixes the window's height.
     bool VerInformacionConexion() const;

@@ -923,9 +923,7 @@ void AbreEditorTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *dueno, 
             return;
         ctx.Registro.CerrarClave(raiz);
     }
-    const bool habilitado = control.Habilitado ? control.Habilitado() : false;
-    if (control.Habilitar)
-        control.Habilitar(false);
+    const ControlSuspendido suspendido(control);
     {
         frmTarifas editor(ctx, comunes, dueno);
         editor.PonAyuda(ayuda);
@@ -937,8 +935,6 @@ void AbreEditorTarifas(Contexto &ctx, DialogosComunes &comunes, QWidget *dueno, 
         ctx.EstadoTramos.Tarifa.clear();
         ActivaConexion(ctx, ctx.ConexionActual.Nombre);
     }
-    if (control.Habilitar)
-        control.Habilitar(habilitado);
 }
 
 } // namespace telvimar

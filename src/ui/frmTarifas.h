@@ -3,6 +3,7 @@
 #include "config/registro.h"
 #include "desktop/ayuda.h"
 #include "metering/tarifas.h"
+#include "ui/modales.h"
 
 #include <QDialog>
 
@@ -26,7 +27,6 @@ namespace telvimar {
 struct Contexto;
 class CajaNumero;
 class DialogosComunes;
-class Modales;
 class SuperficieCalendario;
 
 // Help shown over a window, by context number; empty while the program has no help.
@@ -124,13 +124,6 @@ private:
     // The tariff node whose label is being edited, to rename it when the edit ends.
     QTreeWidgetItem *nodoEditado_ = nullptr;
     bool comprobando_ = false;
-};
-
-// Call detection as the main window switches it round a modal window; empty while there is
-// no call controller.
-struct InterruptorControl {
-    std::function<bool()> Habilitado;
-    std::function<void(bool)> Habilitar;
 };
 
 // Opens the tariff editor modally over `dueno` with call detection off while it is shown,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QDialog;
 class QWidget;
 
@@ -25,6 +27,35 @@ public:
 private:
     Contexto *ctx_ = nullptr;
     frmPrincipal *principal_ = nullptr;
+};
+
+// Call detection as the main window switches it round a modal window; empty while there is
+// no call controller.
+struct InterruptorControl {
+    std::function<bool()> Habilitado;
+    std::function<void(bool)> Habilitar;
+};
+
+// Call detection off for as long as it lives, then put back as it was.
+class ControlSuspendido {
+public:
+    explicit ControlSuspendido(const InterruptorControl &control)
+        : control_(control), habilitado_(control.Habilitado ? control.Habilitado() : false)
+    {
+        if (control_.Habilitar)
+            control_.Habilitar(false);
+    }
+    ~ControlSuspendido()
+    {
+        if (control_.Habilitar)
+            control_.Habilitar(habilitado_);
+    }
+    ControlSuspendido(const ControlSuspendido &) = delete;
+    ControlSuspendido &operator=(const ControlSuspendido &) = delete;
+
+private:
+    const InterruptorControl &control_;
+    bool habilitado_;
 };
 
 // Through `modales` in the program; a window made without them (in a test) runs it plainly.

@@ -18,6 +18,7 @@
 #include "ui/frmInfoSys.h"
 #include "ui/frmConexion.h"
 #include "ui/frmLog.h"
+#include "ui/frmOpciones.h"
 #include "ui/frmResumen.h"
 #include "ui/frmPPreliminar.h"
 #include "ui/frmSplash.h"
@@ -334,13 +335,12 @@ void Principal::AtiendeOrden(frmPrincipal::Orden orden)
         if (!app_->EliminaConexion())
             QApplication::beep();
         break;
-    case frmPrincipal::Orden::Tarifas: {
-        ControlLlamadas *control = app_->Control();
-        const InterruptorControl interruptor{[control] { return control->HabilitarControlLlamadas(); },
-                                             [control](bool habilitar) { control->HabilitarControlLlamadas(habilitar); }};
-        AbreEditorTarifas(app_->Ctx(), comunes_, ventana_.get(), interruptor, MuestraAyuda, &modales_);
+    case frmPrincipal::Orden::Configuracion:
+        AbreOpciones();
         break;
-    }
+    case frmPrincipal::Orden::Tarifas:
+        AbreEditorTarifas(app_->Ctx(), comunes_, ventana_.get(), Interruptor(), MuestraAyuda, &modales_);
+        break;
     case frmPrincipal::Orden::TemasAyuda:
         MostrarAyuda(ventana_.get(), kAyudaBuscador);
         break;
@@ -414,6 +414,30 @@ void Principal::AbreInfoSistema(QWidget *sobre)
         info = std::make_unique<frmInfoSys>(ctx.Regional, ctx.Reloj, *dialogos_, comunes_, sobre);
     }
     modales_.Ejecuta(*info, sobre);
+}
+
+InterruptorControl Principal::Interruptor()
+{
+    ControlLlamadas *control = app_->Control();
+    return {[control] { return control->HabilitarControlLlamadas(); },
+            [control](bool habilitar) { control->HabilitarControlLlamadas(habilitar); }};
+}
+
+void Principal::AbreOpciones()
+{
+    Contexto &ctx = app_->Ctx();
+    const Configuracion &c = ctx.Configuracion;
+    const std::uint8_t puerto = c.PuertoCOM;
+    telvimar::AbreOpciones(ctx, comunes_, *sonido_, ventana_.get(), Interruptor(), &modales_);
+    app_->AplicaColoresReloj();
+    // The main window keeps its own copy of these for its menus and for connecting.
+    ventana_->PonWinEstadoInicial(c.WinEstadoInicial);
+    ventana_->PonAlConectar(c.AlConectar);
+    if (c.PuertoCOM != puerto) {
+        app_->CompruebaPuerto();
+        ventana_->HabilitaModo(ModoBBS, ctx.PuertoLegible);
+        ventana_->ExplicaModoBBS(ctx.MotivoPuertoIlegible);
+    }
 }
 
 Conexion &Principal::RegistroDeFilaPulsada()

@@ -76,6 +76,10 @@ private:
     // else ConexionActual.
     Conexion &RegistroDeFilaPulsada();
     void AbreArchivoLlamadas();
+    // Call detection as the main window switches it round a modal window.
+    InterruptorControl Interruptor();
+    // The options dialog, and what its settings change in the running program afterwards.
+    void AbreOpciones();
     void AbrePropiedades(Conexion &registro, QWidget *dueno);
     void Avisa(const std::string &texto, Icono icono);
     bool Form_QueryUnload();

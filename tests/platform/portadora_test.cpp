@@ -93,6 +93,27 @@ TEST(PortadoraSerie, UnTerminalSinLineasDeModemSeAbreSinTocarSusAjustesNiHacerse
     EXPECT_TRUE(MismosAjustes(antes, Ajustes(pty.Esclavo())));
 }
 
+TEST(ExisteDispositivoPuerto, SoloFaltaCuandoNoHayNadaQueAbrir)
+{
+    prueba::DirectorioTemporal dir;
+    std::ofstream(dir / "fichero") << "x";
+    Pty pty;
+    const termios antes = Ajustes(pty.Esclavo());
+    const struct {
+        std::filesystem::path dispositivo;
+        bool existe;
+    } casos[] = {
+        {dir / "no-hay", false},
+        {dir / "fichero" / "tty", false},
+        {"/dev/null", true},
+        {dir / "fichero", true},
+        {pty.Esclavo(), true},
+    };
+    for (const auto &caso : casos)
+        EXPECT_EQ(ExisteDispositivoPuerto(caso.dispositivo), caso.existe) << caso.dispositivo;
+    EXPECT_TRUE(MismosAjustes(antes, Ajustes(pty.Esclavo()))) << "looking leaves the port as it was";
+}
+
 TEST(PortadoraSerie, CambiarDeDispositivoDejaDeMirarElAnterior)
 {
     Pty a, b;

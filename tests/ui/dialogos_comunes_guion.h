@@ -11,19 +11,24 @@ namespace telvimar::prueba {
 class DialogosComunesGuionados final : public DialogosComunes {
 public:
     std::optional<std::string> archivo;
+    std::optional<QColor> color;
     std::optional<QFont> fuente;
     int impresorasPedidas = 0;
     std::string archivoInicial;
+    std::vector<FiltroArchivo> filtros;  // those of the last file dialog
+    std::optional<QColor> colorInicial;  // that of the last colour dialog
 
     std::optional<std::string> AbreArchivo(QWidget *, const std::string &inicial,
-                                           const std::vector<FiltroArchivo> &) override
+                                           const std::vector<FiltroArchivo> &tipos) override
     {
         archivoInicial = inicial;
+        filtros = tipos;
         return std::exchange(archivo, std::nullopt);
     }
-    std::optional<QColor> EligeColor(QWidget *, const QColor &, std::array<QColor, 16> &) override
+    std::optional<QColor> EligeColor(QWidget *, const QColor &inicial, std::array<QColor, 16> &) override
     {
-        return std::nullopt;
+        colorInicial = inicial;
+        return std::exchange(color, std::nullopt);
     }
     std::optional<QFont> EligeFuente(QWidget *, const QFont &) override { return std::exchange(fuente, std::nullopt); }
     bool ConfiguraImpresora(QWidget *, QPrinter &) override

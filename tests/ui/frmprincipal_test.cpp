@@ -172,58 +172,59 @@ TEST_F(VentanaPrincipal, ItemsEmpiezanConSusMarcasYHabilitados)
         const char *nombre;
         bool marcable;
         bool marcado;
-        std::optional<Orden> orden;  // a command whose window may not exist yet
     };
     const Caso casos[] = {
-        {"mnuArchivoImprimir", false, false, Orden::Imprimir},
-        {"mnuSalir", false, false, {}},
-        {"mnuVerBarraHerramientas", true, true, {}},
-        {"mnuVerInformacionConexion", true, true, {}},
-        {"mnuVerBarraEstado", true, true, {}},
-        {"mnuVerSiempreVisible", true, false, {}},
-        {"mnuVerBarraFlotante", true, false, {}},
-        {"mnuVerEmpezarMinimizado", true, false, {}},
-        {"mnuVerEmpezarMiniIcono", true, false, {}},
-        {"mnuOpcionesConfiguracion", false, false, Orden::Configuracion},
-        {"mnuOpcionesTarifas", false, false, Orden::Tarifas},
-        {"mnuOpcionesModoATR", true, false, {}},
-        {"mnuOpcionesModoBBS", true, false, {}},
-        {"mnuOpcionesModoManual", true, false, {}},
-        {"mnuOpcGuardarConfSalir", true, true, {}},
-        {"mnuAyudaContenido", false, false, Orden::TemasAyuda},
-        {"mnuAyudaBuscarAyudaSobre", false, false, Orden::BuscarAyuda},
-        {"mnuAyudaPaginaWeb", false, false, Orden::PaginaWeb},
-        {"mnuAyudaUso", false, false, Orden::UsoAyuda},
-        {"mnuAyudaTip", false, false, Orden::Consejo},
-        {"mnuAyudaAcerca", false, false, Orden::AcercaDe},
-        {"mnupuConexionPropiedades", false, false, Orden::Propiedades},
-        {"mnupuConexionArchivoLlamadas", false, false, Orden::ArchivoLlamadas},
+        {"mnuArchivoImprimir", false, false},
+        {"mnuSalir", false, false},
+        {"mnuVerBarraHerramientas", true, true},
+        {"mnuVerInformacionConexion", true, true},
+        {"mnuVerBarraEstado", true, true},
+        {"mnuVerSiempreVisible", true, false},
+        {"mnuVerBarraFlotante", true, false},
+        {"mnuVerEmpezarMinimizado", true, false},
+        {"mnuVerEmpezarMiniIcono", true, false},
+        {"mnuOpcionesConfiguracion", false, false},
+        {"mnuOpcionesTarifas", false, false},
+        {"mnuOpcionesModoATR", true, false},
+        {"mnuOpcionesModoBBS", true, false},
+        {"mnuOpcionesModoManual", true, false},
+        {"mnuOpcGuardarConfSalir", true, true},
+        {"mnuAyudaContenido", false, false},
+        {"mnuAyudaBuscarAyudaSobre", false, false},
+        {"mnuAyudaPaginaWeb", false, false},
+        {"mnuAyudaUso", false, false},
+        {"mnuAyudaTip", false, false},
+        {"mnuAyudaAcerca", false, false},
+        {"mnupuConexionPropiedades", false, false},
+        {"mnupuConexionArchivoLlamadas", false, false},
     };
     for (const Caso &caso : casos) {
         const QAction *item = Item(caso.nombre);
         EXPECT_EQ(item->isCheckable(), caso.marcable) << caso.nombre;
         EXPECT_EQ(item->isChecked(), caso.marcado) << caso.nombre;
-        EXPECT_EQ(item->isEnabled(), !(caso.orden && frmPrincipal::Pendiente(*caso.orden))) << caso.nombre;
+        EXPECT_TRUE(item->isEnabled()) << caso.nombre;
     }
     EXPECT_FALSE(Inicio()->isEnabled()) << "nothing to start before a connection is chosen";
     EXPECT_EQ(Inicio()->text(), "Iniciar");
     EXPECT_TRUE(Inicio()->isDefault());
 }
 
-TEST_F(VentanaPrincipal, ItemsPendientesNoSeHabilitanNuncaNiPidenNada)
+TEST_F(VentanaPrincipal, MenusDeConfiguracionSeHabilitanYPidenSuVentana)
 {
     ventana.HabilitaMenusConfiguracion(false);
+    for (const char *nombre : {"mnuOpcionesConfiguracion", "mnuOpcionesTarifas"})
+        EXPECT_FALSE(Item(nombre)->isEnabled()) << nombre;
+    EXPECT_FALSE(ventana.BotonBarra(2)->isEnabled());
     ventana.HabilitaMenusConfiguracion(true);
     for (const char *nombre : {"mnuOpcionesConfiguracion", "mnuOpcionesTarifas"})
-        EXPECT_EQ(Item(nombre)->isEnabled(), !frmPrincipal::Pendiente(Item(nombre)->data().value<Orden>())) << nombre;
+        EXPECT_TRUE(Item(nombre)->isEnabled()) << nombre;
     EXPECT_TRUE(Item("mnuOpcionesModo")->isEnabled());
     EXPECT_TRUE(Combo()->isEnabled());
 
-    for (QAction *item : ventana.findChildren<QAction *>()) {
-        if (item->data().isValid() && frmPrincipal::Pendiente(item->data().value<Orden>()))
-            item->trigger();
-    }
-    EXPECT_TRUE(ordenes.empty());
+    Item("mnuOpcionesConfiguracion")->trigger();
+    Item("mnuOpcionesTarifas")->trigger();
+    ventana.BotonBarra(2)->trigger();
+    EXPECT_EQ(ordenes, (std::vector<Orden>{Orden::Configuracion, Orden::Tarifas, Orden::Configuracion}));
 }
 
 TEST_F(VentanaPrincipal, MenusDeConfiguracionSinTocarElModoBBS)
@@ -608,15 +609,12 @@ TEST_P(MenuDeFila, OfreceLoQueLaFilaPermite)
     PreparaLista();
     Pulsa(QString::fromUtf8(caso.fila), Qt::RightButton);
     ASSERT_TRUE(MenuConexion()->isVisible());
-    // Items whose windows are still to come stay disabled.
-    const auto habilitado = [](bool segunFila, Orden orden) { return segunFila && !frmPrincipal::Pendiente(orden); };
     const QAction *conectar = Item("mnupuConexionConectar");
     EXPECT_EQ(conectar->text(), caso.conectar);
-    EXPECT_EQ(conectar->isEnabled(),
-              habilitado(caso.conectarHabilitado, caso.conectar == "Crear" ? Orden::Crear : Orden::Conectar));
+    EXPECT_EQ(conectar->isEnabled(), caso.conectarHabilitado);
     EXPECT_EQ(Item("mnupuConexionEliminar")->isEnabled(), caso.eliminar);
-    EXPECT_EQ(Item("mnupuConexionPropiedades")->isEnabled(), habilitado(caso.propiedades, Orden::Propiedades));
-    EXPECT_EQ(Item("mnupuConexionArchivoLlamadas")->isEnabled(), habilitado(caso.archivo, Orden::ArchivoLlamadas));
+    EXPECT_EQ(Item("mnupuConexionPropiedades")->isEnabled(), caso.propiedades);
+    EXPECT_EQ(Item("mnupuConexionArchivoLlamadas")->isEnabled(), caso.archivo);
     EXPECT_EQ(MenuConexion()->defaultAction(), Item(caso.porDefecto));
     MenuConexion()->close();
 }
@@ -691,7 +689,7 @@ TEST_P(OrdenDeLaLista, PideLoQueCorresponde)
         break;
     }
     std::vector<Orden> esperadas;
-    if (caso.pedida && !frmPrincipal::Pendiente(*caso.pedida))
+    if (caso.pedida)
         esperadas.push_back(*caso.pedida);
     EXPECT_EQ(ordenes, esperadas) << caso.descripcion;
 }

@@ -478,6 +478,39 @@ TEST_F(Programa, TarifasAbreElEditorComoModalConLaDeteccionApagada)
     EXPECT_EQ(ctx.ModalesAbiertos, 0);
 }
 
+TEST_F(Programa, OpcionesAbreComoModalYSusAjustesLleganAlRegistroAlSalir)
+{
+    frmPrincipal *ventana = Arranca("[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Pantalla]\n"
+                                    "\"SiempreVisible\"=\"-1\"\n\"ColoresRelojSegunTarifa\"=\"-1\"\n"
+                                    "\"ForeColorReloj\"=\"255\"\n\"BackColorReloj\"=\"16777215\"\n");
+    ASSERT_TRUE(ventana);
+    Contexto &ctx = programa->App()->Ctx();
+    bool abierto = false;
+    CuandoAparezca("telvimar::frmOpciones", [&](QDialog &opciones) {
+        abierto = true;
+        EXPECT_FALSE(ctx.Control.HabilitarControlLlamadas);
+        EXPECT_EQ(ctx.ModalesAbiertos, 1);
+        EXPECT_FALSE(ventana->SiempreVisible());
+        opciones.findChild<QCheckBox *>("chkColoresRelojSegunTarifa")->click();
+        opciones.findChild<QComboBox *>("cboWinEstadoInicial")->setCurrentIndex(1);
+        opciones.accept();
+    });
+    ventana->BotonBarra(2)->trigger();
+    ASSERT_TRUE(abierto);
+    EXPECT_TRUE(ctx.Control.HabilitarControlLlamadas);
+    EXPECT_EQ(ctx.ModalesAbiertos, 0);
+    EXPECT_TRUE(ventana->SiempreVisible());
+    // The clock leaves the band's colours for the stored ones at once.
+    EXPECT_EQ(ventana->ColorDigitosReloj(), 255u);
+    EXPECT_EQ(ventana->ColorFondoReloj(), 16777215u);
+    EXPECT_TRUE(Item(ventana, "mnuVerEmpezarMinimizado")->isChecked());
+    EXPECT_EQ(Lee("Pantalla", "ColoresRelojSegunTarifa"), "-1") << "nothing reaches the hive before the end";
+
+    EXPECT_TRUE(ventana->close());
+    EXPECT_EQ(Lee("Pantalla", "ColoresRelojSegunTarifa"), "0");
+    EXPECT_EQ(Lee("Inicio", "WinEstadoInicial"), "1");
+}
+
 TEST_F(Programa, ElConsejoDelDiaSaleAlArrancarSoloSiSeEligeYConLaVentanaNormal)
 {
     bool visto = false;
