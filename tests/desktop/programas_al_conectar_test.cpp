@@ -47,7 +47,7 @@ protected:
     {
         ASSERT_TRUE(CreaPrograma(m.ctx, {nombre, ProgramaLanzado(), parametros, kModoNormal, cerrar}));
     }
-    // Connected from the sixth second on.
+    // Its first connected tick is the sixth second.
     HandleRAS Conecta()
     {
         const HandleRAS handle = m.MarcaOtroPrograma("Internet");
@@ -86,7 +86,8 @@ TEST_F(ProgramasAlConectarPrueba, EmpiezanEnElQuintoTickConectadoYLosMarcadosSeC
     Programa("Correo", true, "correo");
     Programa("Navegador", false, "navegador");
     const HandleRAS handle = Conecta();
-    m.Segundos(4);
+    m.Segundos(3);
+    EXPECT_THAT(programas.ProcesosLanzados(), IsEmpty());
     EXPECT_THAT(EsperaNotas(notas, 0), IsEmpty());
     m.Segundo();
     const std::vector<NotaPrograma> lanzados = EsperaNotas(notas, 2);
@@ -113,7 +114,7 @@ TEST_F(ProgramasAlConectarPrueba, LosParametrosLleganComoSeEscribieronSinPasarPo
     Programa("Prueba", false,
              "uno \"dos  con espacios\" \"di \"\"\"hola\"\"\"\" $(touch " + hecho.string() + ") ; `id` $HOME * '' |");
     Conecta();
-    m.Segundos(5);
+    m.Segundos(4);
     const std::vector<NotaPrograma> lanzados = EsperaNotas(notas, 1);
     ASSERT_EQ(lanzados.size(), 1u);
     EXPECT_THAT(lanzados[0].argumentos, ElementsAre("uno", "dos  con espacios", "di \"hola\"", "$(touch",
@@ -138,7 +139,7 @@ TEST_F(ProgramasAlConectarPrueba, UnProgramaQueNoExisteSeAvisaYLaLlamadaYLosDema
     ASSERT_TRUE(CreaPrograma(m.ctx, {"Antes", "/no/existe/lector", "", kModoNormal, true}));
     Programa("Despues", true, "despues");
     Conecta();
-    m.Segundos(5);
+    m.Segundos(4);
     ASSERT_EQ(m.p.dialogos.Mostrados().size(), 1u);
     const Mensaje &aviso = m.p.dialogos.Mostrados()[0];
     EXPECT_EQ(aviso.texto, "El Archivo\n/no/existe/lector\nno existe");
