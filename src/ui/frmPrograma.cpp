@@ -118,7 +118,8 @@ frmPrograma::frmPrograma(Contexto &ctx, DialogosComunes &comunes, ProgramaConexi
     todo->addWidget(chkCerrarAlDesconectar_, 0, Qt::AlignLeft);
     todo->addStretch();
     todo->addLayout(botones);
-    setMinimumWidth(3480 / 15);
+    todo->setSizeConstraint(QLayout::SetFixedSize);
+    txtNombre_->setMinimumWidth(3480 / 15 - 2 * todo->contentsMargins().left());
 
     txtNombre_->setText(QString::fromStdString(programa_.Nombre));
     txtPath_->setText(QString::fromStdString(programa_.Path));

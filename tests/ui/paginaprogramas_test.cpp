@@ -25,11 +25,12 @@ using ::testing::ElementsAre;
 
 class Pagina : public ::testing::Test {
 protected:
-    Pagina()
+    // Stored before the page first reads the list.
+    bool Programas()
     {
-        EXPECT_TRUE(CreaPrograma(ctx, {"Correo", "/usr/bin/correo", "-p casa", kModoMaximizado, true}));
-        EXPECT_TRUE(CreaPrograma(ctx, {"Agenda", "/usr/bin/zeta", "", kModoNormal, false}));
-        EXPECT_TRUE(CreaPrograma(ctx, {"Navegador", "/usr/bin/alfa", "", kModoMinimizado, true}));
+        return CreaPrograma(ctx, {"Correo", "/usr/bin/correo", "-p casa", kModoMaximizado, true}) &&
+               CreaPrograma(ctx, {"Agenda", "/usr/bin/zeta", "", kModoNormal, false}) &&
+               CreaPrograma(ctx, {"Navegador", "/usr/bin/alfa", "", kModoMinimizado, true});
     }
 
     QTreeWidget *Lista() { return pagina.findChild<QTreeWidget *>("livProgramas"); }
@@ -62,11 +63,13 @@ protected:
     ContextoPrueba p;
     Contexto &ctx = p.ctx;
     DialogosComunesGuionados comunes;
+    const bool guardados = Programas();
     PaginaProgramas pagina{ctx, comunes};
 };
 
 TEST_F(Pagina, CadaProgramaEsUnaFilaConSuModoYSiSeCierra)
 {
+    ASSERT_TRUE(guardados);
     EXPECT_EQ(Lista()->headerItem()->text(4), "Cerrar al desconectar");
     ASSERT_EQ(Lista()->topLevelItemCount(), 3);
     const QTreeWidgetItem *correo = Lista()->topLevelItem(1);
