@@ -4,6 +4,7 @@
 #include "control/aplicacion.h"
 #include "control/informacion.h"
 #include "control/superficie_principal.h"
+#include "desktop/programas_al_conectar.h"
 #include "desktop/mini_icono.h"
 #include "platform/sonido.h"
 #include "ui/ayuda.h"
@@ -295,6 +296,11 @@ void Principal::ConectaVentana()
     app_->Control()->Ganchos().AbreAsistente = [this](const std::string &entrada) {
         AbreAsistente(app_->Ctx(), app_->Monitor(), servicios_, ventana_.get(), entrada, &modales_);
     };
+    programas_ = std::make_unique<ProgramasAlConectar>(app_->Ctx(), lanzador_, [](const std::string &ruta) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(ruta)));
+    });
+    app_->Control()->Ganchos().LanzaProgramasAlConectar = [this] { programas_->EjecutaProgramas(); };
+    app_->Control()->Ganchos().CierraProgramasAlDesconectar = [this] { programas_->CierraProgramas(); };
 }
 
 void Principal::AplicaAjuste(frmPrincipal::Ajuste ajuste, int valor)

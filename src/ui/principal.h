@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dialogos.h"
+#include "platform/lanzador.h"
 #include "ui/dialogos_comunes.h"
 #include "ui/frmAsistente.h"
 #include "ui/frmPrincipal.h"
@@ -21,6 +22,7 @@ class AreaNotificacion;
 class frmSplash;
 class InstanciaUnica;
 class Portadora;
+class ProgramasAlConectar;
 class Sonido;
 class VentanasATR;
 class VentanasLinea;
@@ -95,6 +97,9 @@ private:
     Dialogos *dialogos_;
     Sonido *sonido_;
     std::unique_ptr<InstanciaUnica> instancia_;
+    // Outlive the controller that calls them: a call ended as the program ends still closes them.
+    Lanzador lanzador_;
+    std::unique_ptr<ProgramasAlConectar> programas_;
     std::unique_ptr<Aplicacion> app_;
     std::unique_ptr<VentanasATR> ventanasATR_;
     std::unique_ptr<VentanasLinea> ventanasLinea_;
