@@ -2,7 +2,6 @@
 
 #include "control/contexto.h"
 #include "platform/dialogos.h"
-#include "platform/modulos.h"
 #include "records/exportacion_csv.h"
 #include "ui/cursor_espera.h"
 #include "ui/grafico_resumen.h"
