@@ -69,13 +69,14 @@ frmPrograma::frmPrograma(Contexto &ctx, DialogosComunes &comunes, ProgramaConexi
         nueva->installEventFilter(this);
         return nueva;
     };
+    // Made in the order Tab goes through them.
     txtNombre_ = caja("txtNombre");
     txtPath_ = caja("txtPath");
-    txtParametros_ = caja("txtParametros");
     cmdPrograma_ = new QPushButton(QStringLiteral("..."), this);
     cmdPrograma_->setObjectName(QStringLiteral("cmdPrograma"));
     cmdPrograma_->setFixedWidth(cmdPrograma_->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     cmdPrograma_->setAutoDefault(false);
+    txtParametros_ = caja("txtParametros");
     cboModoInicio_ = new QComboBox(this);
     cboModoInicio_->setObjectName(QStringLiteral("cboModoInicio"));
     for (std::int16_t modo = kModoNormal; modo <= kModoMaximizado; ++modo)

@@ -3,6 +3,7 @@
 #include "apoyo/contexto_prueba.h"
 #include "dialogos_comunes_guion.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -188,6 +189,19 @@ TEST_F(ProgramaDialogo, ElIconoEsElDelArchivoYNingunoSiNoExiste)
     comunes.archivo = "/no/existe";
     w.EligePrograma();
     EXPECT_TRUE(icono->pixmap().isNull());
+}
+
+TEST_F(ProgramaDialogo, TabVaDeLaRutaAlBotonDeBuscarYDeAhiALosParametros)
+{
+    ProgramaConexion programa = correo;
+    frmPrograma w(ctx, comunes, programa, false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Caja(w, "txtNombre")->setFocus();
+    for (const char *siguiente : {"txtPath", "cmdPrograma", "txtParametros", "cboModoInicio"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Control(w, siguiente)) << siguiente;
+    }
 }
 
 } // namespace
