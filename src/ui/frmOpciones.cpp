@@ -14,6 +14,7 @@
 #include "ui/dialogos_comunes.h"
 #include "ui/etiquetareloj.h"
 #include "ui/flechas_numero.h"
+#include "ui/paginaprogramas.h"
 #include "ui/textos_qt.h"
 #include "ui/ventanas.h"
 #include "util/cadenas.h"
@@ -134,7 +135,8 @@ struct MarcoServicio {
 
 } // namespace
 
-frmOpciones::frmOpciones(Contexto &ctx, DialogosComunes &comunes, Sonido &sonido, QWidget *parent)
+frmOpciones::frmOpciones(Contexto &ctx, DialogosComunes &comunes, Sonido &sonido, QWidget *parent,
+                         Modales *modales)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ctx_(ctx), comunes_(comunes), sonido_(sonido), copiaOpciones_(ctx.Configuracion)
 {
@@ -145,7 +147,7 @@ frmOpciones::frmOpciones(Contexto &ctx, DialogosComunes &comunes, Sonido &sonido
     tabOpciones_->setObjectName("tabOpciones");
     tabOpciones_->addTab(CreaPaginaGeneral(), QStringLiteral("&General"));
     tabOpciones_->addTab(CreaPaginaPantalla(), QStringLiteral("P&antalla"));
-    picOpciones3_ = CreaPaginaProgramas();
+    picOpciones3_ = new PaginaProgramas(ctx_, comunes_, modales);
     tabOpciones_->addTab(picOpciones3_, QStringLiteral("&Programas"));
     tabOpciones_->addTab(CreaPaginaAvisos(), QStringLiteral("&Avisos"));
     tabOpciones_->addTab(CreaPaginaLineas(), QStringLiteral("&Líneas Multiservicio"));
@@ -443,13 +445,6 @@ QWidget *frmOpciones::CreaPaginaPantalla()
     return pagina;
 }
 
-QWidget *frmOpciones::CreaPaginaProgramas()
-{
-    auto *pagina = new QWidget;
-    pagina->setObjectName("picOpciones3");
-    return pagina;
-}
-
 QWidget *frmOpciones::CreaPaginaAvisos()
 {
     Configuracion &c = ctx_.Configuracion;
@@ -680,7 +675,7 @@ void frmOpciones::CambiaPagina(int pagina)
     }
 }
 
-void frmOpciones::AlMostrarProgramas() { picOpciones3_->setFocus(); }
+void frmOpciones::AlMostrarProgramas() { picOpciones3_->Reconstruye(); }
 
 void frmOpciones::HabilitaAvisos()
 {
@@ -909,7 +904,7 @@ void AbreOpciones(Contexto &ctx, DialogosComunes &comunes, Sonido &sonido, QWidg
 {
     const ControlSuspendido suspendido(control);
     std::optional<CursorEspera> espera(std::in_place);
-    frmOpciones opciones(ctx, comunes, sonido, dueno);
+    frmOpciones opciones(ctx, comunes, sonido, dueno, modales);
     espera.reset();
     AbreModal(modales, opciones, dueno);
 }

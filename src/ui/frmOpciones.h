@@ -26,6 +26,7 @@ namespace telvimar {
 struct Contexto;
 class DialogosComunes;
 class EtiquetaReloj;
+class PaginaProgramas;
 class Sonido;
 
 // The options dialog: five pages of settings. Every control writes its setting in memory the
@@ -35,7 +36,8 @@ class Sonido;
 class frmOpciones final : public QDialog {
     Q_OBJECT
 public:
-    frmOpciones(Contexto &ctx, DialogosComunes &comunes, Sonido &sonido, QWidget *parent = nullptr);
+    frmOpciones(Contexto &ctx, DialogosComunes &comunes, Sonido &sonido, QWidget *parent = nullptr,
+                Modales *modales = nullptr);
     ~frmOpciones() override;
 
     // The page shown, 1 to 5.
@@ -64,7 +66,6 @@ private:
 
     QWidget *CreaPaginaGeneral();
     QWidget *CreaPaginaPantalla();
-    QWidget *CreaPaginaProgramas();
     QWidget *CreaPaginaAvisos();
     QWidget *CreaPaginaLineas();
     CampoNumero &CreaCampoNumero(QWidget *padre, const char *nombre, int minimo, int maximo, int cifras,
@@ -127,7 +128,7 @@ private:
     QCheckBox *chkColoresRelojSegunTarifa_ = nullptr;
     QComboBox *cboInicioConexion_ = nullptr;
 
-    QWidget *picOpciones3_ = nullptr;
+    PaginaProgramas *picOpciones3_ = nullptr;
 
     QCheckBox *chkAlConectar_ = nullptr;
     QLineEdit *txtSonidoAlConectar_ = nullptr;
