@@ -1,6 +1,7 @@
 #include "apoyo/ejecuta_programa.h"
 #include "apoyo/motor_prueba.h"
 #include "apoyo/pila_corta.h"
+#include "apoyo/senal_proceso.h"
 #include "config/regedit.h"
 #include "control/llamada_en_curso.h"
 #include "control/medicion_diferida.h"
@@ -314,7 +315,7 @@ TEST_F(OrdenesMedida, MatarlaAMitadDeUnaLlamadaNoDejaNadaDeEllaEnLosTotales)
     while (!std::filesystem::exists(archivo) && steady_clock::now() < limite)
         std::this_thread::sleep_for(1ms);
     ASSERT_TRUE(std::filesystem::exists(archivo));
-    ::kill(static_cast<pid_t>(proceso.processId()), SIGKILL);
+    EnviaSenal(proceso, SIGKILL);
     ASSERT_TRUE(proceso.waitForFinished(10000));
 
     std::string error;

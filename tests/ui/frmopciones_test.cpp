@@ -7,6 +7,7 @@
 #include "apoyo/wav.h"
 #include "config/configuracion.h"
 #include "desktop/ayuda.h"
+#include "desktop/programas.h"
 #include "ui/dialogos_comunes_guion.h"
 #include "ui/etiquetareloj.h"
 #include "util/textos.h"
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -607,7 +609,7 @@ TEST_F(Opciones, AltGAPEligenSusPaginasYLaPaginaDaElFocoASuPrimerControl)
         const char *foco;
     } casos[] = {
         {Qt::Key_A, 2, "cboWinEstadoInicial"},
-        {Qt::Key_P, 3, "picOpciones3"},
+        {Qt::Key_P, 3, "livProgramas"},
         {Qt::Key_G, 1, "txtTiempoNegociacion"},
     };
     for (const auto &caso : casos) {
@@ -620,6 +622,22 @@ TEST_F(Opciones, AltGAPEligenSusPaginasYLaPaginaDaElFocoASuPrimerControl)
     EXPECT_EQ(QApplication::focusWidget(), Hijo<QWidget>("txtLlamadaEnEsperaIni"));
     Pestanas()->setCurrentIndex(3);
     EXPECT_EQ(Dialogo().Pagina(), 4);
+}
+
+TEST_F(Opciones, LosProgramasEliminadosNoVuelvenConCancelar)
+{
+    ASSERT_TRUE(CreaPrograma(ctx, {"Correo", "/usr/bin/correo", "", kModoNormal, true}));
+    ASSERT_TRUE(CreaPrograma(ctx, {"Agenda", "/usr/bin/agenda", "", kModoNormal, false}));
+    Pestanas()->setCurrentIndex(2);
+    auto *lista = Hijo<QTreeWidget>("livProgramas");
+    ASSERT_EQ(lista->topLevelItemCount(), 2) << "the page reads the list when shown";
+    lista->setCurrentItem(lista->findItems("Correo", Qt::MatchExactly).first());
+    p.dialogos.Responde(Boton::Si);
+    Hijo<QPushButton>("cmdProgramaEliminar")->click();
+    Pulsa("cmdCancelar");
+    ProgramaConexion programa;
+    EXPECT_FALSE(LeePrograma(ctx, "Correo", programa));
+    EXPECT_TRUE(LeePrograma(ctx, "Agenda", programa));
 }
 
 TEST_F(Opciones, LosPuertosQueNoExistenSeDeshabilitan)

@@ -5,6 +5,7 @@
 #include "apoyo/entrada_simulada.h"
 #include "apoyo/proceso_telvimar.h"
 #include "apoyo/registro_ejemplo.h"
+#include "apoyo/senal_proceso.h"
 #include "control/llamada_en_curso.h"
 #include "dialup/redsimulada.h"
 #include "metering/telefono.h"
@@ -117,7 +118,7 @@ protected:
 
     void Mata()
     {
-        ::kill(static_cast<pid_t>(telvimar.processId()), SIGKILL);
+        prueba::EnviaSenal(telvimar, SIGKILL);
         ASSERT_TRUE(telvimar.waitForFinished(10000));
         telvimar.setChildProcessModifier({});
         // What a killed copy leaves behind; the next one clears it too, but this way its own
@@ -197,7 +198,7 @@ TEST_P(ProcesoMatado, TrasVolverLosTotalesCoincidenConLosArchivosYNoSePierdeNada
         ASSERT_EQ(red.Corta(handle), kRasCorrecto);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return Diario("Conexion") == "<falta>"; }, 15000));
-    ::kill(static_cast<pid_t>(telvimar.processId()), SIGTERM);
+    prueba::EnviaSenal(telvimar, SIGTERM);
     ASSERT_TRUE(telvimar.waitForFinished(10000));
 
     const std::string linea = LineaNueva("Telvim", kLineasCabecera);

@@ -1,5 +1,6 @@
 #include "apoyo/proceso_telvimar.h"
 #include "apoyo/registro_ejemplo.h"
+#include "apoyo/senal_proceso.h"
 
 #include <csignal>
 
@@ -13,7 +14,7 @@ TEST_F(Proceso, PedirleQueTermineLoCierraComoSalirYGuardaLaConfiguracion)
     const std::filesystem::path registro = dir / "registro.sqlite";
     prueba::PreparaRegistro(registro, prueba::RegistroEjemplo());
     Arranca(registro);
-    ::kill(static_cast<pid_t>(telvimar.processId()), SIGTERM);
+    prueba::EnviaSenal(telvimar, SIGTERM);
     ASSERT_TRUE(telvimar.waitForFinished(10000));
     EXPECT_EQ(telvimar.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(telvimar.exitCode(), 0);
@@ -34,7 +35,7 @@ TEST_F(Proceso, UnRegistroInservibleSeNombraYAntesDeLaVentanaPedirQueTermineLoTe
     EXPECT_TRUE(QTest::qWaitFor([&] { return (errores += telvimar.readAllStandardError()).contains("no-es-un-registro"); },
                                 10000));
     // Its message box waits for an answer; asked to end meanwhile, it ends at once.
-    ::kill(static_cast<pid_t>(telvimar.processId()), SIGTERM);
+    prueba::EnviaSenal(telvimar, SIGTERM);
     ASSERT_TRUE(telvimar.waitForFinished(10000));
     EXPECT_EQ(telvimar.exitStatus(), QProcess::CrashExit);
     EXPECT_TRUE(std::filesystem::is_empty(registro));
