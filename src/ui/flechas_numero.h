@@ -32,13 +32,31 @@ private:
     QScrollBar *barra_;
 };
 
+// A vertical scroll bar steps down from its top arrow; beside a number its top arrow must add,
+// as on a spin control. The step is mirrored before the value takes it.
+inline void ArribaSuma(QScrollBar *barra)
+{
+    barra->setInvertedAppearance(true);
+    QObject::connect(barra, &QAbstractSlider::actionTriggered, barra, [barra](int accion) {
+        switch (accion) {
+        case QAbstractSlider::SliderSingleStepAdd:
+        case QAbstractSlider::SliderSingleStepSub:
+        case QAbstractSlider::SliderPageStepAdd:
+        case QAbstractSlider::SliderPageStepSub:
+            barra->setSliderPosition(2 * barra->value() - barra->sliderPosition());
+            break;
+        default: break;
+        }
+    });
+}
+
 // The scroll bar that sets the read-only number box `caja`, from 1 to 999, to go beside it in
 // `padre`: the box shows its value, and its upper arrow adds, as on a spin control.
 inline QScrollBar *BarraDeNumero(QLineEdit *caja, QWidget *padre)
 {
     auto *barra = new QScrollBar(Qt::Vertical, padre);
     barra->setRange(1, 999);
-    barra->setInvertedAppearance(true);
+    ArribaSuma(barra);
     barra->setFixedHeight(caja->sizeHint().height());
     caja->installEventFilter(new FlechasNumero(barra, barra));
     QObject::connect(barra, &QScrollBar::valueChanged, caja,

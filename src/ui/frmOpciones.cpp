@@ -204,8 +204,7 @@ frmOpciones::CampoNumero &frmOpciones::CreaCampoNumero(QWidget *padre, const cha
     campo->barra = new QScrollBar(Qt::Vertical, padre);
     campo->barra->setObjectName(QStringLiteral("vs") + QLatin1String(nombre));
     campo->barra->setRange(minimo, maximo);
-    // The top arrow raises the number.
-    campo->barra->setInvertedAppearance(true);
+    ArribaSuma(campo->barra);
     campo->barra->setFixedHeight(campo->caja->sizeHint().height());
     campo->caja->installEventFilter(new FlechasNumero(campo->barra, this));
 
