@@ -18,13 +18,13 @@ constexpr int kTextoNoExiste = 5004;
 constexpr std::string_view kTextoNoSeInicia = "No se puede iniciar el programa\n|1\n|2";
 constexpr std::string_view kTextoNoSeAbre = "No hay ninguna aplicación para abrir el archivo\n|1";
 
-// A bare name, as typed in a terminal, is looked for in the PATH.
+// A bare name, as typed in a terminal, is looked for in the PATH only: never in the folder
+// Telvimar happened to be started from. Empty when it is not there.
 std::string RutaDelPrograma(const std::string &path)
 {
     if (path.empty() || path.find('/') != std::string::npos)
         return path;
-    const QString encontrado = QStandardPaths::findExecutable(QString::fromStdString(path));
-    return encontrado.isEmpty() ? path : encontrado.toStdString();
+    return QStandardPaths::findExecutable(QString::fromStdString(path)).toStdString();
 }
 
 // The parameters as the user typed them: spaces separate, double quotes group, and nothing else

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace telvimar {
 
@@ -32,23 +33,47 @@ private:
     QScrollBar *barra_;
 };
 
-// A vertical scroll bar steps down from its top arrow; beside a number its top arrow must add,
-// as on a spin control. The step is mirrored before the value takes it.
-inline void ArribaSuma(QScrollBar *barra)
-{
-    barra->setInvertedAppearance(true);
-    QObject::connect(barra, &QAbstractSlider::actionTriggered, barra, [barra](int accion) {
+// A vertical scroll bar steps down from its top arrow; beside a number its top arrow, the Up
+// key and the wheel turned up must add, as on a spin control. Owned by the bar it turns.
+class ArribaSuma final : public QObject {
+public:
+    explicit ArribaSuma(QScrollBar *barra) : QObject(barra), barra_(barra)
+    {
+        barra->setInvertedAppearance(true);
+        barra->installEventFilter(this);
+        connect(barra, &QAbstractSlider::actionTriggered, this, &ArribaSuma::Invierte);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::Wheel)
+            return QObject::eventFilter(objeto, evento);
+        // The wheel moves the slider itself; as a step it is turned round like the arrows.
+        if (const int giro = static_cast<QWheelEvent *>(evento)->angleDelta().y(); giro != 0)
+            barra_->triggerAction(giro > 0 ? QAbstractSlider::SliderSingleStepSub
+                                           : QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    }
+
+private:
+    // By now the slider has taken the step and been held inside the range, so the step is taken
+    // again from the value, the other way.
+    void Invierte(int accion)
+    {
+        int paso = 0;
         switch (accion) {
-        case QAbstractSlider::SliderSingleStepAdd:
-        case QAbstractSlider::SliderSingleStepSub:
-        case QAbstractSlider::SliderPageStepAdd:
-        case QAbstractSlider::SliderPageStepSub:
-            barra->setSliderPosition(2 * barra->value() - barra->sliderPosition());
-            break;
-        default: break;
+        case QAbstractSlider::SliderSingleStepAdd: paso = -barra_->singleStep(); break;
+        case QAbstractSlider::SliderSingleStepSub: paso = barra_->singleStep(); break;
+        case QAbstractSlider::SliderPageStepAdd: paso = -barra_->pageStep(); break;
+        case QAbstractSlider::SliderPageStepSub: paso = barra_->pageStep(); break;
+        default: return;
         }
-    });
-}
+        barra_->setSliderPosition(barra_->value() + paso);
+    }
+
+    QScrollBar *barra_;
+};
 
 // The scroll bar that sets the read-only number box `caja`, from 1 to 999, to go beside it in
 // `padre`: the box shows its value, and its upper arrow adds, as on a spin control.
@@ -56,7 +81,7 @@ inline QScrollBar *BarraDeNumero(QLineEdit *caja, QWidget *padre)
 {
     auto *barra = new QScrollBar(Qt::Vertical, padre);
     barra->setRange(1, 999);
-    ArribaSuma(barra);
+    new ArribaSuma(barra);
     barra->setFixedHeight(caja->sizeHint().height());
     caja->installEventFilter(new FlechasNumero(barra, barra));
     QObject::connect(barra, &QScrollBar::valueChanged, caja,

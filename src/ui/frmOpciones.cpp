@@ -204,7 +204,7 @@ frmOpciones::CampoNumero &frmOpciones::CreaCampoNumero(QWidget *padre, const cha
     campo->barra = new QScrollBar(Qt::Vertical, padre);
     campo->barra->setObjectName(QStringLiteral("vs") + QLatin1String(nombre));
     campo->barra->setRange(minimo, maximo);
-    ArribaSuma(campo->barra);
+    new ArribaSuma(campo->barra);
     campo->barra->setFixedHeight(campo->caja->sizeHint().height());
     campo->caja->installEventFilter(new FlechasNumero(campo->barra, this));
 
@@ -695,9 +695,13 @@ void frmOpciones::HabilitaAvisos()
 
 void frmOpciones::CambiaAvisoDespuesDe()
 {
-    if (!cargando_)
-        ctx_.Configuracion.AvisarDespuesDeModo =
-            !chkDespuesDe_->isChecked() ? 0 : opcAvisarDesconectar1_->isChecked() ? 1 : 2;
+    if (!cargando_) {
+        Configuracion &c = ctx_.Configuracion;
+        c.AvisarDespuesDeModo = !chkDespuesDe_->isChecked() ? 0 : opcAvisarDesconectar1_->isChecked() ? 1 : 2;
+        // A stored time under a minute shows as the box's least; switched on, it is that.
+        if (c.AvisarDespuesDeModo != 0 && c.AvisarDespuesDeMs < 60000)
+            c.AvisarDespuesDeMs = despuesDe_->barra->value() * 60000;
+    }
     HabilitaAvisos();
 }
 

@@ -191,7 +191,9 @@ bool frmPrograma::Guarda()
     };
     // Another program's key is never taken over by this one.
     ProgramaConexion otro;
-    if ((nuevo_ || !IgualSinMayusculas(nombre, copia_.Nombre)) && LeePrograma(ctx_, nombre, otro))
+    const bool mismoNombre = QString::fromStdString(nombre).compare(QString::fromStdString(copia_.Nombre),
+                                                                     Qt::CaseInsensitive) == 0;
+    if ((nuevo_ || !mismoNombre) && LeePrograma(ctx_, nombre, otro))
         return rechaza(kTextoYaExiste);
     Transaccion transaccion(ctx_.Registro);
     bool bien = false;

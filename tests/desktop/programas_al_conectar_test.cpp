@@ -188,6 +188,19 @@ TEST_F(ProgramasAlConectarPrueba, UnNombreSinCarpetaSeBuscaEnElPath)
     EXPECT_EQ(EsperaNotas(notas, 1).size(), 1u);
 }
 
+TEST_F(ProgramasAlConectarPrueba, UnNombreSinCarpetaQueNoEstaEnElPathNoSeBuscaEnLaCarpetaActual)
+{
+    std::filesystem::copy_file(ProgramaLanzado(), m.dir / "mi-lector");
+    const std::filesystem::path antes = std::filesystem::current_path();
+    std::filesystem::current_path(m.dir.Ruta());
+    ASSERT_TRUE(CreaPrograma(m.ctx, {"Lector", "mi-lector", "", kModoNormal, true}));
+    programas.EjecutaProgramas();
+    std::filesystem::current_path(antes);
+    ASSERT_EQ(m.p.dialogos.Mostrados().size(), 1u);
+    EXPECT_EQ(m.p.dialogos.Mostrados()[0].texto, "El Archivo\nmi-lector\nno existe");
+    EXPECT_TRUE(programas.ProcesosLanzados().empty());
+}
+
 TEST_F(ProgramasAlConectarPrueba, UnSegundoLanzamientoOlvidaLosProcesosDelPrimero)
 {
     Programa("Correo", true, "correo");

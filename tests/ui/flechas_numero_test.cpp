@@ -1,6 +1,8 @@
 #include "ui/flechas_numero.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -29,6 +31,13 @@ void PulsaFlecha(QScrollBar *barra, QStyle::SubControl flecha)
     QTest::mouseClick(barra, Qt::LeftButton, {}, zona.center());
 }
 
+void Rueda(QScrollBar *barra, int giro)
+{
+    const QPointF centro = QRectF(barra->rect()).center();
+    QWheelEvent rueda(centro, barra->mapToGlobal(centro), {}, {0, giro}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(barra, &rueda);
+}
+
 TEST(BarraDeNumero, LaFlechaDeArribaSumaYLaDeAbajoResta)
 {
     const struct {
@@ -41,6 +50,10 @@ TEST(BarraDeNumero, LaFlechaDeArribaSumaYLaDeAbajoResta)
         {"bottom arrow", 5, [](QScrollBar *b) { PulsaFlecha(b, QStyle::SC_ScrollBarAddLine); }, 4},
         {"top arrow at the top", 999, [](QScrollBar *b) { PulsaFlecha(b, QStyle::SC_ScrollBarSubLine); }, 999},
         {"bottom arrow at the bottom", 1, [](QScrollBar *b) { PulsaFlecha(b, QStyle::SC_ScrollBarAddLine); }, 1},
+        {"top arrow at the bottom", 1, [](QScrollBar *b) { PulsaFlecha(b, QStyle::SC_ScrollBarSubLine); }, 2},
+        {"bottom arrow at the top", 999, [](QScrollBar *b) { PulsaFlecha(b, QStyle::SC_ScrollBarAddLine); }, 998},
+        {"wheel up", 5, [](QScrollBar *b) { Rueda(b, 120); }, 6},
+        {"wheel down", 5, [](QScrollBar *b) { Rueda(b, -120); }, 4},
         {"Up on the bar", 5, [](QScrollBar *b) { QTest::keyClick(b, Qt::Key_Up); }, 6},
         {"Down on the bar", 5, [](QScrollBar *b) { QTest::keyClick(b, Qt::Key_Down); }, 4},
     };

@@ -459,6 +459,16 @@ TEST_F(Opciones, DespuesDeHabilitaSusControlesYEligeElModo)
     EXPECT_EQ(c.AvisarDespuesDeMs, 3600000) << "the minutes were never touched";
 }
 
+TEST_F(Opciones, UnAvisoDeMenosDeUnMinutoSeGuardaComoElMinutoQueSeVe)
+{
+    ctx.Configuracion.AvisarDespuesDeMs = 0;
+    Dialogo();
+    EXPECT_EQ(Hijo<QLineEdit>("txtDespuesDe")->text(), "1");
+    Pulsa("chkDespuesDe");
+    EXPECT_EQ(ctx.Configuracion.AvisarDespuesDeModo, 1);
+    EXPECT_EQ(ctx.Configuracion.AvisarDespuesDeMs, 60000);
+}
+
 TEST_F(Opciones, LosSonidosSeReescribenConSuMarcaYSuArchivo)
 {
     Configuracion &c = ctx.Configuracion;

@@ -123,13 +123,19 @@ TEST_F(ProgramaDialogo, VaciarLosParametrosLosBorra)
 TEST_F(ProgramaDialogo, OtroNombreGuardaElProgramaConEseNombreYQuitaElAnterior)
 {
     const struct {
+        const char *antes;
         const char *nuevo;
         std::vector<std::string> quedan;
-    } casos[] = {{"Lector de correo", {"Lector de correo"}}, {"CORREO", {"CORREO"}}};
+    } casos[] = {
+        {"Correo", "Lector de correo", {"Lector de correo"}},
+        {"Correo", "CORREO", {"CORREO"}},
+        {"Módem", "MÓDEM", {"MÓDEM"}},
+    };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.nuevo);
-        ASSERT_TRUE(CreaPrograma(ctx, correo));
         ProgramaConexion programa = correo;
+        programa.Nombre = caso.antes;
+        ASSERT_TRUE(CreaPrograma(ctx, programa));
         frmPrograma w(ctx, comunes, programa, false);
         Caja(w, "txtNombre")->setText(caso.nuevo);
         w.Acepta();
