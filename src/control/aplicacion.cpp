@@ -111,6 +111,14 @@ void Aplicacion::CompruebaPuerto()
         ctx_.MotivoPuertoIlegible = "No se puede vigilar la portadora del módem: el puerto COM" +
                                     std::to_string(ctx_.Configuracion.PuertoCOM) + " (" + dispositivo.string() +
                                     ") no se puede leer (" + portadora_.Motivo() + ").";
+    if (superficie_)
+        MuestraPuerto();
+}
+
+void Aplicacion::MuestraPuerto()
+{
+    superficie_->HabilitaModo(ModoBBS, ctx_.PuertoLegible);
+    superficie_->ExplicaModoBBS(ctx_.MotivoPuertoIlegible);
 }
 
 void Aplicacion::Une(SuperficiePrincipal &superficie)
@@ -122,8 +130,7 @@ void Aplicacion::Une(SuperficiePrincipal &superficie)
     ctx_.RelojLlamada.ForeColor(static_cast<std::uint32_t>(c.ForeColorReloj));
     control_ = std::make_unique<ControlLlamadas>(ctx_, superficie, monitor_, portadora_, sonido_);
     control_->HabilitarControlLlamadas(true);
-    superficie.HabilitaModo(ModoBBS, ctx_.PuertoLegible);
-    superficie.ExplicaModoBBS(ctx_.MotivoPuertoIlegible);
+    MuestraPuerto();
     control_->Modo(c.Modo);
     control_->ActualizaListaConexiones();
     control_->Semaforo(0);

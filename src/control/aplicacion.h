@@ -53,7 +53,8 @@ public:
     bool CargaOpciones(const TamanoPantalla &pantalla);
     // Whether the modem's port, as the settings name it, can be read for its carrier, and why
     // not. Done by loading the settings; the first run's wizard, which comes inside the
-    // loading, asks for it again before it offers the kinds of connection.
+    // loading, asks for it again before it offers the kinds of connection; so do the options
+    // when the port changes, and the main window, once there, shows the answer.
     void CompruebaPuerto();
 
     // The main window from now on: its clock, the call controller over it with call control
@@ -95,6 +96,9 @@ private:
     MonitorRAS monitor_;
     SuperficiePrincipal *superficie_ = nullptr;
     std::unique_ptr<ControlLlamadas> control_;
+
+    // Whether BBS mode can be chosen, and why not, on the main window.
+    void MuestraPuerto();
 };
 
 } // namespace telvimar

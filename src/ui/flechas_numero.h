@@ -75,12 +75,12 @@ private:
     QScrollBar *barra_;
 };
 
-// The scroll bar that sets the read-only number box `caja`, from 1 to 999, to go beside it in
+// The scroll bar that sets the number box `caja`, from `minimo` to `maximo`, to go beside it in
 // `padre`: the box shows its value, and its upper arrow adds, as on a spin control.
-inline QScrollBar *BarraDeNumero(QLineEdit *caja, QWidget *padre)
+inline QScrollBar *BarraDeNumero(QLineEdit *caja, QWidget *padre, int minimo = 1, int maximo = 999)
 {
     auto *barra = new QScrollBar(Qt::Vertical, padre);
-    barra->setRange(1, 999);
+    barra->setRange(minimo, maximo);
     new ArribaSuma(barra);
     barra->setFixedHeight(caja->sizeHint().height());
     caja->installEventFilter(new FlechasNumero(barra, barra));

@@ -201,16 +201,11 @@ frmOpciones::CampoNumero &frmOpciones::CreaCampoNumero(QWidget *padre, const cha
     campo->caja->setValidator(new QRegularExpressionValidator(cifrasSolas, campo->caja));
     const int ancho = campo->caja->fontMetrics().horizontalAdvance(QString(cifras + 1, QLatin1Char('0')));
     campo->caja->setFixedWidth(ancho + 12);
-    campo->barra = new QScrollBar(Qt::Vertical, padre);
+    campo->barra = BarraDeNumero(campo->caja, padre, minimo, maximo);
     campo->barra->setObjectName(QStringLiteral("vs") + QLatin1String(nombre));
-    campo->barra->setRange(minimo, maximo);
-    new ArribaSuma(campo->barra);
-    campo->barra->setFixedHeight(campo->caja->sizeHint().height());
-    campo->caja->installEventFilter(new FlechasNumero(campo->barra, this));
 
     CampoNumero *c = campo.get();
     connect(c->barra, &QScrollBar::valueChanged, this, [this, c](int valor) {
-        c->caja->setText(QString::number(valor));
         if (!cargando_)
             c->escribe(valor);
     });

@@ -6,6 +6,7 @@
 #include "ui/cursor_espera.h"
 #include "ui/grafico_resumen.h"
 #include "ui/modales.h"
+#include "ui/textos_qt.h"
 #include "util/formato.h"
 
 #include <QDialogButtonBox>
@@ -24,8 +25,6 @@ namespace telvimar {
 namespace {
 
 using std::chrono::days;
-
-QString Q(const std::string &texto) { return QString::fromStdString(texto); }
 
 QTableWidget *NuevaTabla(QWidget *padre, const char *nombre, const QString &primera)
 {
@@ -123,7 +122,7 @@ void frmResumen::PonFila(QTableWidget *tabla, int fila, const QString &nombre, c
     const auto textos = TextosPaneles(totales, ctx_.Regional);
     tabla->setItem(fila, Nombre, new QTableWidgetItem(nombre));
     for (int columna = Llamadas; columna <= Importe; ++columna) {
-        auto *celda = new QTableWidgetItem(Q(textos[columna - Llamadas]).trimmed());
+        auto *celda = new QTableWidgetItem(Qs(textos[columna - Llamadas]).trimmed());
         celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         tabla->setItem(fila, columna, celda);
     }
@@ -136,20 +135,20 @@ void frmResumen::LlenaPeriodos()
     QStringList sinLeer;
     for (std::size_t i = 0; i < periodos_.size(); ++i) {
         const PeriodoResumen &p = periodos_[i];
-        const QString nombre = p.inicio && p.ultimoDia ? Q(FechaCorta(*p.inicio, ctx_.Regional)) + QStringLiteral(" - ") +
-                                                             Q(FechaCorta(*p.ultimoDia, ctx_.Regional))
-                                                       : Q(p.ruta.filename().string());
+        const QString nombre = p.inicio && p.ultimoDia ? Qs(FechaCorta(*p.inicio, ctx_.Regional)) + QStringLiteral(" - ") +
+                                                             Qs(FechaCorta(*p.ultimoDia, ctx_.Regional))
+                                                       : Qs(p.ruta.filename().string());
         PonFila(tblPeriodos_, static_cast<int>(i), nombre, p.totales);
-        tblPeriodos_->item(static_cast<int>(i), Nombre)->setToolTip(Q(p.ruta.string()));
+        tblPeriodos_->item(static_cast<int>(i), Nombre)->setToolTip(Qs(p.ruta.string()));
         ilegibles += p.ilegibles;
         if (!p.error.empty())
-            sinLeer << Q(p.ruta.string()) + QStringLiteral(": ") + Q(p.error);
+            sinLeer << Qs(p.ruta.string()) + QStringLiteral(": ") + Qs(p.error);
     }
     QStringList avisos;
     if (periodos_.empty())
         avisos << QStringLiteral("No hay archivos de llamadas.");
     if (ilegibles > 0)
-        avisos << Q(TextoIlegibles(ilegibles));
+        avisos << Qs(TextoIlegibles(ilegibles));
     avisos << sinLeer;
     lblAvisos_->setText(avisos.join(QStringLiteral("\n")));
     lblAvisos_->setVisible(!avisos.isEmpty());
@@ -174,7 +173,7 @@ void frmResumen::LlenaDias()
     const PeriodoResumen &periodo = periodos_[mostrado_];
     tblDias_->setRowCount(static_cast<int>(periodo.dias.size()) + 1);
     for (std::size_t i = 0; i < periodo.dias.size(); ++i)
-        PonFila(tblDias_, static_cast<int>(i), Q(FechaCorta(periodo.dias[i].dia, ctx_.Regional)), periodo.dias[i].totales);
+        PonFila(tblDias_, static_cast<int>(i), Qs(FechaCorta(periodo.dias[i].dia, ctx_.Regional)), periodo.dias[i].totales);
     PonFila(tblDias_, static_cast<int>(periodo.dias.size()), QStringLiteral("Total"), periodo.totales);
     QFont negrita = tblDias_->font();
     negrita.setBold(true);
@@ -191,7 +190,7 @@ void frmResumen::DibujaGrafico()
 
     DatosGrafico datos;
     datos.titulo = tblPeriodos_->item(mostrado_, Nombre)->text();
-    datos.idioma = QLocale(Q(ctx_.Regional.nombre));
+    datos.idioma = QLocale(Qs(ctx_.Regional.nombre));
     const Fecha hoy = ctx_.Reloj.Hoy();
     double suma = 0;
     for (std::size_t i = 0; i < diasGrafico_.size(); ++i) {
@@ -208,7 +207,7 @@ void frmResumen::DibujaGrafico()
     datos.maximoAcumulado = suma;
     const auto prevision = PrevisionPeriodo(periodo, hoy);
     if (prevision && !datos.acumulado.empty()) {
-        datos.prevision = PrevisionGrafico{QStringLiteral("Previsión: ") + Q(FormatoMoneda(*prevision, ctx_.Regional)),
+        datos.prevision = PrevisionGrafico{QStringLiteral("Previsión: ") + Qs(FormatoMoneda(*prevision, ctx_.Regional)),
                                            datos.acumulado.back(),
                                            QPointF(static_cast<qreal>(diasGrafico_.size() - 1), *prevision)};
         datos.maximoAcumulado = std::max(suma, *prevision);
@@ -224,9 +223,9 @@ QString frmResumen::TextoBarra(int barra) const
     const Fecha dia = diasGrafico_[barra];
     const TotalesLlamadas *totales = TotalesDelDia(periodos_[mostrado_], dia);
     const auto textos = TextosPaneles(totales ? *totales : TotalesLlamadas{}, ctx_.Regional);
-    return Q(FechaCorta(dia, ctx_.Regional)) + QStringLiteral("\nLlamadas: ") + Q(textos[0]).trimmed() +
-           QStringLiteral("\nDuración: ") + Q(textos[1]).trimmed() + QStringLiteral("\nPasos: ") +
-           Q(textos[2]).trimmed() + QStringLiteral("\nImporte: ") + Q(textos[3]).trimmed();
+    return Qs(FechaCorta(dia, ctx_.Regional)) + QStringLiteral("\nLlamadas: ") + Qs(textos[0]).trimmed() +
+           QStringLiteral("\nDuración: ") + Qs(textos[1]).trimmed() + QStringLiteral("\nPasos: ") +
+           Qs(textos[2]).trimmed() + QStringLiteral("\nImporte: ") + Qs(textos[3]).trimmed();
 }
 
 bool frmResumen::ExportaPeriodo(const std::filesystem::path &destino)
@@ -251,7 +250,7 @@ void frmResumen::PideArchivoYExporta()
     if (mostrado_ < 0)
         return;
     const std::filesystem::path archivo = periodos_[mostrado_].ruta;
-    const QString propuesto = Q(archivo.parent_path() / archivo.stem()) + QStringLiteral(".csv");
+    const QString propuesto = Qs(archivo.parent_path() / archivo.stem()) + QStringLiteral(".csv");
     const QString destino = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a CSV"), propuesto,
                                                          QStringLiteral("CSV (*.csv);;Todos los archivos (*)"));
     if (!destino.isEmpty())

@@ -439,11 +439,8 @@ void Principal::AbreOpciones()
     // The main window keeps its own copy of these for its menus and for connecting.
     ventana_->PonWinEstadoInicial(c.WinEstadoInicial);
     ventana_->PonAlConectar(c.AlConectar);
-    if (c.PuertoCOM != puerto) {
+    if (c.PuertoCOM != puerto)
         app_->CompruebaPuerto();
-        ventana_->HabilitaModo(ModoBBS, ctx.PuertoLegible);
-        ventana_->ExplicaModoBBS(ctx.MotivoPuertoIlegible);
-    }
 }
 
 Conexion &Principal::RegistroDeFilaPulsada()
