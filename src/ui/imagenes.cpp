@@ -2,6 +2,7 @@
 
 #include "dialup/marcado.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -35,10 +36,13 @@ QIcon Recurso(const char *nombre)
     if (cargado == cargados->constEnd()) {
         QIcon icono;
         icono.addPixmap(QPixmap::fromImage(Lee(Ruta(nombre))));
-        // Drawn at twice the size for screens that scale by two.
-        QPixmap doble = QPixmap::fromImage(Lee(Ruta(nombre, "@2x")));
-        doble.setDevicePixelRatio(2);
-        icono.addPixmap(doble);
+        // Drawn at twice the size for screens that scale by two, and read only when there is
+        // one: start-up would otherwise decode every picture twice.
+        if (qGuiApp->devicePixelRatio() > 1) {
+            QPixmap doble = QPixmap::fromImage(Lee(Ruta(nombre, "@2x")));
+            doble.setDevicePixelRatio(2);
+            icono.addPixmap(doble);
+        }
         cargado = cargados->insert(QLatin1String(nombre), icono);
     }
     return *cargado;

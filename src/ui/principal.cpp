@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 
 namespace telvimar {
@@ -154,7 +155,7 @@ bool Principal::Arranca()
         return false;
     }
 
-    const CursorEspera espera;
+    std::optional<CursorEspera> espera(std::in_place);
     const bool splash = LeeMostrarSplash(*registro);
     if (splash)
         MuestraPresentacion();
@@ -174,6 +175,9 @@ bool Principal::Arranca()
     if (primeraEjecucion)
         PresentacionPrimeraEjecucion(app_->Ctx().Configuracion, Pantalla());
     CargaVentana();
+    // The hourglass is for the loading: still set when the window maps, it would have the
+    // window wait for the theme's animated pointer to be read.
+    espera.reset();
     MuestraVentana();
     splash_.reset();
     if (app_->Ctx().Configuracion.MostraTip)
