@@ -22,9 +22,13 @@ QIcon Imagen(ImagenIcono imagen)
 
 } // namespace
 
-AreaNotificacionQt::AreaNotificacionQt(QObject *parent)
-    : QObject(parent), icono_(new QSystemTrayIcon(this))
+AreaNotificacionQt::AreaNotificacionQt(QObject *parent) : QObject(parent) {}
+
+QSystemTrayIcon &AreaNotificacionQt::Icono()
 {
+    if (icono_)
+        return *icono_;
+    icono_ = new QSystemTrayIcon(this);
     connect(icono_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason razon) {
         if (!AlRaton)
             return;
@@ -40,33 +44,40 @@ AreaNotificacionQt::AreaNotificacionQt(QObject *parent)
             break;
         }
     });
+    return *icono_;
 }
 
 bool AreaNotificacionQt::HayArea() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 bool AreaNotificacionQt::Anade(ImagenIcono imagen, const std::string &consejo)
 {
-    icono_->setIcon(Imagen(imagen));
-    icono_->setToolTip(QString::fromStdString(consejo));
-    icono_->show();
-    return icono_->isVisible();
+    QSystemTrayIcon &icono = Icono();
+    icono.setIcon(Imagen(imagen));
+    icono.setToolTip(QString::fromStdString(consejo));
+    icono.show();
+    return icono.isVisible();
 }
 
 bool AreaNotificacionQt::CambiaImagen(ImagenIcono imagen)
 {
+    if (!icono_)
+        return false;
     icono_->setIcon(Imagen(imagen));
     return icono_->isVisible();
 }
 
 bool AreaNotificacionQt::CambiaConsejo(const std::string &consejo)
 {
+    if (!icono_)
+        return false;
     icono_->setToolTip(QString::fromStdString(consejo));
     return icono_->isVisible();
 }
 
 bool AreaNotificacionQt::Quita()
 {
-    icono_->hide();
+    if (icono_)
+        icono_->hide();
     return true;
 }
 

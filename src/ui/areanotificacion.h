@@ -20,7 +20,10 @@ public:
     bool Quita() override;
 
 private:
-    QSystemTrayIcon *icono_;
+    QSystemTrayIcon &Icono();
+
+    // Made with the first icon: most runs never show one, and start-up need not pay for it.
+    QSystemTrayIcon *icono_ = nullptr;
 };
 
 } // namespace telvimar
