@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -91,19 +93,20 @@ private:
 } // namespace
 
 InstanciaUnica::InstanciaUnica(QString carpeta, QObject *parent)
-    : QObject(parent), carpeta_(Carpeta(std::move(carpeta))), bloqueo_(carpeta_ + kNombreBloqueo)
+    : QObject(parent), carpeta_(Carpeta(std::move(carpeta)))
 {
-    // The lock is held for the whole run: its age says nothing; only a dead holder frees it.
-    bloqueo_.setStaleLockTime(0);
 }
 
 InstanciaUnica::~InstanciaUnica()
 {
-    if (escucha_ < 0)
-        return;
-    aviso_.reset();
-    ::close(escucha_);
-    QFile::remove(RutaSocket());
+    if (escucha_ >= 0) {
+        aviso_.reset();
+        ::close(escucha_);
+        QFile::remove(RutaSocket());
+    }
+    // The file stays: removing it could let a copy starting now lock a file nobody else sees.
+    if (bloqueo_ >= 0)
+        ::close(bloqueo_);
 }
 
 QString InstanciaUnica::RutaSocket() const
@@ -113,10 +116,19 @@ QString InstanciaUnica::RutaSocket() const
 
 bool InstanciaUnica::Reclama()
 {
-    if (!bloqueo_.tryLock())
-        return false;
-    // It names this user's process and machine: nobody else's business, like the socket.
-    QFile::setPermissions(carpeta_ + kNombreBloqueo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A lock on an open file rather than a file naming its holder: nothing is left behind to
+    // judge stale when a copy is killed, and it costs start-up a single system call.
+    const int bloqueo = ::open(QFile::encodeName(carpeta_ + kNombreBloqueo).constData(),
+                               O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    // A folder where no lock can be made says nothing of another copy: this one runs.
+    if (bloqueo < 0)
+        return true;
+    if (::flock(bloqueo, LOCK_EX | LOCK_NB) != 0) {
+        const bool tomado = errno == EWOULDBLOCK;
+        ::close(bloqueo);
+        return !tomado;
+    }
+    bloqueo_ = bloqueo;
     // Without the socket the program still runs alone; only the call to the front is lost.
     sockaddr_un direccion;
     if (!Direccion(RutaSocket(), direccion))

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -10,8 +9,9 @@ class QSocketNotifier;
 
 namespace telvimar {
 
-// One copy of the program per user. The first copy holds a lock file in the user's runtime
-// folder for as long as it runs and listens on a local socket beside it; a later copy finds
+// One copy of the program per user. The first copy holds a lock on a file in the user's runtime
+// folder for as long as it runs (the system lets it go when the process ends, however it ends)
+// and listens on a local socket beside it; a later copy finds
 // the lock taken and asks the first, through the socket, to come to the front. Plain sockets
 // rather than Qt Network: loading that library would cost every start-up a megabyte or two.
 class InstanciaUnica final : public QObject {
@@ -35,7 +35,7 @@ private:
     QString RutaSocket() const;
 
     QString carpeta_;
-    QLockFile bloqueo_;
+    int bloqueo_ = -1;
     int escucha_ = -1;
     std::unique_ptr<QSocketNotifier> aviso_;
 };

@@ -96,6 +96,22 @@ TEST_F(UnaSolaCopia, LoQueDejaUnaCopiaQueNoTerminoBienNoImpideArrancar)
     EXPECT_TRUE(activaciones.wait(2000));
 }
 
+TEST_F(UnaSolaCopia, UnaCarpetaDondeNoSePuedeBloquearNoHaceVerOtraCopia)
+{
+    InstanciaUnica instancia(Ruta("no-existe"));
+    EXPECT_TRUE(instancia.Reclama());
+}
+
+TEST_F(UnaSolaCopia, AlTerminarLaPrimeraLaSiguientePuedeArrancar)
+{
+    {
+        InstanciaUnica primera(Carpeta());
+        ASSERT_TRUE(primera.Reclama());
+    }
+    InstanciaUnica siguiente(Carpeta());
+    EXPECT_TRUE(siguiente.Reclama());
+}
+
 TEST_F(UnaSolaCopia, LoQueNoEsUnaPeticionNoLaTraeAlFrente)
 {
     InstanciaUnica instancia(Carpeta());
