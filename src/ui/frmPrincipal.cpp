@@ -85,7 +85,7 @@ frmPrincipal::frmPrincipal(QWidget *parent)
 }
 
 frmPrincipal::frmPrincipal(std::unique_ptr<AreaNotificacion> area, QWidget *parent)
-    : QMainWindow(parent), area_(std::move(area)), taskBar_(*area_)
+    : QMainWindow(parent), area_(std::move(area))
 {
     setObjectName("frmPrincipal");
     setWindowTitle(TituloQt());
@@ -928,14 +928,16 @@ void frmPrincipal::PonConMiniIcono(bool con)
     if (con == conMiniIcono_)
         return;
     if (con) {
-        if (!taskBar_.Disponible() || !taskBar_.TieneTaskBar())
+        if (!taskBar_)
+            taskBar_.emplace(*area_);
+        if (!taskBar_->Disponible() || !taskBar_->TieneTaskBar())
             return;
         conMiniIcono_ = true;
-        taskBar_.AddIcon(std::string(kTitulo), ImagenIcono::Semaforo0);
+        taskBar_->AddIcon(std::string(kTitulo), ImagenIcono::Semaforo0);
         paneles_[4]->setPixmap(Bola(0));
     } else {
         conMiniIcono_ = false;
-        taskBar_.DeleteIcon();
+        taskBar_->DeleteIcon();
     }
 }
 
@@ -1139,7 +1141,7 @@ void frmPrincipal::PonSemaforo(int estado)
         return;
     semaforo_ = estado;
     if (conMiniIcono_)
-        taskBar_.ChangeIcon(ImagenSemaforo(estado));
+        taskBar_->ChangeIcon(ImagenSemaforo(estado));
     paneles_[4]->setPixmap(Bola(estado));
     if (barra_)
         barra_->PonBola(Bola(estado));
@@ -1184,7 +1186,7 @@ void frmPrincipal::PonControlHabilitado(bool habilitado)
         HiTimer1_->stop();
     setWindowIcon(habilitado ? imagenes::Programa() : imagenes::Prohibido());
     if (!habilitado && conMiniIcono_)
-        taskBar_.ChangeIcon(ImagenIcono::Prohibido);
+        taskBar_->ChangeIcon(ImagenIcono::Prohibido);
     const QString texto = habilitado ? QStringLiteral("Deshabilitar") : QStringLiteral("Habilitar");
     Item("mnuOpcionesDeshabilitar")->setText(texto);
     Item("mnuMiniIconoDeshabilitar")->setText(texto);
@@ -1291,7 +1293,7 @@ void frmPrincipal::PonTituloMinimizado(const std::string &titulo)
         setWindowTitle(tituloMinimizado_);
     if (conMiniIcono_) {
         tituloEnMiniIcono_ = titulo;
-        taskBar_.ChangeMessage(titulo);
+        taskBar_->ChangeMessage(titulo);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCloseEvent;
@@ -283,7 +284,9 @@ private:
     std::int16_t *modalesAbiertos_ = &modalesPropios_;
 
     std::unique_ptr<AreaNotificacion> area_;
-    CTaskBar taskBar_;
+    // Made when the icon is first asked for: asking the desktop whether it has a notification
+    // area takes a round trip that most starts, without the icon, need not wait for.
+    std::optional<CTaskBar> taskBar_;
     bool conMiniIcono_ = false;
     std::string tituloEnMiniIcono_;
     std::unique_ptr<frmBarraFlotante> barra_;
