@@ -330,7 +330,10 @@ TEST_F(PppdPrueba, UnaLlamadaMarcadaPorElProgramaLlegaYSeCuelga)
     const HandleRAS pid = conexion->hRasConn();
     ASSERT_NE(pid, 0u);
 
-    const std::string orden = Lee("/proc/" + std::to_string(pid) + "/cmdline");
+    // The dialer may be back from starting pppd while the kernel is still setting up its
+    // arguments: until then they read as empty.
+    std::string orden;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(orden = Lee("/proc/" + std::to_string(pid) + "/cmdline")).empty(); }));
     EXPECT_THAT(orden, HasSubstr(std::string("call\0isp\0nodetach\0file\0/dev/fd/", 31)));
     EXPECT_THAT(orden, Not(HasSubstr("cre")));
     EXPECT_THAT(orden, Not(HasSubstr("usuaria")));
