@@ -11,9 +11,9 @@ namespace telvimar {
 
 // One copy of the program per user. The first copy holds a lock on a file in the user's runtime
 // folder for as long as it runs (the system lets it go when the process ends, however it ends)
-// and listens on a local socket beside it; a later copy finds
-// the lock taken and asks the first, through the socket, to come to the front. Plain sockets
-// rather than Qt Network: loading that library would cost every start-up a megabyte or two.
+// and listens on a local socket beside it; a later copy finds the lock taken and asks the
+// first, through the socket, to come to the front. Plain sockets rather than Qt Network:
+// loading that library would cost every start-up a megabyte or two.
 class InstanciaUnica final : public QObject {
     Q_OBJECT
 public:
