@@ -78,6 +78,10 @@ public:
     virtual void AnulaTransaccion() = 0;
 };
 
+// Whether two key or value names name the same thing in the hive (the case of letters aside, as
+// the hive compares them).
+bool MismoNombreEnRegistro(std::string_view a, std::string_view b);
+
 // Groups several operations into one commit: all of them reach the file, or none does.
 class Transaccion {
 public:

@@ -207,6 +207,8 @@ bool CreaCarpetas(const fs::path &carpeta, std::string &error)
 
 } // namespace
 
+bool MismoNombreEnRegistro(std::string_view a, std::string_view b) { return Pliega(a) == Pliega(b); }
+
 struct RegistroSqlite::Sentencias {
     sqlite3_stmt *hijo = nullptr, *existe = nullptr, *creaClave = nullptr, *borraClave = nullptr,
                  *borraValor = nullptr, *escribe = nullptr, *lee = nullptr, *subclaves = nullptr,

@@ -191,9 +191,7 @@ bool frmPrograma::Guarda()
     };
     // Another program's key is never taken over by this one.
     ProgramaConexion otro;
-    const bool mismoNombre = QString::fromStdString(nombre).compare(QString::fromStdString(copia_.Nombre),
-                                                                     Qt::CaseInsensitive) == 0;
-    if ((nuevo_ || !mismoNombre) && LeePrograma(ctx_, nombre, otro))
+    if ((nuevo_ || !MismoNombreEnRegistro(nombre, copia_.Nombre)) && LeePrograma(ctx_, nombre, otro))
         return rechaza(kTextoYaExiste);
     Transaccion transaccion(ctx_.Registro);
     bool bien = false;
