@@ -1,6 +1,7 @@
 // A call file as found on disk, damaged or not, opened as the program opens it to write a call.
-// A file taken as a call file gets exactly one more line, with its header brought up to date
-// and its calls untouched; a refused file is left as it was, byte for byte.
+// A file taken as a call file loses a line left half written at its end, then gets exactly one
+// more line, with its header brought up to date and its calls untouched; a refused file is left
+// as it was, byte for byte.
 #include "apoyo_fuzz.h"
 #include "control/contexto.h"
 #include "records/archivo_llamadas.h"
@@ -64,9 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t lar
     }
     const std::size_t lineasAntes = antes.empty() ? kLineasCabecera : antes.size() / kLongitudLinea;
     Exige(despues.size() == (lineasAntes + 1) * kLongitudLinea, "un archivo aceptado gana una línea entera");
-    // Past the lines whose fields the header update fills, everything stays.
+    // Past the lines whose fields the header update fills, every whole line stays.
     const std::size_t fijo = 6 * kLongitudLinea;
-    Exige(antes.size() <= fijo || despues.compare(fijo, antes.size() - fijo, antes, fijo) == 0,
+    const std::size_t enteras = lineasAntes * kLongitudLinea;
+    Exige(antes.empty() || enteras <= fijo || despues.compare(fijo, enteras - fijo, antes, fijo) == 0,
           "las llamadas de un archivo aceptado no cambian");
     return 0;
 }

@@ -156,9 +156,13 @@ std::optional<FilaLista> Aplicacion::SeleccionaFila(const std::string &nombre)
     return std::nullopt;
 }
 
+// A call taken up at start-up keeps its own row, where its totals run.
 void Aplicacion::SeleccionaUltimaConexion()
 {
-    control_->CambiaCaptioncmdInicio(SeleccionaFila(LeerConexionUltima(ctx_)));
+    if (ctx_.RelojEnMarcha)
+        superficie_->SeleccionaItem(ctx_.ConexionActual.Nombre);
+    else
+        control_->CambiaCaptioncmdInicio(SeleccionaFila(LeerConexionUltima(ctx_)));
 }
 
 void Aplicacion::EligeConexion(const std::string &nombre)

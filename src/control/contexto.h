@@ -52,6 +52,9 @@ struct Contexto {
     Conexion ConexionEdicion;  // the copy dialogs edit
     // The day the billing periods were last rolled over.
     std::optional<Fecha> DiaPeriodos;
+    // A killed run left a call in the hive that start-up has not ended or taken up yet: until
+    // then the periods stay those it started in.
+    bool LlamadaPorRecuperar = false;
 
     ListaTramos TramosHoy;     // today's bands of ConexionActual's tariff
     ListaTramos TramosCiclo;   // the bands of the day the call started

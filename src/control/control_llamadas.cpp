@@ -169,6 +169,10 @@ void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
         superficie_.SeleccionaItem(ctx_.ConexionActual.Nombre);
     }
     control.SinMasAvisos = false;
+    EscribeLlamadaPendiente(ctx_);
+    // telvimar-cli may have recorded a call since they were read.
+    for (Conexion *c : ctx_.Acumulados())
+        LeerConexion(ctx_, std::string(c->Nombre), *c);
     ctx_.InicioLlamada = ctx_.Reloj.Ahora() - std::chrono::seconds(conNegociacion ? cfg.TiempoNegociacion : 0);
 
     const Fecha dia = std::chrono::floor<std::chrono::days>(ctx_.InicioLlamada);
@@ -189,7 +193,8 @@ void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
     control.ContadorConectado = porATR ? 0 : 99;
     IniciaContador(ctx_, conNegociacion);
     // What the start charged is saved at once, with what a restart needs to go on with the call.
-    AnotaLlamadaEnCurso(ctx_, porATR, porATR ? monitor_.HandleConexionRAS() : 0, monitor_.ConexionMarcada());
+    const HandleRAS handle = porATR ? monitor_.HandleConexionRAS() : 0;
+    AnotaLlamadaEnCurso(ctx_, porATR, handle, monitor_.ConexionMarcada(), monitor_.IdentidadConexion(handle));
     GuardaAcumulados(ctx_);
     ResetActualizaInformacion(ctx_);
     ActualizaInformacion(ctx_, superficie_, true);
@@ -256,8 +261,10 @@ bool ControlLlamadas::DetenControlLlamada()
 
 void ControlLlamadas::RecuperaLlamadaEnCurso()
 {
-    if (!HayLlamadaEnCurso(ctx_))
+    if (!HayLlamadaEnCurso(ctx_)) {
+        ctx_.LlamadaPorRecuperar = false;
         return;
+    }
     LlamadaEnCurso llamada;
     if (!LeeLlamadaEnCurso(ctx_, llamada)) {
         // Its totals were saved with every step; only its line is lost.
@@ -265,12 +272,15 @@ void ControlLlamadas::RecuperaLlamadaEnCurso()
                      "en los archivos de llamadas.");
         ctx_.Registro.BorrarClave(ctx_.ClaveRaiz, kClaveLlamadaEnCurso);
     } else if (!llamada.Terminada && SigueLaLinea(llamada) && ActivaConexion(ctx_, llamada.Conexion)) {
+        // The periods roll over once the call has ended.
         ReanudaLlamada(llamada);
+        ctx_.LlamadaPorRecuperar = false;
         return;
     } else {
         FinalizaLlamadaEnCurso(ctx_, llamada);
     }
     // The roll-over start-up left for after the call.
+    ctx_.LlamadaPorRecuperar = false;
     ActualizaPeriodos(ctx_);
     LeerConexion(ctx_, kConexionPeriodo, ctx_.ConexionPeriodo);
     LeerConexion(ctx_, kConexionHoy, ctx_.ConexionHoy);
@@ -279,8 +289,11 @@ void ControlLlamadas::RecuperaLlamadaEnCurso()
 
 bool ControlLlamadas::SigueLaLinea(const LlamadaEnCurso &llamada)
 {
+    // The machine was started again: whatever is up now was dialed since.
+    if (llamada.Arranque.empty() || llamada.Arranque != ctx_.Reloj.Arranque())
+        return false;
     if (llamada.PorATR)
-        return monitor_.SigueActiva(llamada.Handle, llamada.Conexion);
+        return monitor_.SigueActiva(llamada.Handle, llamada.Conexion, llamada.Identidad);
     if (llamada.Modo == ModoBBS)
         return HayPortadora();
     // A call started by hand has no line to look at: it ends where it was last saved.
@@ -509,11 +522,24 @@ void ControlLlamadas::Tick()
         // "Hoy" and the periods start again with the day.
         if (ActualizaPeriodosSiCambiaDia(ctx_))
             ActualizaListaConexiones();
-        if (control.HabilitarControlLlamadas)
+        if (control.HabilitarControlLlamadas) {
+            SigueAusenciaServicio();
             TrabajoDelTick();
+        }
     }
     // However long this tick took, the next one falls just after the next second shown.
     ProgramaTick();
+}
+
+void ControlLlamadas::SigueAusenciaServicio()
+{
+    const std::string ausencia = monitor_.HayATR() ? monitor_.AusenciaServicio() : std::string();
+    if (ausencia == ausenciaMostrada_)
+        return;
+    ausenciaMostrada_ = ausencia;
+    superficie_.PonAvisoServicio(
+        ausencia.empty() ? std::string() : ausencia + ": sus conexiones se vigilarán en cuanto vuelva.");
+    ActualizaListaConexiones();
 }
 
 void ControlLlamadas::TrabajoDelTick()
@@ -533,7 +559,7 @@ void ControlLlamadas::TrabajoDelTick()
             // connection to follow: the user stops it.
             if ((estado == kRasEstadoDesconectado || estado == 0) && !EsLlamadaDeVoz(ctx_.ConexionActual))
                 DetenControlLlamada();
-        } else if (estado > 4 && estado != kRasEstadoDesconectado) {
+        } else if (estado > 4 && estado != kRasEstadoDesconectado && estado != kRasEsperaAlUsuario) {
             Semaforo(1);
             IniciaPorATR();
         }

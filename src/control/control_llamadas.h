@@ -81,6 +81,8 @@ public:
     bool HayPortadora();
     // Rebuilds the connection list from the stored records.
     void ActualizaListaConexiones();
+    // The next tick: on the next second shown, or with detection off on the next minute.
+    void ProgramaTick();
 
     // Where the features around the controller plug in.
     GanchosControl &Ganchos() { return ganchos_; }
@@ -88,14 +90,15 @@ public:
 private:
     // What a tick does besides the change of day, while call detection is on.
     void TrabajoDelTick();
-    // The next tick: on the next second shown, or with detection off on the next minute.
-    void ProgramaTick();
     void ReiniciaAvisos();
     void IniciaPorATR();
     void IniciaLlamada(bool porATR, bool conNegociacion);
     bool SigueLaLinea(const LlamadaEnCurso &llamada);
     void ReanudaLlamada(const LlamadaEnCurso &llamada);
     void MuestraLlamadaEnLista();
+    // The dial-up service gone away for now, or back: said once in the window, and the
+    // connection list follows it.
+    void SigueAusenciaServicio();
     void Cuelga(std::uint32_t handle);
     void MensajeError(const std::string &texto);
 
@@ -105,6 +108,7 @@ private:
     Portadora &portadora_;
     Sonido &sonido_;
     GanchosControl ganchos_;
+    std::string ausenciaMostrada_;
 };
 
 } // namespace telvimar

@@ -121,6 +121,13 @@ bool RecorreCampos(LlamadaEnCurso &l, const Campo &campo)
            campo("PeriodoEscrito", l.PeriodoEscrito) && campo("ConexionEscrito", l.ConexionEscrito);
 }
 
+// Which line the call is on; a call kept by an older version has them empty.
+template <class Campo>
+bool RecorreCamposDeLinea(LlamadaEnCurso &l, const Campo &campo)
+{
+    return campo("Arranque", l.Arranque) && campo("Identidad", l.Identidad);
+}
+
 // Every field, or only those that change while the call runs. Nothing while the hive cannot
 // keep the call (Escribe and Borra then succeed doing nothing).
 bool Escribe(Contexto &ctx, LlamadaEnCurso &llamada, bool soloDelMomento = false)
@@ -134,7 +141,8 @@ bool Escribe(Contexto &ctx, LlamadaEnCurso &llamada, bool soloDelMomento = false
         else
             return ctx.Registro.EscribirValor(clave.clave(), nombre, Texto(valor));
     };
-    return clave && (soloDelMomento ? RecorreCamposDelMomento(llamada, escribe) : RecorreCampos(llamada, escribe));
+    return clave && (soloDelMomento ? RecorreCamposDelMomento(llamada, escribe)
+                                    : RecorreCampos(llamada, escribe) && RecorreCamposDeLinea(llamada, escribe));
 }
 
 bool Borra(Contexto &ctx)
@@ -187,22 +195,26 @@ void ReabreArchivos(Contexto &ctx, LlamadaEnCurso &l)
 
 // The line goes to each file that does not hold it yet, its header brought to the step total
 // it had before the call plus the call's steps, so that a header written before a kill is not
-// counted twice; each file done is noted at once.
-void EscribeArchivosPendientes(Contexto &ctx, LlamadaEnCurso &l)
+// counted twice; each file done is noted at once. True when no open file still lacks it: one
+// that could not take it (a full disk) is tried again later.
+bool EscribeArchivosPendientes(Contexto &ctx, LlamadaEnCurso &l)
 {
+    bool todos = true;
     const auto escribe = [&](ArchivoLineas *archivo, const Conexion &conexion, std::int64_t numero,
                              const std::optional<std::int64_t> &antes, bool &escrito) {
         if (escrito || !archivo)
             return;
         const std::int64_t total = antes.value_or(0) + ctx.PasosLlamada;
         const std::optional<std::int64_t> ahora = PasosCabecera(ctx, *archivo);
-        EscribirLlamadaEn(ctx, *archivo, conexion, numero, l.Linea, ahora ? total - *ahora : total);
-        escrito = true;
-        Escribe(ctx, l);
+        escrito = EscribirLlamadaEn(ctx, *archivo, conexion, numero, l.Linea, ahora ? total - *ahora : total);
+        todos = todos && escrito;
+        if (escrito)
+            Escribe(ctx, l);
     };
     escribe(ctx.ArchivoPeriodo.get(), ctx.ConexionPeriodo, ctx.LineaPeriodo, l.PasosPeriodoAntes, l.PeriodoEscrito);
     escribe(ctx.ArchivoConexion.get(), ctx.ConexionActual, ctx.LineaConexion, l.PasosConexionAntes,
             l.ConexionEscrito);
+    return todos;
 }
 
 std::optional<std::int64_t> PasosAntes(Contexto &ctx, const ArchivoLineas *archivo)
@@ -226,7 +238,7 @@ void CopiaAcumuladosAntes(Contexto &ctx, const LlamadaEnCurso &l)
 
 } // namespace
 
-void AnotaLlamadaEnCurso(Contexto &ctx, bool porATR, HandleRAS handle, HandleRAS marcada)
+void AnotaLlamadaEnCurso(Contexto &ctx, bool porATR, HandleRAS handle, HandleRAS marcada, std::string identidad)
 {
     // Whatever a failed hive left of an earlier call is not this call's.
     Borra(ctx);
@@ -236,6 +248,8 @@ void AnotaLlamadaEnCurso(Contexto &ctx, bool porATR, HandleRAS handle, HandleRAS
     l.PorATR = porATR;
     l.Handle = handle;
     l.Marcada = marcada;
+    l.Arranque = ctx.Reloj.Arranque();
+    l.Identidad = std::move(identidad);
     l.Inicio = ctx.InicioLlamada;
     l.Cero = ctx.Reloj.AhoraMs() - std::chrono::milliseconds{ctx.RelojLlamada.HoraActualLong()};
     l.TiempoInicial = ctx.Contador.TiempoInicial;
@@ -303,9 +317,14 @@ bool LeeLlamadaEnCurso(Contexto &ctx, LlamadaEnCurso &llamada)
             return Lee(texto, valor);
         }
     });
-    if (bien)
-        llamada = std::move(leida);
-    return bien;
+    if (!bien)
+        return false;
+    RecorreCamposDeLinea(leida, [&](std::string_view nombre, std::string &valor) {
+        ctx.Registro.LeerValor(clave.clave(), nombre, valor, "");
+        return true;
+    });
+    llamada = std::move(leida);
+    return true;
 }
 
 namespace {
@@ -327,10 +346,11 @@ void CierraLlamada(Contexto &ctx, bool descartada)
         }
         transaccion.Confirma();
     }
-    if (!descartada)
-        EscribeArchivosPendientes(ctx, l);
+    const bool escrita = descartada || EscribeArchivosPendientes(ctx, l);
     CerrarArchivosLlamadas(ctx);
-    Borra(ctx);
+    // A line some file could not take keeps the call in the hive, for the next call or start.
+    if (escrita)
+        Borra(ctx);
 }
 
 } // namespace
@@ -367,13 +387,24 @@ void FinalizaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &llamada)
     ctx.FinLlamada = ctx.InicioLlamada + std::chrono::seconds{ctx.DuracionLlamadaMs / 1000};
     ReabreArchivos(ctx, l);
     if (l.Terminada) {
-        EscribeArchivosPendientes(ctx, l);
+        const bool escrita = EscribeArchivosPendientes(ctx, l);
         CerrarArchivosLlamadas(ctx);
-        Borra(ctx);
+        if (escrita)
+            Borra(ctx);
         return;
     }
     CopiaAcumuladosAntes(ctx, l);
     TerminaLlamada(ctx, l.Modo);
+}
+
+void EscribeLlamadaPendiente(Contexto &ctx)
+{
+    LlamadaEnCurso l;
+    if (!HayLlamadaEnCurso(ctx) || !LeeLlamadaEnCurso(ctx, l) || !l.Terminada)
+        return;
+    Conexion actual = std::move(ctx.ConexionActual);
+    FinalizaLlamadaEnCurso(ctx, l);
+    ctx.ConexionActual = std::move(actual);
 }
 
 void ReanudaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &l)

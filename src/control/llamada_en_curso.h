@@ -26,6 +26,10 @@ struct LlamadaEnCurso {
     bool PorATR = false;              // detected on the dial-up network
     HandleRAS Handle = 0;             // that dial-up connection
     HandleRAS Marcada = 0;            // the program dialed it itself (ConexionMarcada)
+    // Which line it is, so that a restart never takes another one for it: the machine's boot,
+    // and the dial-up connection as its service tells it apart from later ones of that handle.
+    std::string Arranque;
+    std::string Identidad;
     FechaHora Inicio{};
     InstanteMs Cero{};                // when the call clock read zero
     std::array<std::int32_t, 3> TiempoInicial{};
@@ -59,7 +63,7 @@ struct LlamadaEnCurso {
 
 // Notes the call that has just started (the meter running, the call files open) in
 // ctx.Control.Llamada; it reaches the hive with the next GuardaAcumulados.
-void AnotaLlamadaEnCurso(Contexto &ctx, bool porATR, HandleRAS handle, HandleRAS marcada);
+void AnotaLlamadaEnCurso(Contexto &ctx, bool porATR, HandleRAS handle, HandleRAS marcada, std::string identidad);
 // Writes the call in progress with the meter's state of now; part of GuardaAcumulados' transaction.
 bool GuardaLlamadaEnCurso(Contexto &ctx);
 // Keeps the call clock's reading of now (once a tick), so that a call whose line is gone by the
@@ -72,8 +76,8 @@ bool LeeLlamadaEnCurso(Contexto &ctx, LlamadaEnCurso &llamada);
 // The hang-up's records and files, once the meter has stopped. A call too short to count: the
 // totals put back as ctx.Control.CopiasAcumulados has them from before it, and saved. A kept one:
 // its time added, the final totals saved together with the call's line, then the line written
-// to each open call file, each noted as done, and the call forgotten. A kill at any point leaves
-// what FinalizaLlamadaEnCurso needs. True when the call was kept.
+// to each open call file, each noted as done, and the call forgotten once they all hold it. A
+// kill at any point leaves what FinalizaLlamadaEnCurso needs. True when the call was kept.
 bool TerminaLlamada(Contexto &ctx, std::uint8_t modo);
 
 // Ends a call that a killed run left behind, as its hang-up would have: one still metering
@@ -81,6 +85,11 @@ bool TerminaLlamada(Contexto &ctx, std::uint8_t modo);
 // call file that does not hold it yet. The header of a file that was half written is not
 // counted twice. Makes ConexionActual the call's connection.
 void FinalizaLlamadaEnCurso(Contexto &ctx, const LlamadaEnCurso &llamada);
+
+// A call that has ended but whose line some call file could not take yet (a full disk, and
+// the user chose Omitir) is written now; it then gives its place to the call about to start
+// whatever the outcome. ConexionActual is kept.
+void EscribeLlamadaPendiente(Contexto &ctx);
 
 // Takes up a call that a killed run left behind while its line is still up: the meter goes on
 // from its last save, with no second initial charge, and the steps that fell due meanwhile

@@ -159,6 +159,12 @@ void SuperficieMemoria::PonTituloMinimizado(const std::string &titulo)
     Anota("Titulo " + titulo);
 }
 
+void SuperficieMemoria::PonAvisoServicio(const std::string &texto)
+{
+    avisoServicio = texto;
+    Anota("AvisoServicio " + texto);
+}
+
 void SuperficieMemoria::PonCursorEspera(bool espera)
 {
     cursorEspera = espera;

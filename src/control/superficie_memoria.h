@@ -38,6 +38,7 @@ public:
     std::string motivoSinBBS;
     bool conexionesHabilitadas = true;
     std::string tituloMinimizado;
+    std::string avisoServicio;
     bool cursorEspera = false;
     bool barraFlotante = false;
     std::map<std::string, std::string, std::less<>> panelesBarra;
@@ -79,6 +80,7 @@ public:
     void ExplicaModoBBS(const std::string &motivo) override { motivoSinBBS = motivo; }
     void HabilitaConexiones(bool habilitado) override;
     void PonTituloMinimizado(const std::string &titulo) override;
+    void PonAvisoServicio(const std::string &texto) override;
     void PonCursorEspera(bool espera) override;
     void ProcesaMensajesPendientes() override;
     void CambiaWinEstadoAlConectar() override;

@@ -127,6 +127,10 @@ public:
     // notification icon's tooltip while the icon is in use.
     virtual void PonTituloMinimizado(const std::string &titulo) = 0;
 
+    // A notice that the dial-up service is away for now, in the status bar and the
+    // notification icon's tooltip; empty takes it away.
+    virtual void PonAvisoServicio(const std::string &texto) = 0;
+
     // The mouse pointer: hourglass or normal.
     virtual void PonCursorEspera(bool espera) = 0;
     // Lets queued window messages (paints, clicks, timers) run before going on.

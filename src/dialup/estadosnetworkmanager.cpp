@@ -131,8 +131,10 @@ std::uint32_t EstadoMarcado(std::uint32_t estadoActiva, std::uint32_t estadoDisp
         return kRasProyectado;
     if (estadoDispositivo == kDispositivoConfigurandoIP)
         return kRasProyectando;
+    // NetworkManager waits for the user to give a PIN or a password before anything is dialed;
+    // authentication on the line is part of configuring IP, where PPP runs.
     if (estadoDispositivo == kDispositivoPideSecretos)
-        return kRasAutentificando;
+        return kRasEsperaAlUsuario;
     if (estadoDispositivo == kDispositivoConfigurando)
         return kRasDispositivoConectado;
     if (estadoDispositivo == kDispositivoPreparando)

@@ -134,7 +134,12 @@ HandleRAS MonitorRAS::SondeaRAS()
     return estado.estado == kRasEstadoConectado ? conexiones.front().handle : 0;
 }
 
-bool MonitorRAS::SigueActiva(HandleRAS handle, std::string_view entrada)
+std::string MonitorRAS::IdentidadConexion(HandleRAS handle)
+{
+    return backend_ && handle != 0 ? backend_->IdentidadConexion(handle) : std::string();
+}
+
+bool MonitorRAS::SigueActiva(HandleRAS handle, std::string_view entrada, std::string_view identidad)
 {
     std::vector<RegistroConexionRAS> conexiones;
     if (!backend_ || handle == 0 || backend_->EnumeraConexiones(kRegistrosSondeo, conexiones) != kRasCorrecto)
@@ -144,7 +149,7 @@ bool MonitorRAS::SigueActiva(HandleRAS handle, std::string_view entrada)
     });
     EstadoConexionRAS estado;
     return listada && backend_->LeeEstadoConexion(handle, estado) == kRasCorrecto &&
-           estado.estado != kRasEstadoDesconectado;
+           estado.estado != kRasEstadoDesconectado && backend_->IdentidadConexion(handle) == identidad;
 }
 
 int MonitorRAS::IndiceEntradaRAS(std::string_view nombre)

@@ -54,8 +54,13 @@ public:
     // The entry name and the handle of the first active connection found by a poll.
     const std::string &NombreConexionRAS() const { return nombreConexionRAS_; }
     HandleRAS HandleConexionRAS() const { return handleConexionRAS_; }
-    // The connection of that handle, dialed to that entry, is still listed and not disconnected.
-    bool SigueActiva(HandleRAS handle, std::string_view entrada);
+    // The connection of that handle, dialed to that entry and told apart by the service as
+    // `identidad`, is still listed and not disconnected.
+    bool SigueActiva(HandleRAS handle, std::string_view entrada, std::string_view identidad);
+    // Why the dial-up service is away for now; empty while it is there.
+    std::string AusenciaServicio() const { return backend_ ? backend_->Ausencia() : std::string(); }
+    // The service's identity of that connection (BackendATR::IdentidadConexion).
+    std::string IdentidadConexion(HandleRAS handle);
     // The index of the entry of exactly that name (capital letters count), -1 when none.
     int IndiceEntradaRAS(std::string_view nombre);
     // The entries' names in the phonebook's order.

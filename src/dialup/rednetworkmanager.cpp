@@ -157,7 +157,11 @@ bool RedNetworkManager::Presente()
     bool presente = false;
     {
         QDBusConnection bus = QDBusConnection::connectToBus(DireccionBusSistema(), nombre);
-        presente = bus.isConnected() && bus.interface()->isServiceRegistered(kServicio);
+        presente = bus.isConnected() &&
+                   (bus.interface()->isServiceRegistered(kServicio) ||
+                    !QStandardPaths::findExecutable(QStringLiteral("NetworkManager"),
+                                                    {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                         .isEmpty());
     }
     QDBusConnection::disconnectFromBus(nombre);
     return presente;
@@ -212,7 +216,7 @@ bool RedNetworkManager::Suscribe()
         return false;
     vigilante_ = std::make_unique<QDBusServiceWatcher>(kServicio, bus_, QDBusServiceWatcher::WatchForOwnerChange);
     connect(vigilante_.get(), &QDBusServiceWatcher::serviceUnregistered, this, &RedNetworkManager::NMDesaparece);
-    connect(vigilante_.get(), &QDBusServiceWatcher::serviceRegistered, this, &RedNetworkManager::Programa);
+    connect(vigilante_.get(), &QDBusServiceWatcher::serviceRegistered, this, &RedNetworkManager::NMAparece);
     return true;
 }
 
@@ -223,14 +227,12 @@ std::uint32_t RedNetworkManager::Prepara()
                    "): " + bus_.lastError().message().toStdString();
         return kRasNoSoportado;
     }
-    if (!bus_.interface()->isServiceRegistered(kServicio)) {
-        detalle_ = "NetworkManager no está en el bus del sistema (" + direccionBus_.toStdString() + ")";
-        return kRasNoSoportado;
-    }
     if (!Suscribe()) {
         detalle_ = "no se pueden recibir las señales de NetworkManager: " + bus_.lastError().message().toStdString();
         return kRasNoSoportado;
     }
+    // One not there yet (the desktop started first) or stopped is taken up when it comes.
+    presente_ = bus_.interface()->isServiceRegistered(kServicio);
     Actualiza();
     return kRasCorrecto;
 }
@@ -285,17 +287,34 @@ void RedNetworkManager::EstadoDispositivoCambiado(uint nuevo, uint, uint motivo,
     Programa();
 }
 
-// A NetworkManager that comes back knows no agent: the next dial registers a new one.
 void RedNetworkManager::NMDesaparece()
 {
+    presente_ = false;
     CortaTodas("NetworkManager ha dejado el bus del sistema");
+    agenteAusente_ = agenteAusente_ || agente_ != nullptr;
     agente_.reset();
+}
+
+// A NetworkManager that comes (back) knows no agent: the one we had registers with it again.
+void RedNetworkManager::NMAparece()
+{
+    presente_ = true;
+    if (agenteAusente_) {
+        agente_ = std::make_unique<AgenteSecretos>(bus_);
+        agenteAusente_ = !agente_->Registra();
+    }
+    Programa();
+}
+
+std::string RedNetworkManager::Ausencia() const
+{
+    return presente_ ? std::string() : "NetworkManager no está en funcionamiento";
 }
 
 void RedNetworkManager::Actualiza()
 {
     programado_ = false;
-    if (!Conectado())
+    if (!Conectado() || !presente_)
         return;
     const QVariant lista = Propiedad(kRutaNM, kInterfazNM, QStringLiteral("ActiveConnections"));
     if (!lista.isValid())
@@ -320,6 +339,7 @@ void RedNetworkManager::Actualiza()
             ConexionNM nueva;
             nueva.handle = handle;
             nueva.ruta = r.path();
+            nueva.instancia = bus_.interface()->serviceOwner(kServicio).value().toStdString();
             conexiones_.push_back(std::move(nueva));
             c = conexiones_.end() - 1;
         }
@@ -333,6 +353,7 @@ void RedNetworkManager::Actualiza()
 void RedNetworkManager::LeeConexion(ConexionNM &c, const QVariantMap &activa)
 {
     c.entrada = Texto(activa.value(QStringLiteral("Id")));
+    c.uuid = Texto(activa.value(QStringLiteral("Uuid")));
     c.tipo = Texto(activa.value(QStringLiteral("Type")));
     c.rutaAjustes = Ruta(activa.value(QStringLiteral("Connection")));
     const QList<QDBusObjectPath> dispositivos = Rutas(activa.value(QStringLiteral("Devices")));
@@ -492,6 +513,14 @@ std::uint32_t RedNetworkManager::LeeProyeccion(HandleRAS handle, ProyeccionRAS t
     return kRasCorrecto;
 }
 
+// NetworkManager numbers its active connections from 1 each time it starts: the same number
+// in another NetworkManager, or of another connection or device, is another activation.
+std::string RedNetworkManager::IdentidadConexion(HandleRAS handle)
+{
+    const ConexionNM *c = Conexion(handle);
+    return c ? c->instancia + " " + c->uuid + " " + c->dispositivo : std::string();
+}
+
 // --- Dialing ---
 
 std::uint32_t RedNetworkManager::Marca(const ParametrosMarcadoRAS &p, bool sincrono, HandleRAS &handle)
@@ -597,6 +626,9 @@ std::uint32_t RedNetworkManager::LeeEntradas(std::vector<EntradaNM> &entradas)
         detalle_ = "no hay comunicación con el bus del sistema";
         return kRasAgendaIlegible;
     }
+    // Its connections are back with it.
+    if (!presente_)
+        return kRasCorrecto;
     const QDBusMessage r = Llama(kRutaAjustes, kInterfazAjustes, QStringLiteral("ListConnections"));
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) {
         detalle_ = "NetworkManager no da sus conexiones: " + r.errorMessage().toStdString();

@@ -41,8 +41,10 @@ struct ConexionNM {
     QString rutaIP4;
     QString rutaIP6;
     std::string entrada;
+    std::string uuid;         // of its settings connection
     std::string tipo;
     std::string dispositivo;  // the device's interface
+    std::string instancia;    // the NetworkManager that activated it, by its name on the bus
     std::uint32_t estado = 0;
     std::uint32_t error = 0;
     std::string direccion;  // IPv4, else IPv6
@@ -66,7 +68,8 @@ public:
     explicit RedNetworkManager(const Reloj &reloj);
     ~RedNetworkManager() override;
 
-    // Whether NetworkManager is on the system bus now.
+    // Whether NetworkManager is on the system bus now, or installed to come onto it: at boot the
+    // desktop may start first.
     static bool Presente();
 
     // BackendATR
@@ -77,6 +80,8 @@ public:
     std::uint32_t EnumeraConexiones(std::size_t capacidad, std::vector<RegistroConexionRAS> &conexiones) override;
     std::uint32_t LeeEstadoConexion(HandleRAS handle, EstadoConexionRAS &estado) override;
     std::uint32_t LeeProyeccion(HandleRAS handle, ProyeccionRAS tipo, DatosProyeccionRAS &datos) override;
+    std::string IdentidadConexion(HandleRAS handle) override;
+    std::string Ausencia() const override;
     std::uint32_t Marca(const ParametrosMarcadoRAS &parametros, bool sincrono, HandleRAS &handle) override;
     std::uint32_t Cuelga(HandleRAS handle) override;
     std::uint32_t LeeParametrosMarcado(ParametrosMarcadoRAS &parametros, bool &contrasenaDevuelta) override;
@@ -90,6 +95,7 @@ private slots:
     void EstadoActivaCambiado(uint estado, uint motivo, const QDBusMessage &mensaje);
     void EstadoDispositivoCambiado(uint nuevo, uint viejo, uint motivo, const QDBusMessage &mensaje);
     void NMDesaparece();
+    void NMAparece();
     void Actualiza();
 
 private:
@@ -124,6 +130,8 @@ private:
     std::unique_ptr<AgenteSecretos> agente_;
     std::unique_ptr<QDBusServiceWatcher> vigilante_;
     bool suscrito_ = false;
+    bool presente_ = false;        // NetworkManager is on the bus
+    bool agenteAusente_ = false;   // the agent went with the NetworkManager that left
     bool programado_ = false;
     std::vector<ConexionNM> conexiones_;  // in the order they were first seen
     std::vector<QString> colgadas_;       // hung up by us, until NetworkManager lets them go

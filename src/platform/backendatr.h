@@ -36,6 +36,9 @@ inline constexpr std::uint32_t kRasProtocoloNoConfigurado = 731;
 inline constexpr std::uint32_t kRasConectandoDispositivo = 2;
 inline constexpr std::uint32_t kRasDispositivoConectado = 3;
 inline constexpr std::uint32_t kRasAutentificando = 5;
+// Paused states (4096 on): the dial waits for the user, such as for a password or a PIN, and
+// nothing is on the line yet.
+inline constexpr std::uint32_t kRasEsperaAlUsuario = 4096;
 inline constexpr std::uint32_t kRasEstadoConectado = 8192;
 inline constexpr std::uint32_t kRasEstadoDesconectado = 8193;
 
@@ -89,11 +92,19 @@ public:
     // What went wrong in the last operation that failed, for the user to read.
     virtual const std::string &Detalle() const = 0;
 
+    // Why the service, ready for use, is away for now (stopped, or not started yet); empty
+    // while it is there. Meanwhile it lists nothing, and it takes up again when it comes back.
+    virtual std::string Ausencia() const { return {}; }
+
     // Up to `capacidad` records; more than that gives 603 with nothing listed.
     virtual std::uint32_t EnumeraEntradas(std::size_t capacidad, std::vector<std::string> &nombres) = 0;
     virtual std::uint32_t EnumeraConexiones(std::size_t capacidad, std::vector<RegistroConexionRAS> &conexiones) = 0;
     virtual std::uint32_t LeeEstadoConexion(HandleRAS handle, EstadoConexionRAS &estado) = 0;
     virtual std::uint32_t LeeProyeccion(HandleRAS handle, ProyeccionRAS tipo, DatosProyeccionRAS &datos) = 0;
+    // What tells this connection from a later one given the same handle (the service started
+    // again and numbers from the start, a process id reused); empty when the handle is all the
+    // service can tell, or the handle is not listed.
+    virtual std::string IdentidadConexion(HandleRAS /*handle*/) { return {}; }
 
     // Asynchronous dials return at once and are followed by polling the status; synchronous
     // ones return once dialing has ended. A handle may come back even when the result is not 0.

@@ -1,6 +1,7 @@
 #include "platform/reloj.h"
 
 #include <ctime>
+#include <fstream>
 
 namespace telvimar {
 
@@ -40,6 +41,14 @@ FechaHora RelojSistema::Ahora() const
 InstanteMs RelojSistema::AhoraMs() const
 {
     return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+}
+
+std::string RelojSistema::Arranque() const
+{
+    std::ifstream archivo("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(archivo, id);
+    return id;
 }
 
 } // namespace telvimar

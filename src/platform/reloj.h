@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace telvimar {
 
@@ -25,6 +26,9 @@ public:
     // The wall clock to the millisecond; by default the local time read as an instant.
     virtual InstanteMs AhoraMs() const { return InstanteMs{Ahora().time_since_epoch()}; }
     Fecha Hoy() const { return std::chrono::floor<std::chrono::days>(Ahora()); }
+    // The machine's boot the tick counts from: a tick, a process id or a dial-up service's
+    // number means nothing in another one. Empty when the system does not say.
+    virtual std::string Arranque() const = 0;
 };
 
 // Milliseconds from `desde` to `hasta` on the wrapping tick.
@@ -38,6 +42,7 @@ public:
     std::uint32_t Tick() const override;
     FechaHora Ahora() const override;
     InstanteMs AhoraMs() const override;
+    std::string Arranque() const override;
 };
 
 // A clock that moves only when told to: days of calls run in milliseconds in tests.
@@ -61,8 +66,12 @@ public:
     }
     // Moves only the wall time, as when the user changes the system clock.
     void CambiaHora(FechaHora nueva) { ahora_ = nueva; subsegundo_ = {}; }
+    std::string Arranque() const override { return arranque_; }
+    // The machine has been started again.
+    void Rearranca(std::string arranque) { arranque_ = std::move(arranque); }
 
 private:
+    std::string arranque_ = "arranque-1";
     FechaHora ahora_;
     std::chrono::milliseconds subsegundo_{0};
     std::uint32_t tick_;

@@ -137,17 +137,36 @@ std::int64_t ArchivoLineas::Longitud(std::error_code &error) const
 
 std::error_code ArchivoLineas::Escribe(std::int64_t desplazamiento, std::string_view bytes)
 {
+    std::error_code error;
+    const std::int64_t antes = Longitud(error);
+    if (error)
+        return error;
     while (!bytes.empty()) {
         const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), desplazamiento);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return ErrorSistema();
+            error = ErrorSistema();
+            // The file may still be cut back: that frees blocks, it needs none.
+            std::error_code ahora;
+            if (Longitud(ahora) > antes)
+                while (::ftruncate(fd_, antes) != 0 && errno == EINTR) {
+                }
+            return error;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
         desplazamiento += n;
     }
     return {};
+}
+
+std::error_code ArchivoLineas::QuitaLineaIncompleta()
+{
+    std::error_code error;
+    const std::int64_t longitud = Longitud(error);
+    if (!error && longitud % kLongitudLinea != 0 && ::ftruncate(fd_, longitud - longitud % kLongitudLinea) != 0)
+        error = ErrorSistema();
+    return error;
 }
 
 std::error_code ArchivoLineas::EscribirLinea(std::string_view texto)

@@ -49,6 +49,11 @@ public:
     // The file's length in bytes; -1 with `error` set when it cannot be read.
     std::int64_t Longitud(std::error_code &error) const;
 
+    // Cuts the file after its last whole line; the bytes of a line left half written go.
+    std::error_code QuitaLineaIncompleta();
+
+    // Writes fail whole: what a write that fails (a full disk) added to the file is cut off
+    // again, so a line is on disk whole or not at all.
     // Writes the text as one line at the current position, which then moves to the next line
     // (also when the writing failed).
     std::error_code EscribirLinea(std::string_view texto);

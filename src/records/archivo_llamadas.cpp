@@ -219,16 +219,25 @@ std::unique_ptr<ArchivoLineas> AbreComoArchivoLlamadas(Contexto &ctx, const std:
     if (error)
         return nullptr;
     // Writing into a file that is not laid out as a call file would overwrite what is there.
+    const std::int64_t incompleta = longitud % kLongitudLinea;
     if (longitud == 0)
         error = EscribirCabecera(ctx, *archivo, conexion);
-    else if (longitud % kLongitudLinea != 0)
-        error = ErrorArchivoLlamadas::LongitudNoValida;
     else if (longitud < kLineasCabecera * kLongitudLinea)
-        error = ErrorArchivoLlamadas::SinCabecera;
+        error = incompleta != 0 ? ErrorArchivoLlamadas::LongitudNoValida : ErrorArchivoLlamadas::SinCabecera;
     else
         error = CompruebaCabecera(*archivo);
     if (error)
         return nullptr;
+    // A call file whose last line was left half written (a disk that filled up under an older
+    // version) loses that part line, and is a call file again.
+    if (incompleta != 0) {
+        if ((error = archivo->QuitaLineaIncompleta()))
+            return nullptr;
+        Avisa(ctx.Dialogos,
+              "El Archivo Log " + ruta + " terminaba en una línea incompleta (" + std::to_string(incompleta) +
+                  " bytes), que se ha quitado.",
+              Icono::Aviso);
+    }
     return archivo;
 }
 
@@ -339,12 +348,12 @@ std::optional<std::int64_t> PasosCabecera(Contexto &ctx, const ArchivoLineas &ar
     return PasosDeLinea(linea, ctx.Regional);
 }
 
-void EscribirLlamadaEn(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion, std::int64_t numero,
+bool EscribirLlamadaEn(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion, std::int64_t numero,
                        std::string_view linea, std::optional<std::int64_t> pasos)
 {
     if (pasos)
         ActualizaCabecera(ctx, &archivo, conexion, *pasos);
-    Graba(ctx.Dialogos, [&] { return archivo.EscribirLineaEn(numero, linea); });
+    return Graba(ctx.Dialogos, [&] { return archivo.EscribirLineaEn(numero, linea); });
 }
 
 std::string NombreSiguienteArchivo(std::string_view ruta)

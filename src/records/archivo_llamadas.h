@@ -58,8 +58,9 @@ void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &co
 // The step total the header shows now; none when its field is damaged or cannot be read.
 std::optional<std::int64_t> PasosCabecera(Contexto &ctx, const ArchivoLineas &archivo);
 // Writes a call's line at line `numero`; with `pasos`, the header is first brought up to date
-// with that many more steps (the end of a call).
-void EscribirLlamadaEn(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion, std::int64_t numero,
+// with that many more steps (the end of a call). False when the line is not on disk (the user
+// gave up retrying).
+bool EscribirLlamadaEn(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion, std::int64_t numero,
                        std::string_view linea, std::optional<std::int64_t> pasos);
 
 // The path of the next period's call file: "Internet.LOG" → "Internet000.LOG" →

@@ -262,6 +262,8 @@ void EscribeGuardarContraseñas(Contexto &ctx)
 
 bool IniciaConexiones(Contexto &ctx)
 {
+    // A call left behind by a killed run stays in the periods it started in until it is ended.
+    ctx.LlamadaPorRecuperar = HayLlamadaEnCurso(ctx);
     const std::string ultima = LeerConexionUltima(ctx);
     if (!ultima.empty())
         ActivaConexion(ctx, ultima);
@@ -272,8 +274,7 @@ bool IniciaConexiones(Contexto &ctx)
         CrearConexion(ctx, kConexionPeriodo, TipoPeriodo);
         CrearConexion(ctx, kConexionHoy, TipoHoy);
     }
-    // A call left behind by a killed run stays in the periods it started in until it is ended.
-    if (!HayLlamadaEnCurso(ctx))
+    if (!ctx.LlamadaPorRecuperar)
         ActualizaPeriodos(ctx);
     LeerConexion(ctx, kConexionPeriodo, ctx.ConexionPeriodo);
     LeerConexion(ctx, kConexionHoy, ctx.ConexionHoy);

@@ -103,7 +103,7 @@ void ActualizaPeriodos(Contexto &ctx)
 
 bool ActualizaPeriodosSiCambiaDia(Contexto &ctx)
 {
-    if (ctx.RelojEnMarcha || ctx.DiaPeriodos == ctx.Reloj.Hoy())
+    if (ctx.RelojEnMarcha || ctx.LlamadaPorRecuperar || ctx.DiaPeriodos == ctx.Reloj.Hoy())
         return false;
     ActualizaPeriodos(ctx);
     return true;

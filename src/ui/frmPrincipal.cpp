@@ -425,6 +425,10 @@ void frmPrincipal::CreaBarraEstado()
     paneles_[4] = NuevoPanel("pnlStatus5", QString());
     paneles_[4]->setAlignment(Qt::AlignCenter);
     paneles_[4]->setFixedWidth(22);
+    avisoServicio_ = NuevoPanel("pnlAvisoServicio", QString());
+    avisoServicio_->setWordWrap(true);
+    avisoServicio_->hide();
+    estado->addWidget(avisoServicio_, 1);
     for (int p = 0; p < 5; ++p)
         estado->addPermanentWidget(paneles_[p], p == 3 ? 1 : 0);
     for (int p : {0, 1, 2})
@@ -1293,8 +1297,20 @@ void frmPrincipal::PonTituloMinimizado(const std::string &titulo)
         setWindowTitle(tituloMinimizado_);
     if (conMiniIcono_) {
         tituloEnMiniIcono_ = titulo;
-        taskBar_->ChangeMessage(titulo);
+        if (avisoServicio_->isHidden())
+            taskBar_->ChangeMessage(titulo);
     }
+}
+
+void frmPrincipal::PonAvisoServicio(const std::string &texto)
+{
+    const QString aviso = QString::fromStdString(texto);
+    avisoServicio_->setText(aviso);
+    avisoServicio_->setToolTip(aviso);
+    avisoServicio_->setAccessibleName(aviso);
+    avisoServicio_->setVisible(!aviso.isEmpty());
+    if (conMiniIcono_)
+        taskBar_->ChangeMessage(aviso.isEmpty() ? tituloEnMiniIcono_ : texto);
 }
 
 } // namespace telvimar

@@ -178,6 +178,7 @@ public:
     void ExplicaModoBBS(const std::string &motivo) override;
     void HabilitaConexiones(bool habilitado) override;
     void PonTituloMinimizado(const std::string &titulo) override;
+    void PonAvisoServicio(const std::string &texto) override;
     void PonCursorEspera(bool espera) override;
     void ProcesaMensajesPendientes() override;
     void CambiaWinEstadoAlConectar() override;
@@ -256,6 +257,7 @@ private:
     QToolBar *tbr_ = nullptr;
     std::array<QAction *, kPosicionesBarra> botones_{};
     std::array<QLabel *, 5> paneles_{};
+    QLabel *avisoServicio_ = nullptr;
     QMenu *mnuOpcionesModo_ = nullptr;
     QMenu *mnupuConexion_ = nullptr;
     QMenu *mnuMiniIcono_ = nullptr;

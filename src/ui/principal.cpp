@@ -246,6 +246,9 @@ void Principal::CargaVentana()
     ventanasATR_->Une(*app_->Control(), ventana_.get());
     ventanasLinea_->Une(*app_->Control(), ventanasATR_->Ganchos(), ventana_.get());
     ConectaVentana();
+    // A message of the start-up's (one about a call left by a killed run) lets the tick fire
+    // before the window passes it on: it is lost, so the ticks start again from here.
+    app_->Control()->ProgramaTick();
 }
 
 void Principal::MuestraVentana()

@@ -74,12 +74,19 @@ public:
     // NetworkManager restarts: a new one, that knows nothing of the one before.
     void Reinicia()
     {
+        Para();
+        Vuelve();
+    }
+    // NetworkManager stops and leaves the bus...
+    void Para()
+    {
         simulador_.terminate();
         simulador_.waitForFinished(5000);
         if (!QTest::qWaitFor([this] { return !control_->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager")); }))
             throw std::runtime_error("NetworkManager simulado no deja el bus");
-        ArrancaSimulador();
     }
+    // ...and starts again, knowing nothing of the one before.
+    void Vuelve() { ArrancaSimulador(); }
 
     // The bus daemon dies, and every connection to it with it.
     void Cae()

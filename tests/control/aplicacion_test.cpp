@@ -172,6 +172,43 @@ TEST_F(Arranque, LaUltimaConexionUsadaQuedaListaParaEmpezar)
     EXPECT_EQ(superficie.captionInicio, "Iniciar");
 }
 
+// The wall clock ten seconds back: a dial started by it is already up on the real one.
+class RelojAtrasado final : public Reloj {
+public:
+    std::uint32_t Tick() const override { return sistema_.Tick(); }
+    FechaHora Ahora() const override { return sistema_.Ahora() - std::chrono::seconds{10}; }
+    InstanteMs AhoraMs() const override { return sistema_.AhoraMs() - std::chrono::seconds{10}; }
+    std::string Arranque() const override { return sistema_.Arranque(); }
+
+private:
+    RelojSistema sistema_;
+};
+
+// Killed during a call on "Infovia" and started again while its line is up: the call goes on
+// in its own row, not in that of the connection used last.
+TEST_F(Arranque, LaLlamadaQueSigueTrasMatarElProgramaQuedaSeleccionadaYEnMarcha)
+{
+    ASSERT_TRUE(Arranca());
+    const RelojAtrasado reloj;
+    RedSimulada otroPrograma(RedSimulada::CarpetaPorDefecto(), reloj);
+    ASSERT_EQ(otroPrograma.AgregaEntrada(prueba::Entrada("Infovia")), kRasCorrecto);
+    ParametrosMarcadoRAS marcado;
+    marcado.entrada = "Infovia";
+    HandleRAS handle = 0;
+    ASSERT_EQ(otroPrograma.Marca(marcado, false, handle), kRasCorrecto);
+    app->Control()->Modo(ModoATR);
+    app->Control()->Tick();
+    ASSERT_TRUE(app->Ctx().RelojEnMarcha);
+
+    app.reset();
+    ASSERT_TRUE(Arranca());
+    ASSERT_TRUE(app->Ctx().RelojEnMarcha);
+    app->SeleccionaUltimaConexion();
+    EXPECT_EQ(superficie.seleccionado, "Infovia");
+    EXPECT_EQ(app->Ctx().ConexionActual.Nombre, "Infovia");
+    EXPECT_EQ(superficie.captionInicio, "Desconectar");
+}
+
 TEST_F(Arranque, ElegirUnaConexionLaHaceActualYSuTipoDecideElModo)
 {
     ASSERT_TRUE(Arranca());

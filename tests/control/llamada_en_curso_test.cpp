@@ -55,10 +55,13 @@ protected:
         return handle;
     }
 
-    // The program started again `pausa` after the last run stopped, its tick elsewhere.
-    std::unique_ptr<MotorPrueba> Reinicia(const MotorPrueba &anterior, seconds pausa)
+    // The program started again `pausa` after the last run stopped, its tick elsewhere, in the
+    // machine's boot `arranque`.
+    std::unique_ptr<MotorPrueba> Reinicia(const MotorPrueba &anterior, seconds pausa,
+                                          const std::string &arranque = "arranque-1")
     {
         auto nuevo = std::make_unique<MotorPrueba>(anterior, anterior.p.reloj.Ahora() + pausa, 123'456'789u);
+        nuevo->p.reloj.Rearranca(arranque);
         nuevo->Arranca();
         nuevo->control.RecuperaLlamadaEnCurso();
         return nuevo;
@@ -199,6 +202,58 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMatada{"TrasUnPasoConLaLineaCaida", 166, true, 30, 3, 3, "00:03:01"}),
     [](const auto &info) { return std::string(info.param.nombre); });
 
+struct CasoOtroDia {
+    const char *nombre;
+    hours pausa;      // from the kill to the restart
+    bool lineaCaida;  // the line drops while the program is not running
+};
+
+class LlamadaMatadaHastaOtroDia : public LlamadaMatada, public ::testing::WithParamInterface<CasoOtroDia> {};
+
+// The call is ended (or taken up and then ended) in the day and periods it started in; only
+// then do "Hoy" and the periods start again, from nothing.
+TEST_P(LlamadaMatadaHastaOtroDia, LaLlamadaQuedaEnSusPeriodosYLosNuevosEmpiezanVacios)
+{
+    const CasoOtroDia &c = GetParam();
+    const HandleRAS handle = EmpiezaLlamada();
+    m.Segundos(10);
+    if (c.lineaCaida)
+        m.CortaLinea(handle);
+    auto nuevo = Reinicia(m, c.pausa);
+    MotorPrueba &n = *nuevo;
+    EXPECT_EQ(n.ctx.RelojEnMarcha, !c.lineaCaida);
+    if (!c.lineaCaida) {
+        n.Segundo();
+        n.CortaLinea(handle);
+        n.Segundo();
+        ASSERT_FALSE(n.ctx.RelojEnMarcha);
+        n.Segundo();
+    }
+    const std::int16_t pasos = n.ctx.PasosLlamada;
+    for (const char *archivo : {"Telvim.LOG", "Internet.LOG"}) {
+        const auto lineas = Lineas(archivo);
+        ASSERT_EQ(lineas.size(), 10u) << archivo;
+        EXPECT_EQ(Columnas(lineas[2], 24, 11), AlineaDerecha(std::to_string(pasos), 11)) << archivo;
+        EXPECT_EQ(Columnas(lineas[3], 26, 9), "        1") << archivo;
+    }
+    EXPECT_EQ(n.ctx.ConexionHoy.NumeroLlamadas, 0);
+    EXPECT_EQ(n.ctx.ConexionHoy.TiempoAcumulado, 0);
+    EXPECT_EQ(n.Guardada("Hoy").NumeroLlamadas, 0);
+    const bool otroPeriodo = c.pausa > hours{24 * 31};
+    for (const char *nombre : {"Telvim", "Internet"}) {
+        const Conexion registro = n.Guardada(nombre);
+        EXPECT_EQ(registro.NumeroLlamadas, otroPeriodo ? 0 : 1) << nombre;
+        EXPECT_EQ(registro.FicheroLog != Ruta((std::string(nombre) + ".LOG").c_str()), otroPeriodo) << nombre;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LlamadaMatadaHastaOtroDia,
+    ::testing::Values(CasoOtroDia{"PasadaLaMedianocheConLaLineaCaida", hours{23}, true},
+                      CasoOtroDia{"PasadaLaMedianocheConLaLineaArriba", hours{23}, false},
+                      CasoOtroDia{"AcabadoElPeriodoConLaLineaCaida", hours{24 * 32}, true}),
+    [](const auto &info) { return std::string(info.param.nombre); });
+
 struct Muerte {};
 
 // A call of 3 steps whose hang-up is killed between the two files: the period's file has the
@@ -235,6 +290,69 @@ protected:
     }
 };
 
+// A call of 3 steps hung up on a disk that fills up after 46 bytes of its line in the
+// connection's file, and the user gives up retrying (Omitir).
+class LlamadaConDiscoLleno : public LlamadaMatada {
+protected:
+    void SetUp() override
+    {
+        LlamadaMatada::SetUp();
+        {
+            // Far larger than the hive, which must still grow.
+            auto archivo = AbrirArchivoLlamadas(m.ctx, Ruta("Internet.LOG"), m.ctx.ConexionActual);
+            ASSERT_TRUE(archivo);
+            for (int i = 0; i < 50'000; ++i)
+                ASSERT_FALSE(archivo->EscribirLineaEn(kLineasCabecera + 1 + i, ""));
+        }
+        tamano = static_cast<std::int64_t>(std::filesystem::file_size(Ruta("Internet.LOG")));
+        handle = EmpiezaLlamada();
+        m.Segundos(166);
+        m.CortaLinea(handle);
+        m.p.dialogos.Responde(Boton::Omitir);
+        {
+            const prueba::LimiteTamanoArchivo lleno(static_cast<rlim_t>(tamano + 46));
+            m.Segundo();
+        }
+        ASSERT_FALSE(m.ctx.RelojEnMarcha);
+        ASSERT_THAT(m.p.dialogos.Mostrados(), ::testing::SizeIs(1));
+    }
+
+    // The connection's file holds the call once after the 50,000 lines and its header counts it once.
+    void CompruebaEscrita()
+    {
+        const auto lineas = Lineas("Internet.LOG");
+        ASSERT_EQ(lineas.size(), 50'010u);
+        EXPECT_EQ(lineas.back(), Lineas("Telvim.LOG").at(9));
+        EXPECT_EQ(Columnas(lineas[2], 24, 11), "          3");
+    }
+
+    std::int64_t tamano = 0;
+    HandleRAS handle = 0;
+};
+
+TEST_F(LlamadaConDiscoLleno, NoQuedaMedioRenglonYLaLlamadaSeAnotaAlVolver)
+{
+    EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(Ruta("Internet.LOG"))), tamano)
+        << "no part of the line stays";
+    EXPECT_EQ(Lineas("Telvim.LOG").size(), 10u);
+    EXPECT_TRUE(HayLlamadaEnCurso(m.ctx)) << "its line is still owed to the connection's file";
+    auto nuevo = Reinicia(m, 30s);
+    CompruebaEscrita();
+    EXPECT_FALSE(HayLlamadaEnCurso(nuevo->ctx));
+}
+
+TEST_F(LlamadaConDiscoLleno, LaSiguienteLlamadaAnotaAntesLaQueQuedoPendiente)
+{
+    m.Segundos(5);
+    m.MarcaOtroPrograma("Internet");
+    m.Segundos(3);
+    ASSERT_TRUE(m.ctx.RelojEnMarcha);
+    CompruebaEscrita();
+    LlamadaEnCurso enCurso;
+    ASSERT_TRUE(LeeLlamadaEnCurso(m.ctx, enCurso));
+    EXPECT_FALSE(enCurso.Terminada) << "the journal now keeps the new call";
+}
+
 TEST_F(LlamadaMatadaEntreLosDosArchivos, AlVolverAnotaLaLineaUnaVezYNoCuentaDosVecesSusPasos)
 {
     auto nuevo = Reinicia(m, 30s);
@@ -259,6 +377,21 @@ TEST_F(LlamadaMatadaEntreLosDosArchivos, ElArchivoQueYaLaTeniaNoSeVuelveAAbrir)
     EXPECT_TRUE(nuevo->p.dialogos.Mostrados().empty());
     EXPECT_EQ(Columnas(Lineas("Internet.LOG").back(), 64, 6), "     3");
     EXPECT_FALSE(HayLlamadaEnCurso(nuevo->ctx));
+}
+
+// The machine started again while the line looked up: whatever is up now was dialed since,
+// though the service gives it the same number.
+TEST_F(LlamadaMatada, TrasReiniciarElEquipoLaLineaArribaEsOtraLlamada)
+{
+    EmpiezaLlamada();
+    m.Segundos(10);
+    auto nuevo = Reinicia(m, seconds{30}, "arranque-2");
+    MotorPrueba &n = *nuevo;
+    EXPECT_FALSE(n.ctx.RelojEnMarcha);
+    CompruebaUnaLlamada(n, 2, "00:00:25");
+    n.Segundo();
+    EXPECT_TRUE(n.ctx.RelojEnMarcha);
+    EXPECT_EQ(n.Guardada("Internet").NumeroLlamadas, 2);
 }
 
 TEST_F(LlamadaMatada, UnaLlamadaQueOtroProgramaAnotoEntretantoNoSePisa)

@@ -35,16 +35,18 @@ TEST(EstadosNetworkManager, LasFasesDeLaActivacionSonLasDelMarcado)
     };
     const Caso casos[] = {
         {kNMActivando, 0, 0},          {kNMActivando, 30, 0},         {kNMActivando, 40, 2},
-        {kNMActivando, 50, 3},         {kNMActivando, 60, 5},         {kNMActivando, 70, 10},
+        {kNMActivando, 50, 3},         {kNMActivando, 60, 4096},      {kNMActivando, 70, 10},
         {kNMActivando, 80, 18},        {kNMActivando, 100, 18},       {kNMActivando, 120, 8193},
         {kNMActivada, 100, 8192},      {kNMDesactivando, 110, 8193},  {kNMDesactivada, 30, 8193},
         {0, 0, 0},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(EstadoMarcado(c.activa, c.dispositivo), c.estado) << c.activa << "/" << c.dispositivo;
-    // Metering starts above 4: a connection that asks for its secrets is being charged.
-    EXPECT_GT(EstadoMarcado(kNMActivando, kPideSecretos), 4u);
+    // Waiting for the user's PIN or password puts nothing on the line; PPP authenticates while
+    // IP is configured.
+    EXPECT_EQ(EstadoMarcado(kNMActivando, kPideSecretos), kRasEsperaAlUsuario);
     EXPECT_LE(EstadoMarcado(kNMActivando, kConfigurando), 4u);
+    EXPECT_GT(EstadoMarcado(kNMActivando, kConfigurandoIP), 4u);
 }
 
 TEST(EstadosNetworkManager, CadaMotivoDaSuCodigoDeAccesoTelefonico)
@@ -177,7 +179,7 @@ TEST_F(RedNetworkManagerPrueba, UnaConexionMarcadaPasaPorLosEstadosYSeCuelga)
     bus.EstadoDispositivo(activa, kConfigurando);
     EXPECT_TRUE(LlegaA(h, 3));
     bus.EstadoDispositivo(activa, kPideSecretos);
-    EXPECT_TRUE(LlegaA(h, 5));
+    EXPECT_TRUE(LlegaA(h, kRasEsperaAlUsuario));
 
     // NetworkManager asks the registered agent for the secrets; anyone else is refused.
     const QString agente = bus.Texto("AgentName");
@@ -318,6 +320,71 @@ TEST_F(RedNetworkManagerPrueba, SoloLosCambiosDeLoQueSeLeeSeVuelvenALeer)
 }
 
 // A restarted NetworkManager knows no agent: the next dial with a password registers one again.
+// A restarted NetworkManager numbers its activations from 1 again: the same number of the same
+// connection on the same device is another activation, which a restarted program must not take
+// for the call it was metering.
+TEST_F(RedNetworkManagerPrueba, ElMismoNumeroEnOtroNetworkManagerEsOtraActivacion)
+{
+    ASSERT_EQ(red.Prepara(), kRasCorrecto) << red.Detalle();
+    const QString activa = bus.ActivaDesdeFuera(movil, modem);
+    const HandleRAS h = activa.section('/', -1).toUInt();
+    ASSERT_TRUE(LlegaA(h, 2));
+    const std::string identidad = red.IdentidadConexion(h);
+    EXPECT_FALSE(identidad.empty());
+    RedNetworkManager otroPrograma{reloj};
+    ASSERT_EQ(otroPrograma.Prepara(), kRasCorrecto) << otroPrograma.Detalle();
+    EXPECT_EQ(otroPrograma.IdentidadConexion(h), identidad) << "the same activation, seen by a restarted program";
+
+    bus.Reinicia();
+    ASSERT_TRUE(LlegaA(h, kRasEstadoDesconectado));
+    const QString otroModem = bus.Modem();
+    const QString otraMovil = bus.Conexion("Movil", "gsm", "*99#", "movistar");
+    ASSERT_EQ(bus.ActivaDesdeFuera(otraMovil, otroModem), activa);
+    RedNetworkManager tercero{reloj};
+    ASSERT_EQ(tercero.Prepara(), kRasCorrecto) << tercero.Detalle();
+    std::vector<RegistroConexionRAS> vistas;
+    ASSERT_EQ(tercero.EnumeraConexiones(9, vistas), kRasCorrecto);
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas.front().handle, h);
+    EXPECT_NE(tercero.IdentidadConexion(h), identidad);
+    EXPECT_EQ(red.IdentidadConexion(999), "");
+}
+
+// NetworkManager stopped, or not started yet when the program starts, is waited for: the
+// phonebook is empty meanwhile, and everything works again once it is back.
+TEST_F(RedNetworkManagerPrueba, SinNetworkManagerSeLoEsperaYAlVolverSigueFuncionando)
+{
+    ASSERT_EQ(red.Prepara(), kRasCorrecto) << red.Detalle();
+    EXPECT_EQ(red.Ausencia(), "");
+    bus.Para();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !red.Ausencia().empty(); }));
+    RedNetworkManager tardio{reloj};
+    ASSERT_EQ(tardio.Prepara(), kRasCorrecto) << "NetworkManager may come after the program";
+    for (RedNetworkManager *r : {&red, &tardio}) {
+        EXPECT_EQ(r->Ausencia(), "NetworkManager no está en funcionamiento");
+        std::vector<std::string> nombres{"x"};
+        EXPECT_EQ(r->EnumeraEntradas(9, nombres), kRasCorrecto);
+        EXPECT_TRUE(nombres.empty());
+        EXPECT_TRUE(Conexiones().empty());
+    }
+
+    bus.Vuelve();
+    const QString otroModem = bus.Modem();
+    const QString otraMovil = bus.Conexion("Movil", "gsm", "*99#", "movistar");
+    const QString activa = bus.ActivaDesdeFuera(otraMovil, otroModem);
+    for (RedNetworkManager *r : {&red, &tardio}) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r->Ausencia().empty(); }));
+        std::vector<std::string> nombres;
+        EXPECT_EQ(r->EnumeraEntradas(9, nombres), kRasCorrecto);
+        EXPECT_THAT(nombres, ElementsAre("Movil"));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            std::vector<RegistroConexionRAS> c;
+            return r->EnumeraConexiones(9, c) == kRasCorrecto && c.size() == 1 &&
+                   c.front().handle == activa.section('/', -1).toUInt();
+        }));
+    }
+}
+
 TEST_F(RedNetworkManagerPrueba, TrasReiniciarNetworkManagerElAgenteSeRegistraDeNuevo)
 {
     ASSERT_EQ(red.Prepara(), kRasCorrecto) << red.Detalle();
@@ -325,6 +392,8 @@ TEST_F(RedNetworkManagerPrueba, TrasReiniciarNetworkManagerElAgenteSeRegistraDeN
     ASSERT_FALSE(bus.Texto("AgentName").isEmpty());
     bus.Reinicia();
     ASSERT_TRUE(LlegaA(h, kRasEstadoDesconectado));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bus.Texto("AgentName").isEmpty(); }))
+        << "registered with the new NetworkManager before any dial";
     bus.Modem();
     const QString nueva = bus.Conexion("Movil", "gsm", "*99#", "movistar");
     Marca("Movil", "", "clave");
@@ -470,8 +539,8 @@ protected:
         ASSERT_TRUE(LlegaA(2));
         m.Segundos(3);
         EXPECT_FALSE(m.ctx.RelojEnMarcha) << "still dialing";
-        bus.EstadoDispositivo(activa, kPideSecretos);
-        ASSERT_TRUE(LlegaA(5));
+        bus.EstadoDispositivo(activa, kConfigurandoIP);
+        ASSERT_TRUE(LlegaA(10));
         m.Segundo();
         ASSERT_TRUE(m.ctx.RelojEnMarcha);
         EXPECT_EQ(m.ctx.ConexionActual.Nombre, "Movil");
@@ -525,6 +594,84 @@ TEST_F(LlamadaNetworkManager, SiElBusDesapareceLaLlamadaTerminaComoUnaLineaCorta
     ASSERT_EQ(lista.size(), 1u);
     ASSERT_EQ(m.monitor.Backend()->LeeEstadoConexion(lista.front().handle, e), kRasCorrecto);
     EXPECT_EQ(e.error, kRasPuertoDesconectado);
+}
+
+// A PIN or password prompt left open, then failed for want of secrets: nothing was dialed.
+TEST_F(LlamadaNetworkManager, MientrasNetworkManagerPideLaContrasenaNoSeCobra)
+{
+    activa = bus.ActivaDesdeFuera(movil, modem);
+    ASSERT_TRUE(LlegaA(2));
+    bus.EstadoDispositivo(activa, kPideSecretos);
+    ASSERT_TRUE(LlegaA(kRasEsperaAlUsuario));
+    m.Segundos(25);
+    EXPECT_FALSE(m.ctx.RelojEnMarcha);
+    bus.Falla(activa, 7, 9);
+    ASSERT_TRUE(LlegaA(kRasEstadoDesconectado));
+    m.Segundos(15);
+    EXPECT_FALSE(m.ctx.RelojEnMarcha);
+    EXPECT_EQ(m.Guardada("Movil").NumeroLlamadas, 0);
+}
+
+// NetworkManager stopped during a call, and started again: the call ends as a cut line, the
+// window says once that NetworkManager is away (no hint to install it), and once it is back
+// its connections are listed and metered again.
+TEST_F(LlamadaNetworkManager, NetworkManagerQueSeVaYVuelveSigueVigilado)
+{
+    Conectada();
+    bus.Para();
+    ASSERT_TRUE(LlegaA(kRasEstadoDesconectado));
+    m.Segundo();
+    EXPECT_FALSE(m.ctx.RelojEnMarcha);
+    LlamadaEscrita();
+    m.Segundos(3);
+    EXPECT_THAT(m.sup.Sucesos("AvisoServicio"),
+                ElementsAre("AvisoServicio NetworkManager no está en funcionamiento: sus conexiones se vigilarán en "
+                            "cuanto vuelva."));
+    EXPECT_TRUE(m.p.dialogos.Mostrados().empty());
+    EXPECT_TRUE(m.monitor.HayATR());
+
+    bus.Vuelve();
+    const QString otroModem = bus.Modem();
+    const QString otraMovil = bus.Conexion("Movil", "gsm", "*99#");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.monitor.AusenciaServicio().empty(); }));
+    m.Segundo();
+    EXPECT_EQ(m.sup.avisoServicio, "");
+    ASSERT_EQ(m.sup.filas.conexiones.size(), 1u);
+    EXPECT_FALSE(m.sup.filas.conexiones.front().atenuada);
+    activa = bus.ActivaDesdeFuera(otraMovil, otroModem);
+    bus.EstadoDispositivo(activa, kConfigurandoIP);
+    ASSERT_TRUE(LlegaA(10));
+    m.Segundo();
+    EXPECT_TRUE(m.ctx.RelojEnMarcha);
+    EXPECT_EQ(m.Guardada("Movil").NumeroLlamadas, 2);
+    EXPECT_TRUE(m.p.dialogos.Mostrados().empty());
+}
+
+// Killed during a call; NetworkManager restarts and the same connection comes up again as the
+// same number 64 s later. Started again, the program ends the old call where it was last seen
+// and meters the new one as a call of its own, instead of charging the gap.
+TEST_F(LlamadaNetworkManager, TrasMatarloYReiniciarNetworkManagerLaConexionQueVuelveEsOtraLlamada)
+{
+    Conectada();
+    bus.Reinicia();
+    const QString otroModem = bus.Modem();
+    const QString otraMovil = bus.Conexion("Movil", "gsm", "*99#");
+    ASSERT_EQ(bus.ActivaDesdeFuera(otraMovil, otroModem), activa);
+    bus.Conecta(activa, "10.64.0.10");
+
+    MotorPrueba n(m, m.p.reloj.Ahora() + std::chrono::seconds{64}, 987'654u);
+    n.Arranca();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        n.monitor.SondeaRAS();
+        return n.monitor.EstadoRAS() == kRasEstadoConectado;
+    }));
+    n.control.RecuperaLlamadaEnCurso();
+    EXPECT_FALSE(n.ctx.RelojEnMarcha);
+    EXPECT_EQ(n.Guardada("Movil").NumeroLlamadas, 1);
+    EXPECT_EQ(n.Guardada("Movil").TiempoAcumulado, 15 + 61) << "ended at the last second it was seen";
+    n.Segundo();
+    EXPECT_TRUE(n.ctx.RelojEnMarcha);
+    EXPECT_EQ(n.Guardada("Movil").NumeroLlamadas, 2);
 }
 
 } // namespace

@@ -306,8 +306,10 @@ TEST_F(ArchivoLlamadasTest, UnArchivoQueNoEsDeLlamadasNoSeTocaYSeDicePorQue)
         std::string contenido;
         const char *motivo;
     } casos[] = {
-        {"longitud no multiplo de 81", std::string(9 * 81, 'x') + "resto de una linea\r\n",
+        {"longitud no multiplo de 81", std::string(5 * 81, 'x') + "resto de una linea\r\n",
          "su longitud no es múltiplo de 81 bytes"},
+        {"una linea a medias tras nueve que no son cabecera", std::string(9 * 81, 'x') + "resto de una linea\r\n",
+         "su cabecera no es la de un Archivo de Llamadas"},
         {"menos de nueve lineas", std::string(3 * 81, 'x'), "le faltan líneas de la cabecera"},
         {"diez lineas que no son de llamadas", LineasEnDisco(std::vector<std::string>(10, "Lista de la compra")),
          "su cabecera no es la de un Archivo de Llamadas"},
@@ -354,6 +356,38 @@ TEST_F(ArchivoLlamadasTest, UnFalloAlGrabarPreguntaYReintentarRepiteLaEscritura)
         EXPECT_EQ(m.botonPorDefecto, 3);
     }
     CerrarArchivosLlamadas(p.ctx);
+}
+
+// The disk fills up while a call's line is written: none of its bytes stay, the file stays a
+// call file, and the line can be written whole once there is room.
+TEST_F(ArchivoLlamadasTest, UnaLineaQueNoCabeEnElDiscoNoDejaNadaAMedias)
+{
+    Empieza(Momento(2000, 2, 3, 10, 0, 0));
+    const std::string ruta = dir + "Infovia000.LOG";
+    ASSERT_EQ(LeeBytes(ruta).size(), 9u * 81);
+    p.dialogos.Responde(Boton::Omitir);
+    {
+        const LimiteTamanoArchivo disco(9 * 81 + 46);
+        EXPECT_FALSE(EscribirLlamadaEn(p.ctx, *p.ctx.ArchivoConexion, p.ctx.ConexionActual, 10, "Infovía", 1));
+    }
+    EXPECT_EQ(LeeBytes(ruta).size(), 9u * 81);
+    EXPECT_TRUE(EscribirLlamadaEn(p.ctx, *p.ctx.ArchivoConexion, p.ctx.ConexionActual, 10, "Infovía", 1));
+    EXPECT_EQ(LeeBytes(ruta).size(), 10u * 81);
+    CerrarArchivosLlamadas(p.ctx);
+}
+
+// What an older version left of a line on a full disk is cut off, and the user told so.
+TEST_F(ArchivoLlamadasTest, UnaLineaAMediasDeOtraVezSeQuitaAlAbrirlo)
+{
+    const std::string ruta = dir + "Infovia000.LOG";
+    ASSERT_TRUE(AbrirArchivoLlamadas(p.ctx, ruta, p.ctx.ConexionActual));
+    const std::string entero = LeeBytes(ruta) + LineaEnDisco("Infovía    Metropolitana 01/02/2000");
+    EscribeBytes(ruta, entero + std::string(46, 'I'));
+    EXPECT_TRUE(AbrirArchivoLlamadas(p.ctx, ruta, p.ctx.ConexionActual));
+    EXPECT_EQ(LeeBytes(ruta), entero);
+    ASSERT_THAT(p.dialogos.Mostrados(), SizeIs(1));
+    EXPECT_EQ(p.dialogos.Mostrados()[0].texto,
+              "El Archivo Log " + ruta + " terminaba en una línea incompleta (46 bytes), que se ha quitado.");
 }
 
 TEST_F(ArchivoLlamadasTest, UnArchivoNuevoApareceConSuCabeceraEnteraONoAparece)

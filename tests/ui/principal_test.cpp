@@ -35,8 +35,10 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 namespace telvimar {
@@ -347,6 +349,38 @@ TEST_F(Programa, UnaConexionMarcadaPorOtroProgramaSeMideYElRelojDaSuInformacion)
 
     red.Cuelga(handle);
     EXPECT_TRUE(QTest::qWaitFor([&ctx] { return !ctx.RelojEnMarcha; }, 10000)) << "and its end";
+}
+
+// Killed during a call whose line then drops; the next start ends the call, and a message on
+// the way (the call file ends in a part line) is answered a good while later. Once started,
+// the program still meters the next call.
+TEST_F(Programa, UnMensajeAlTerminarLaLlamadaDeUnaEjecucionMatadaNoParaLaDeteccion)
+{
+    RedSimulada &red = AgregaEntradaInfovia();
+    const std::string archivo = (dir / "Infovia.LOG").string();
+    const std::string raiz = "[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Conexiones";
+    const std::string cambios = raiz + "]\n\"ConexionUltima\"=\"Infovia\"\n\n" + raiz + "\\Infovia]\n\"FicheroLog\"=\"" +
+                                archivo + "\"\n";
+    ASSERT_TRUE(Arranca(cambios));
+    ParametrosMarcadoRAS marcado;
+    marcado.entrada = "Infovia";
+    HandleRAS handle = 0;
+    ASSERT_EQ(red.Marca(marcado, false, handle), kRasCorrecto);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return programa->App()->Ctx().RelojEnMarcha; }, 10000));
+    programa.reset();
+    red.Cuelga(handle);
+    std::ofstream(archivo, std::ios::binary | std::ios::app) << std::string(46, 'I');
+
+    dialogos.AlMostrar = [](const Mensaje &) { QTest::qWait(2500); };
+    programa = Nuevo();
+    ASSERT_TRUE(programa->Main());
+    ASSERT_EQ(dialogos.Mostrados().size(), 1u);
+    EXPECT_THAT(dialogos.Mostrados()[0].texto, ::testing::HasSubstr("línea incompleta"));
+    dialogos.AlMostrar = nullptr;
+
+    ASSERT_EQ(red.Marca(marcado, false, handle), kRasCorrecto);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return programa->App()->Ctx().RelojEnMarcha; }, 10000));
+    red.Cuelga(handle);
 }
 
 TEST_F(Programa, AlCerrarGuardaLaConfiguracionYLaVentana)
