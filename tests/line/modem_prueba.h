@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apoyo/pty.h"
+#include "apoyo/modem_simulado.h"
 #include "apoyo/temporal.h"
 #include "line/marcador.h"
 #include "line/pausa.h"
@@ -18,7 +18,7 @@
 
 namespace telvimar::prueba {
 
-// A pseudo-terminal standing in for the modem, and a manual clock that each pause moves on in
+// A pseudo-terminal standing in for the modem (it answers its reset), and a manual clock that each pause moves on in
 // steps of 100 ms, noting what the modem has received by then and when.
 class ModemPrueba : public ::testing::Test {
 protected:
@@ -47,7 +47,7 @@ protected:
         return todo;
     }
 
-    Pty pty;
+    ModemSimulado pty;
     RelojManual reloj{FechaHora{std::chrono::seconds{1'700'000'000}}, 0xFFFFF000u};
     std::vector<std::pair<std::uint32_t, std::string>> llegadas;
     Pausa pausa{reloj, [this] {
