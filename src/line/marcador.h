@@ -21,9 +21,7 @@ inline constexpr std::int32_t kMsResultadoMarcado = 6000;
 // "Hay otro programa utilizando el dispositivo de telefonía seleccionado. ..."
 inline constexpr int kTextoDispositivoOcupado = 1501;
 
-// Dials a bare telephone number (a voice call, a line-service code) and hangs it up again:
-// through dial-up networking when its backend can dial a number without an entry, otherwise
-// with AT commands on the modem's serial port.
+// Why a dial did not start.
 enum class FalloMarcado {
     Ninguno,
     Puerto,  // the port could not be used, or dial-up networking refused the dial
@@ -31,6 +29,9 @@ enum class FalloMarcado {
     Modem,   // the modem said the dial failed, or said nothing to its reset
 };
 
+// Dials a bare telephone number (a voice call, a line-service code) and hangs it up again:
+// through dial-up networking when its backend can dial a number without an entry, otherwise
+// with AT commands on the modem's serial port.
 class Marcador {
 public:
     // `atr` is the dial-up backend when dial-up networking is available, else null.
@@ -41,7 +42,8 @@ public:
     bool PorATR() const { return atr_ && atr_->MarcaNumeros(); }
 
     // Dials by the way PorATR gives; pulses put "P" before the number for dial-up networking
-    // and dial with "ATDP" on the port. True when the dial was started.
+    // and dial with "ATDP" on the port (listening `msResultado` to the dial). True when the dial
+    // was started.
     bool Marca(const std::string &numero, bool impulsos, std::int32_t msResultado = kMsResultadoMarcado);
     // Hangs up what Marca dialed, by the same way; failures are ignored.
     void Cuelga();

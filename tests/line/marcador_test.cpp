@@ -4,9 +4,7 @@
 #include "dialup/redsimulada.h"
 #include "line/numero_marcable.h"
 
-#include <cstdio>
 #include <fstream>
-#include <iterator>
 
 using namespace telvimar;
 using namespace telvimar::prueba;
@@ -17,12 +15,6 @@ class MarcadorModem : public ModemPrueba {
 protected:
     Marcador marcador{pty.Esclavo(), nullptr, pausa, bloqueos.Ruta()};
 };
-
-std::string Contenido(const std::filesystem::path &fichero)
-{
-    std::ifstream f(fichero, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 } // namespace
 
@@ -149,7 +141,7 @@ TEST_F(MarcadorModem, UnPuertoOcupadoOQueNoExisteNoMarcaNiEspera)
     EXPECT_TRUE(marcador.Ocupado());
     EXPECT_EQ(marcador.Fallo(), FalloMarcado::Puerto);
     EXPECT_EQ(marcador.Motivo(), "el dispositivo está ocupado (lo usa el proceso " + std::to_string(::getppid()) + ")");
-    EXPECT_EQ(Contenido(bloqueos / ("LCK.." + nombre)), "      " + std::to_string(::getppid()) + "\n");
+    EXPECT_EQ(ContenidoBloqueo(), "      " + std::to_string(::getppid()) + "\n");
 
     Marcador inexistente{bloqueos / "ttyS9", nullptr, pausa, bloqueos.Ruta()};
     EXPECT_FALSE(inexistente.MarcaPorModem("912345678", false));
@@ -164,14 +156,11 @@ TEST_F(MarcadorModem, UnPuertoOcupadoOQueNoExisteNoMarcaNiEspera)
 // long as the call is the program's.
 TEST_F(MarcadorModem, ElBloqueoDeUnProgramaTerminadoNoOcupaElPuerto)
 {
-    const std::filesystem::path bloqueo = bloqueos / ("LCK.." + std::filesystem::path(pty.Esclavo()).filename().string());
-    std::ofstream(bloqueo) << "2147483646\n";
+    std::ofstream(Bloqueo()) << "2147483646\n";
     EXPECT_TRUE(marcador.MarcaPorModem("1", false)) << marcador.Motivo();
-    char propio[16];
-    std::snprintf(propio, sizeof propio, "%10d\n", ::getpid());
-    EXPECT_EQ(Contenido(bloqueo), propio);
+    EXPECT_EQ(ContenidoBloqueo(), BloqueoPropio());
     marcador.CuelgaModem();
-    EXPECT_FALSE(std::filesystem::exists(bloqueo));
+    EXPECT_FALSE(std::filesystem::exists(Bloqueo()));
 }
 
 namespace {

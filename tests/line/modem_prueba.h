@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -35,6 +38,24 @@ protected:
     {
         if (std::string llegado = pty.Recibido(); !llegado.empty())
             llegadas.emplace_back(reloj.Tick(), std::move(llegado));
+    }
+
+    // The lock file of the modem's device, and what it holds.
+    std::filesystem::path Bloqueo() const
+    {
+        return bloqueos / ("LCK.." + std::filesystem::path(pty.Esclavo()).filename().string());
+    }
+    std::string ContenidoBloqueo() const
+    {
+        std::ifstream f(Bloqueo(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    // The lock this process writes: its pid in ten characters and a newline.
+    static std::string BloqueoPropio()
+    {
+        char texto[16];
+        std::snprintf(texto, sizeof texto, "%10d\n", ::getpid());
+        return texto;
     }
 
     // Everything the modem received, in order.

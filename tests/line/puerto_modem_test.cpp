@@ -2,9 +2,7 @@
 
 #include "line/puerto_modem.h"
 
-#include <cstdio>
 #include <fstream>
-#include <iterator>
 
 using namespace telvimar;
 using namespace telvimar::prueba;
@@ -15,20 +13,7 @@ namespace {
 // The port's UUCP lock, as dial-up programs take and honour it.
 class BloqueoModem : public ModemPrueba {
 protected:
-    std::string Contenido() const
-    {
-        std::ifstream f(bloqueo, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-
-    static std::string Propio()
-    {
-        char texto[16];
-        std::snprintf(texto, sizeof texto, "%10d\n", ::getpid());
-        return texto;
-    }
-
-    const fs::path bloqueo = bloqueos / ("LCK.." + fs::path(pty.Esclavo()).filename().string());
+    const fs::path bloqueo = Bloqueo();
     PuertoModem puerto{pty.Esclavo(), bloqueos.Ruta()};
 };
 
@@ -40,7 +25,7 @@ TEST_F(BloqueoModem, ElPuertoAbiertoTieneElBloqueoYLoSueltaAlCerrarse)
 {
     ASSERT_TRUE(puerto.Abre()) << puerto.Motivo();
     EXPECT_EQ(puerto.Bloqueo(), bloqueo);
-    EXPECT_EQ(Contenido(), Propio());
+    EXPECT_EQ(ContenidoBloqueo(), BloqueoPropio());
     EXPECT_EQ(std::distance(fs::directory_iterator(bloqueos.Ruta()), fs::directory_iterator()), 1)
         << "only the lock is left in the folder";
 
@@ -50,19 +35,19 @@ TEST_F(BloqueoModem, ElPuertoAbiertoTieneElBloqueoYLoSueltaAlCerrarse)
     EXPECT_EQ(segundo.Motivo(), "el dispositivo está ocupado (lo usa el proceso " + std::to_string(::getpid()) + ")");
     EXPECT_FALSE(segundo.Escribe("ATZ"));
     EXPECT_EQ(pty.Recibido(), "");
-    EXPECT_EQ(Contenido(), Propio()) << "the refused port leaves the lock alone";
+    EXPECT_EQ(ContenidoBloqueo(), BloqueoPropio()) << "the refused port leaves the lock alone";
 
     puerto.Cierra();
     EXPECT_FALSE(fs::exists(bloqueo));
     ASSERT_TRUE(segundo.Abre()) << segundo.Motivo();
-    EXPECT_EQ(Contenido(), Propio());
+    EXPECT_EQ(ContenidoBloqueo(), BloqueoPropio());
 }
 
 // A lock naming this process's pid that no port of it holds was left by an ended process that
 // had the same pid.
 TEST_F(BloqueoModem, UnBloqueoConElPidPropioQueNadieTieneEstaAbandonado)
 {
-    std::ofstream(bloqueo) << Propio();
+    std::ofstream(bloqueo) << BloqueoPropio();
     ASSERT_TRUE(puerto.Abre()) << puerto.Motivo();
     EXPECT_EQ(puerto.Bloqueo(), bloqueo);
     puerto.Cierra();
@@ -90,10 +75,10 @@ TEST_F(BloqueoModem, ElBloqueoDeOtroProgramaNuncaSeBorra)
     const std::string otro = "      " + std::to_string(::getppid()) + "\n";
     std::ofstream(bloqueo) << otro;
     puerto.Cierra();
-    EXPECT_EQ(Contenido(), otro);
+    EXPECT_EQ(ContenidoBloqueo(), otro);
     EXPECT_FALSE(puerto.Abre());
     EXPECT_TRUE(puerto.Ocupado());
-    EXPECT_EQ(Contenido(), otro);
+    EXPECT_EQ(ContenidoBloqueo(), otro);
 }
 
 // The modem's replies come to the program as they are, and only what it said after the port
