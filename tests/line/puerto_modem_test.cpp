@@ -85,6 +85,9 @@ TEST_F(BloqueoModem, ElBloqueoDeOtroProgramaNuncaSeBorra)
 // was opened.
 TEST_F(BloqueoModem, LeeLoQueElModemDiceDesdeQueSeAbre)
 {
+    // Opened once first, so that the pseudo-terminal no longer echoes what comes before.
+    ASSERT_TRUE(puerto.Abre()) << puerto.Motivo();
+    puerto.Cierra();
     pty.Envia("RING\r\n");
     ASSERT_TRUE(puerto.Abre()) << puerto.Motivo();
     EXPECT_EQ(puerto.Lee(), "");
