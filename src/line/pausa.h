@@ -16,9 +16,21 @@ public:
 
     void Espera(std::int32_t ms) const
     {
+        EsperaHasta(ms, [] { return false; });
+    }
+
+    // The same pause, ended early once `listo` (asked before each moment) gives true; false
+    // when the time ran out first.
+    bool EsperaHasta(std::int32_t ms, const std::function<bool()> &listo) const
+    {
         const std::uint32_t inicio = reloj_->Tick();
-        while (MsEntre(inicio, reloj_->Tick()) < ms)
+        for (;;) {
+            if (listo())
+                return true;
+            if (MsEntre(inicio, reloj_->Tick()) >= ms)
+                return false;
             atiende_();
+        }
     }
 
 private:

@@ -60,8 +60,8 @@ void ServiciosLinea(bool antes, const Configuracion &cfg, Dialogos &dialogos, Ve
         // After a connection the line must first be free of it.
         if (!antes)
             pausa.Espera(kMsPausaCodigo);
-        // A code cannot be dialed by pulses.
-        marcador.Marca(s.codigo, false);
+        // A code cannot be dialed by pulses. Its own pause follows, whatever the modem says.
+        marcador.Marca(s.codigo, false, 0);
         pausa.Espera(kMsPausaCodigo);
         marcador.Cuelga();
         if (antes)

@@ -143,7 +143,16 @@ void frmMarcadorTelefono::cmdMarcar_Click()
         marcador_.Cuelga();
     } else {
         Mensaje m;
-        m.texto = CargaTexto(kTextoDispositivoOcupado);
+        switch (marcador_.Fallo()) {
+        case FalloMarcado::Numero:
+            m.texto = "No se puede marcar ese número: " + marcador_.Motivo() + ".";
+            break;
+        case FalloMarcado::Modem:
+            m.texto = marcador_.Motivo();
+            break;
+        default:
+            m.texto = CargaTexto(kTextoDispositivoOcupado);
+        }
         m.icono = Icono::Aviso;
         ctx_.Dialogos.Muestra(m);
     }

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace telvimar::prueba {
@@ -37,6 +38,13 @@ public:
             datos.append(bufer, static_cast<std::size_t>(n));
         }
         return datos;
+    }
+
+    // Sends data from the device's side, as the modem would.
+    void Envia(std::string_view datos)
+    {
+        if (::write(maestro_, datos.data(), datos.size()) != static_cast<ssize_t>(datos.size()))
+            throw std::runtime_error("write pty");
     }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apoyo/pty.h"
+#include "apoyo/modem_simulado.h"
 #include "apoyo/temporal.h"
 #include "line/marcador.h"
 #include "line/pausa.h"
@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -18,7 +21,7 @@
 
 namespace telvimar::prueba {
 
-// A pseudo-terminal standing in for the modem, and a manual clock that each pause moves on in
+// A pseudo-terminal standing in for the modem (it answers its reset), and a manual clock that each pause moves on in
 // steps of 100 ms, noting what the modem has received by then and when.
 class ModemPrueba : public ::testing::Test {
 protected:
@@ -37,6 +40,24 @@ protected:
             llegadas.emplace_back(reloj.Tick(), std::move(llegado));
     }
 
+    // The lock file of the modem's device, and what it holds.
+    std::filesystem::path Bloqueo() const
+    {
+        return bloqueos / ("LCK.." + std::filesystem::path(pty.Esclavo()).filename().string());
+    }
+    std::string ContenidoBloqueo() const
+    {
+        std::ifstream f(Bloqueo(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    // The lock this process writes: its pid in ten characters and a newline.
+    static std::string BloqueoPropio()
+    {
+        char texto[16];
+        std::snprintf(texto, sizeof texto, "%10d\n", ::getpid());
+        return texto;
+    }
+
     // Everything the modem received, in order.
     std::string Todo()
     {
@@ -47,7 +68,7 @@ protected:
         return todo;
     }
 
-    Pty pty;
+    ModemSimulado pty;
     RelojManual reloj{FechaHora{std::chrono::seconds{1'700'000'000}}, 0xFFFFF000u};
     std::vector<std::pair<std::uint32_t, std::string>> llegadas;
     Pausa pausa{reloj, [this] {

@@ -1,5 +1,5 @@
 #include "apoyo/motor_prueba.h"
-#include "apoyo/pty.h"
+#include "apoyo/modem_simulado.h"
 #include "dialup/marcado.h"
 #include "line/marcador.h"
 #include "records/conexiones.h"
@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <utility>
 #include <unistd.h>
 
 namespace telvimar {
@@ -42,7 +43,10 @@ protected:
         m.Arranca();
         ASSERT_FALSE(m.monitor.HayATR());
         esclavo_ = ::open(pty.Esclavo().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-        ventanas.FijaPausa([this] { m.p.reloj.Avanza(100ms); });
+        ventanas.FijaPausa([this] {
+            recibido += pty.Recibido();
+            m.p.reloj.Avanza(100ms);
+        });
         ventanas.Une(m.control, ganchosMarcado, nullptr);
     }
     void TearDown() override { ::close(esclavo_); }
@@ -59,7 +63,7 @@ protected:
         if (auto *marcador = qobject_cast<frmMarcadorTelefono *>(&dialogo))
             alMarcador(*marcador);
         else if (auto *estado = qobject_cast<frmEstadoLlamada *>(&dialogo)) {
-            recibidoAlSonar = pty.Recibido();
+            recibidoAlSonar = std::exchange(recibido, {}) + pty.Recibido();
             alEstado(*estado);
         } else
             ADD_FAILURE() << "unexpected dialog " << dialogo.objectName().toStdString();
@@ -70,13 +74,15 @@ protected:
     // No dial-up service to dial through (NetworkManager is not there): numbers go to the modem.
     prueba::VariableEntorno sinATR{"TELVIMAR_RAS", "networkmanager"};
     Contexto &ctx = m.ctx;
-    prueba::Pty pty;
+    prueba::ModemSimulado pty;
     prueba::VariableEntorno com2{"TELVIMAR_COM2", pty.Esclavo().c_str()};
     GanchosMarcado ganchosMarcado;
     VentanasLinea ventanas{ctx, m.monitor, [this](QDialog &d, QWidget *) { return Ejecuta(d); }};
     std::function<void(frmMarcadorTelefono &)> alMarcador = [](frmMarcadorTelefono &f) { f.cmdMarcar()->click(); };
     std::function<void(frmEstadoLlamada &)> alEstado;
     std::string recibidoAlSonar;
+    // What the modem received during the pauses, as it answered.
+    std::string recibido;
 
 private:
     int esclavo_ = -1;
@@ -173,6 +179,35 @@ TEST_F(MarcadorVoz, EnModoAccesoTelefonicoLaLlamadaDeVozSigueHastaQueElUsuarioLa
     EXPECT_TRUE(ctx.RelojEnMarcha);
     m.control.cmdInicio_Click();
     EXPECT_FALSE(ctx.RelojEnMarcha);
+}
+
+// What the modem answers, or a number it cannot be given, is told; nothing rings or is metered.
+TEST_F(MarcadorVoz, UnaLlamadaQueNoSaleDiceLoQueLePasa)
+{
+    const struct {
+        std::string numero, marcado, texto, recibido;
+    } casos[] = {
+        {"912345678", "BUSY", "La línea está ocupada. El módem responde: BUSY", "ATZ\rATDT912345678\r"},
+        {"912345678", "NO DIALTONE", "No hay tono de marcado. El módem responde: NO DIALTONE", "ATZ\rATDT912345678\r"},
+        {"91 ABC", "", "No se puede marcar ese número: el número solo puede llevar cifras, *, #, espacios, los signos "
+                       "+ , - ( ) y las letras W, P y T.", ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.marcado);
+        pty.respuestas = {{"ATZ", "OK"}, {"ATD", c.marcado}};
+        alMarcador = [&c](frmMarcadorTelefono &f) {
+            f.txtNumeroTelefono()->setText(QString::fromStdString(c.numero));
+            f.cmdMarcar()->click();
+        };
+        alEstado = [](frmEstadoLlamada &) { ADD_FAILURE() << "nothing rings"; };
+        Conecta();
+        ASSERT_FALSE(m.p.dialogos.Mostrados().empty());
+        EXPECT_EQ(m.p.dialogos.Mostrados().back().texto, c.texto);
+        EXPECT_EQ(m.p.dialogos.Mostrados().back().icono, Icono::Aviso);
+        EXPECT_EQ(std::exchange(recibido, {}) + pty.Recibido(), c.recibido);
+        EXPECT_FALSE(ctx.RelojEnMarcha);
+    }
+    EXPECT_EQ(m.Guardada("Casa").NumeroLlamadas, 0);
 }
 
 TEST_F(MarcadorVoz, UnPuertoQueNoSePuedeUsarDaElAviso1501YNoMideNada)

@@ -3,6 +3,7 @@
 #include "config/claves.h"
 #include "control/control_llamadas.h"
 #include "line/marcador.h"
+#include "line/numero_marcable.h"
 #include "platform/portadora.h"
 #include "platform/reloj.h"
 
@@ -19,7 +20,9 @@ const std::string kUso =
                 "     telvimar-cli modem colgar [--puerto DISPOSITIVO] [--registro RUTA]\n"
                 "\n"
                 "marcar  reinicia el módem (ATZ) y, dos segundos después, marca el número por tonos\n"
-                "        (ATDT) o, con --impulsos, por impulsos (ATDP); el módem queda marcando\n"
+                "        (ATDT) o, con --impulsos, por impulsos (ATDP); el módem queda marcando,\n"
+                "        salvo que responda en seis segundos BUSY, NO DIALTONE, NO CARRIER, NO ANSWER\n"
+                "        o ERROR. El número lleva cifras, *, #, espacios, + , - ( ) y W, P o T\n"
                 "colgar  cuelga (ATH) y reinicia el módem (ATZ)\n"
                 "\n"
                 "  --puerto DISPOSITIVO  el puerto serie del módem, por ejemplo /dev/ttyACM0; si no,\n"
@@ -84,6 +87,8 @@ int OrdenModem(Argumentos argumentos)
         return UsoIncorrecto("sobra un argumento: " + argumentos[esperados], kUso);
     if (accion == "colgar" && impulsos)
         return UsoIncorrecto("--impulsos solo vale para marcar", kUso);
+    if (std::string motivo; accion == "marcar" && !NumeroMarcable(argumentos[1], motivo))
+        return UsoIncorrecto(motivo, "");
 
     const std::filesystem::path dispositivo =
         puerto.empty() ? PuertoDeLasOpciones(opciones) : std::filesystem::path(puerto);
