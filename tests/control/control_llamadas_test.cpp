@@ -468,9 +468,11 @@ private:
 TEST_F(Control, UnCuelgueRechazadoSeExplicaYLaLlamadaSigueMidiendose)
 {
     m.monitor.UsaBackend(std::make_unique<RedQueNoCuelga>(m.p.reloj));
-    Prepara(TipoRAS, "0");
+    Prepara(TipoRAS, "1");
     m.MarcaOtroPrograma("Linea");
-    m.Segundos(3);
+    for (int s = 0; s < 60 && m.monitor.EstadoRAS() != kRasEstadoConectado; ++s)
+        m.Segundo();
+    ASSERT_EQ(m.monitor.EstadoRAS(), kRasEstadoConectado);
     ASSERT_TRUE(m.ctx.RelojEnMarcha);
 
     m.control.cmdInicio_Click();
