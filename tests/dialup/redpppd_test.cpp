@@ -18,6 +18,7 @@
 
 using namespace telvimar;
 using namespace telvimar::prueba;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -301,7 +302,8 @@ TEST_F(PppdPrueba, UnPppdDeOtroSeDetectaConSusEstadosYSuCaida)
         std::ofstream(rutas.Interfaces() / "ppp0" / "flags") << "0x1090\n";
         EXPECT_EQ(Estado(pid).estado, kRasEstadoDesconectado);
         ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
-        EXPECT_THAT(EstadosHasta(0), ElementsAre(kRasEstadoDesconectado));
+        // A pppd that ends before the next poll is gone without being seen disconnected.
+        EXPECT_THAT(EstadosHasta(0), Each(kRasEstadoDesconectado));
         // Without a link file it is gone with its interface, which it removes a file at a time.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(rutas.Interfaces() / "ppp0"); }));
     }
@@ -550,8 +552,7 @@ TEST_F(PppdPrueba, CadaMarcadoDeUnPppdQueVuelveAMarcarEsOtraConexion)
         Par("isp", c.par);
         PppdDeTerminal({"call", "isp"});
         if (std::string(c.par).find("demand") != std::string::npos) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(rutas.Interfaces() / "ppp0" / "flags"); }));
-            EXPECT_EQ(Lee(rutas.Interfaces() / "ppp0" / "flags"), "0x1091\n");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Lee(rutas.Interfaces() / "ppp0" / "flags") == "0x1091\n"; }));
             EXPECT_TRUE(Conexiones().empty()) << "an interface up waiting for traffic is no call";
         }
         EXPECT_EQ(EstadosHasta(kRasEstadoDesconectado), c.primera);
