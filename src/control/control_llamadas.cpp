@@ -5,6 +5,7 @@
 #include "control/contexto.h"
 #include "control/informacion.h"
 #include "control/llamada_en_curso.h"
+#include "dialup/marcado.h"
 #include "dialup/monitorras.h"
 #include "metering/contador.h"
 #include "metering/tramos.h"
@@ -99,10 +100,25 @@ void ControlLlamadas::MensajeError(const std::string &texto)
     Avisa(ctx_.Dialogos, texto);
 }
 
+// A hang-up the service refuses leaves the line up, and the call metered: the user is told why
+// and how to hang it up. A connection already gone needs no hang-up.
 void ControlLlamadas::Cuelga(std::uint32_t handle)
 {
-    if (handle != 0 && monitor_.Backend())
-        monitor_.Backend()->Cuelga(handle);
+    BackendATR *backend = monitor_.Backend();
+    if (handle == 0 || !backend)
+        return;
+    const std::uint32_t r = backend->Cuelga(handle);
+    if (r == kRasCorrecto || r == kRasHandleNoValido)
+        return;
+    if (RASEngine *motor = monitor_.Motor()) {
+        motor->RASError().Anota(r);
+        MuestraErrorRAS(ctx_.Dialogos, *motor, {NumeroErrorRAS(r), "Desconectar", "RAS Failure"});
+        return;
+    }
+    std::string texto;
+    if (backend->TextoError(r, texto) != kRasCorrecto)
+        texto = "Error " + std::to_string(r);
+    Avisa(ctx_.Dialogos, texto, Icono::Error);
 }
 
 void ControlLlamadas::IniciaControlLlamada()

@@ -41,13 +41,13 @@ constexpr Salida kSalidas[] = {
 
 } // namespace
 
-std::uint32_t EstadoPppd(InterfazPppd interfaz, bool estuvoConectada)
+std::uint32_t EstadoPppd(EnlacePppd enlace, bool estuvoConectada)
 {
-    if (interfaz == InterfazPppd::Arriba)
+    if (enlace == EnlacePppd::Arriba)
         return kRasEstadoConectado;
-    if (estuvoConectada)
+    if (estuvoConectada || enlace == EnlacePppd::Libre)
         return kRasEstadoDesconectado;
-    return interfaz == InterfazPppd::Abajo ? kRasAutentificando : kRasConectandoDispositivo;
+    return enlace == EnlacePppd::Negociando ? kRasAutentificando : kRasConectandoDispositivo;
 }
 
 FalloPppd FalloDeSalida(int estado, bool estuvoConectada)

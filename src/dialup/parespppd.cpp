@@ -182,6 +182,8 @@ ParPppd LeePar(const RutasPppd &rutas, std::string_view nombre)
             par.usuario = palabras[++i];
         else if (p == "linkname" && conValor)
             par.enlace = palabras[++i];
+        else if (p == "demand")
+            par.demanda = true;
         else if (p == "connect" && conValor)
             par.numero = NumeroDeConexion(rutas, palabras[++i]);
         else if (p.starts_with("/dev/"))

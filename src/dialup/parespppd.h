@@ -17,6 +17,7 @@ struct ParPppd {
     std::string usuario;      // its `user`
     std::string dispositivo;  // the serial port it dials on
     std::string enlace;       // its `linkname`
+    bool demanda = false;     // `demand`: pppd dials when there is traffic, hangs up when idle
     std::string problema;     // why the file could not be read; empty when it could
 };
 

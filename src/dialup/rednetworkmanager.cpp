@@ -598,6 +598,12 @@ std::uint32_t RedNetworkManager::Cuelga(HandleRAS handle)
         const QDBusMessage r = Llama(kRutaNM, kInterfazNM, QStringLiteral("DeactivateConnection"),
                                      {QVariant::fromValue(QDBusObjectPath(c->ruta))});
         // Refused, the line stays up and is still metered; one already down is hung up.
+        if (r.errorName() == QLatin1String("org.freedesktop.NetworkManager.PermissionDenied"))
+            return Falla(kRasComoHacerlo,
+                         "NetworkManager no le permite colgar la conexión " + c->entrada + " (" +
+                             r.errorMessage().toStdString() +
+                             "). Puede colgarla un usuario al que las reglas de polkit de NetworkManager se lo "
+                             "permitan, por ejemplo con\n  nmcli connection down '" + c->entrada + "'");
         if (r.type() != QDBusMessage::ReplyMessage && r.errorName() != kErrorNoActiva)
             return Falla(kRasModemNoResponde, r.errorMessage().toStdString());
         // While NetworkManager takes it down it is still listed: it is not a new connection.

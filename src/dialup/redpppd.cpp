@@ -1,7 +1,6 @@
 #include "dialup/redpppd.h"
 
 #include "dialup/esperamarcado.h"
-#include "dialup/estadospppd.h"
 #include "dialup/parespppd.h"
 #include "platform/editor.h"
 
@@ -87,14 +86,17 @@ std::optional<ArchivoPid> LeeArchivoPid(const std::filesystem::path &ruta)
 std::filesystem::path Proceso(HandleRAS pid) { return std::filesystem::path("/proc") / std::to_string(pid); }
 
 // A pid file outlives a pppd that was killed, and its number may be another program's by now.
+// A pppd that ended but whose parent has not collected it yet has ended too.
 bool EsPppdVivo(HandleRAS pid)
 {
-    const std::string comm = LeeTexto(Proceso(pid) / "comm");
-    return comm == "pppd" || comm == "pppd\n";
+    const std::string estado = LeeTexto(Proceso(pid) / "stat");
+    const std::size_t fin = estado.rfind(") ");
+    return estado.find(" (pppd) ") != std::string::npos && fin != std::string::npos && fin + 2 < estado.size() &&
+           estado[fin + 2] != 'Z';
 }
 
-// The peer a pppd was called with: `call PEER` on its command line.
-std::string ParDeOrden(HandleRAS pid)
+// A pppd's command line, one word each.
+std::vector<std::string> Argumentos(HandleRAS pid)
 {
     const std::string orden = LeeTexto(Proceso(pid) / "cmdline");
     std::vector<std::string> argumentos;
@@ -103,29 +105,58 @@ std::string ParDeOrden(HandleRAS pid)
         argumentos.push_back(orden.substr(i, fin == std::string::npos ? std::string::npos : fin - i));
         i = fin == std::string::npos ? orden.size() : fin + 1;
     }
+    return argumentos;
+}
+
+// The peer a pppd was called with: `call PEER` on its command line.
+std::string ParDeOrden(const std::vector<std::string> &argumentos)
+{
     for (std::size_t i = 0; i + 1 < argumentos.size(); ++i)
         if (argumentos[i] == "call")
             return argumentos[i + 1];
     return {};
 }
 
-InterfazPppd LeeInterfaz(const RutasPppd &rutas, const std::string &interfaz)
+// The pppd that holds a serial port writes its process id in the port's UUCP lock file (its
+// `lock` option), from the dial to the hang-up.
+bool TienePuerto(const RutasPppd &rutas, const std::string &dispositivo, HandleRAS pid)
+{
+    if (dispositivo.empty())
+        return false;
+    std::string texto = LeeTexto(rutas.Bloqueos() / ("LCK.." + std::filesystem::path(dispositivo).filename().string()));
+    std::erase_if(texto, [](char c) { return c == ' ' || c == '\n'; });
+    return SoloCifras(texto) && texto.size() <= 9 && std::stoul(texto) == pid;
+}
+
+// While the modem dials, pppd runs its connect script (chat) as a child.
+bool MarcaSuGuion(HandleRAS pid)
+{
+    const std::string hijos = LeeTexto(Proceso(pid) / "task" / std::to_string(pid) / "children");
+    return hijos.find_first_not_of(" \n") != std::string::npos;
+}
+
+// Dial numbers above a process id: pid_max is at most 2^22.
+constexpr int kBitsPid = 22;
+constexpr std::uint32_t kLlamadasPorHandle = 1u << (32 - kBitsPid);
+
+// The kernel keeps pppd's interface only while pppd has a link to carry: made when the modem
+// has connected, down while the link negotiates, up (IFF_UP) once its network protocols run.
+EnlacePppd LeeInterfaz(const RutasPppd &rutas, const std::string &interfaz)
 {
     if (interfaz.empty())
-        return InterfazPppd::Ninguna;
+        return EnlacePppd::Marcando;
     const std::filesystem::path carpeta = rutas.Interfaces() / interfaz;
     std::error_code e;
     if (!std::filesystem::is_directory(carpeta, e))
-        return InterfazPppd::Ninguna;
-    // IFF_UP of the interface's flags, which pppd raises once the link's network protocols run.
+        return EnlacePppd::Marcando;
     const std::string flags = LeeTexto(carpeta / "flags");
     unsigned long valor = 0;
     try {
         valor = std::stoul(flags, nullptr, 16);
     } catch (const std::exception &) {
-        return InterfazPppd::Abajo;
+        return EnlacePppd::Negociando;
     }
-    return (valor & 1u) ? InterfazPppd::Arriba : InterfazPppd::Abajo;
+    return (valor & 1u) ? EnlacePppd::Arriba : EnlacePppd::Negociando;
 }
 
 std::string DireccionIP(const std::string &interfaz)
@@ -246,56 +277,134 @@ void RedPppd::Actualiza()
         if (propio.proceso->state() != QProcess::NotRunning)
             vivos[pid].pid = pid;
     }
+    // A persist pppd between dials leaves no file; what is known of it is kept.
+    for (const ConexionPppd &c : conexiones_)
+        if (!c.terminado && !vivos.contains(c.pid) && EsPppdVivo(c.pid))
+            vivos[c.pid].pid = c.pid;
     std::erase_if(colgadas_, [&](HandleRAS pid) { return !vivos.contains(pid); });
 
-    for (const auto &vivo : vivos) {
-        const HandleRAS pid = vivo.first;
-        const auto &v = vivo.second;
+    const std::uint32_t ahora = reloj_.Tick();
+    const auto ultima = [&](HandleRAS pid) {
+        const auto c = std::find_if(conexiones_.rbegin(), conexiones_.rend(),
+                                    [&](const ConexionPppd &x) { return x.pid == pid; });
+        return c == conexiones_.rend() ? nullptr : &*c;
+    };
+    for (const auto &[pid, v] : vivos) {
         if (std::find(colgadas_.begin(), colgadas_.end(), pid) != colgadas_.end())
             continue;
-        auto c = std::find_if(conexiones_.begin(), conexiones_.end(),
-                              [&](const ConexionPppd &x) { return x.handle == pid && !x.finTick; });
-        if (c == conexiones_.end()) {
+        ConexionPppd *c = ultima(pid);
+        if (c && c->terminado) {
             // A number given up by a pppd that ended here is a new pppd's now.
-            std::erase_if(conexiones_, [&](const ConexionPppd &x) { return x.handle == pid; });
-            ConexionPppd nueva;
-            nueva.handle = pid;
-            if (const auto p = propios_.find(pid); p != propios_.end())
-                nueva.entrada = p->second.par;
-            else if (!v.enlace.empty())
-                nueva.entrada = v.enlace;
-            else
-                nueva.entrada = ParDeOrden(pid);
-            if (!nueva.entrada.empty())
-                nueva.dispositivo = LeePar(rutas_, nueva.entrada).dispositivo;
-            conexiones_.push_back(std::move(nueva));
-            c = conexiones_.end() - 1;
+            std::erase_if(conexiones_, [&](const ConexionPppd &x) { return x.pid == pid; });
+            c = nullptr;
         }
-        c->interfaz = v.interfaz;
+        EnlacePppd enlace;
+        if (!c) {
+            ConexionPppd nueva = Descubre(pid, v.enlace);
+            nueva.interfaz = v.interfaz;
+            enlace = Enlace(nueva);
+            // A pppd on demand waiting for traffic has made no call yet.
+            if (enlace == EnlacePppd::Libre)
+                continue;
+            conexiones_.push_back(std::move(nueva));
+            c = &conexiones_.back();
+        } else {
+            c->interfaz = v.interfaz;
+            if (c->finTick) {
+                ConexionPppd nueva = *c;
+                nueva.llamada = (c->llamada + 1) % kLlamadasPorHandle;
+                nueva.handle = pid | (nueva.llamada << kBitsPid);
+                nueva.estado = nueva.error = 0;
+                nueva.conectada = false;
+                nueva.finTick.reset();
+                enlace = Enlace(nueva);
+                if (enlace <= c->menor) {
+                    c->menor = std::min(c->menor, enlace);
+                    continue;
+                }
+                // The link is under way again: another dial, another call.
+                conexiones_.push_back(std::move(nueva));
+                c = &conexiones_.back();
+            } else {
+                enlace = Enlace(*c);
+            }
+        }
         if (c->entrada.empty())
             c->entrada = !v.interfaz.empty() ? v.interfaz : "pppd " + std::to_string(pid);
-        c->estado = EstadoPppd(LeeInterfaz(rutas_, c->interfaz), c->conectada);
+        c->estado = EstadoPppd(enlace, c->conectada);
         c->conectada = c->conectada || c->estado == kRasEstadoConectado;
+        if (c->estado == kRasEstadoDesconectado) {
+            c->finTick = ahora;
+            c->menor = enlace;
+        }
     }
 
     // A pppd of someone else's that has gone is gone; one of ours says how it ended for a while.
-    const std::uint32_t ahora = reloj_.Tick();
     for (ConexionPppd &c : conexiones_) {
-        if (c.finTick || vivos.contains(c.handle))
+        if (c.terminado || vivos.contains(c.pid))
             continue;
-        if (const auto p = propios_.find(c.handle); p != propios_.end())
-            TerminaPropio(c, p->second);
+        if (const auto p = propios_.find(c.pid); p != propios_.end()) {
+            if (!c.finTick)
+                TerminaPropio(c, p->second);
+            c.terminado = true;
+        }
     }
-    std::erase_if(conexiones_, [&](const ConexionPppd &c) {
-        if (c.finTick)
-            return MsEntre(*c.finTick, ahora) >= kMsHastaLiberar;
-        return !vivos.contains(c.handle);
-    });
+    // The last dial of a running pppd is kept, listed or not, to tell its next dial by.
+    for (auto c = conexiones_.begin(); c != conexiones_.end();) {
+        const bool quitada = (c->terminado || vivos.contains(c->pid))
+                                 ? !Visible(*c, ahora) && (c->terminado || &*c != ultima(c->pid))
+                                 : true;
+        c = quitada ? conexiones_.erase(c) : c + 1;
+    }
     std::erase_if(propios_, [&](const auto &p) {
         return p.second.proceso->state() == QProcess::NotRunning &&
                std::none_of(conexiones_.begin(), conexiones_.end(),
-                            [&](const ConexionPppd &c) { return c.handle == p.first; });
+                            [&](const ConexionPppd &c) { return c.pid == p.first; });
     });
+}
+
+// What is known of a pppd first seen: the peer it was called with, else its link's name; its
+// port; whether it dials on demand.
+ConexionPppd RedPppd::Descubre(HandleRAS pid, const std::string &enlace)
+{
+    ConexionPppd c;
+    c.pid = c.handle = pid;
+    const std::vector<std::string> argumentos = Argumentos(pid);
+    // The phonebook is the peers: a link name is the connection's name only for a pppd that
+    // was not called with a peer.
+    if (const auto p = propios_.find(pid); p != propios_.end())
+        c.entrada = p->second.par;
+    else
+        c.entrada = ParDeOrden(argumentos);
+    if (c.entrada.empty())
+        c.entrada = enlace;
+    ParPppd par;
+    if (!c.entrada.empty())
+        par = LeePar(rutas_, c.entrada);
+    c.dispositivo = par.dispositivo;
+    c.bajoDemanda = par.demanda || std::find(argumentos.begin(), argumentos.end(), "demand") != argumentos.end();
+    for (const std::string &a : argumentos)
+        if (c.dispositivo.empty() && a.starts_with("/dev/"))
+            c.dispositivo = a;
+    return c;
+}
+
+// On demand, pppd keeps its interface up from its start to its end, whether a call is on or
+// not, and the kernel's flags and operstate of a ppp interface never change with the link: the
+// serial port pppd holds tells a call, and its connect script the dialing.
+EnlacePppd RedPppd::Enlace(const ConexionPppd &c) const
+{
+    if (!c.bajoDemanda)
+        return LeeInterfaz(rutas_, c.interfaz);
+    if (!TienePuerto(rutas_, c.dispositivo, c.pid))
+        return EnlacePppd::Libre;
+    // Once up, a child is ip-up or another script of the link's.
+    return !c.conectada && MarcaSuGuion(c.pid) ? EnlacePppd::Marcando : EnlacePppd::Arriba;
+}
+
+bool RedPppd::Visible(const ConexionPppd &c, std::uint32_t ahora) const
+{
+    return !c.finTick || MsEntre(*c.finTick, ahora) < kMsHastaLiberar;
 }
 
 void RedPppd::TerminaPropio(ConexionPppd &c, const Propio &propio)
@@ -313,8 +422,9 @@ void RedPppd::TerminaPropio(ConexionPppd &c, const Propio &propio)
 ConexionPppd *RedPppd::Conexion(HandleRAS handle)
 {
     Actualiza();
+    const std::uint32_t ahora = reloj_.Tick();
     const auto c = std::find_if(conexiones_.begin(), conexiones_.end(),
-                                [&](const ConexionPppd &x) { return x.handle == handle; });
+                                [&](const ConexionPppd &x) { return x.handle == handle && Visible(x, ahora); });
     return c == conexiones_.end() ? nullptr : &*c;
 }
 
@@ -322,10 +432,14 @@ std::uint32_t RedPppd::EnumeraConexiones(std::size_t capacidad, std::vector<Regi
 {
     conexiones.clear();
     Actualiza();
-    if (conexiones_.size() > capacidad)
-        return kRasBufferPequeno;
+    const std::uint32_t ahora = reloj_.Tick();
     for (const ConexionPppd &c : conexiones_)
-        conexiones.push_back({c.handle, c.entrada});
+        if (Visible(c, ahora))
+            conexiones.push_back({c.handle, c.entrada});
+    if (conexiones.size() > capacidad) {
+        conexiones.clear();
+        return kRasBufferPequeno;
+    }
     return kRasCorrecto;
 }
 
@@ -432,23 +546,25 @@ std::uint32_t RedPppd::Cuelga(HandleRAS handle)
     ConexionPppd *c = Conexion(handle);
     if (!c)
         return kRasHandleNoValido;
-    if (!c->finTick) {
-        if (::kill(static_cast<pid_t>(handle), SIGTERM) != 0 && errno != ESRCH) {
+    const HandleRAS pid = c->pid;
+    if (!c->terminado) {
+        // A dial that ended is hung up too: its pppd, on demand or persist, would dial again.
+        if (::kill(static_cast<pid_t>(pid), SIGTERM) != 0 && errno != ESRCH) {
             const int fallo = errno;
             struct stat datos {};
             const std::string dueno =
-                ::stat(Proceso(handle).c_str(), &datos) == 0 ? NombreCuenta(datos.st_uid) : std::string("otro");
+                ::stat(Proceso(pid).c_str(), &datos) == 0 ? NombreCuenta(datos.st_uid) : std::string("otro");
             if (fallo == EPERM)
                 return Falla(kRasComoHacerlo, "La conexión " + c->entrada + " la ha establecido el usuario " + dueno +
-                                                  " (pppd, proceso " + std::to_string(handle) +
+                                                  " (pppd, proceso " + std::to_string(pid) +
                                                   "): solo ese usuario o root pueden colgarla, por ejemplo con\n"
                                                   "  sudo poff " + c->entrada);
             return Falla(kRasComoHacerlo, "No se puede colgar la conexión " + c->entrada + ": " + std::strerror(fallo));
         }
         // pppd takes a moment to end the link: it is no new connection meanwhile.
-        colgadas_.push_back(handle);
+        colgadas_.push_back(pid);
     }
-    std::erase_if(conexiones_, [&](const ConexionPppd &x) { return x.handle == handle; });
+    std::erase_if(conexiones_, [&](const ConexionPppd &x) { return x.pid == pid; });
     return kRasCorrecto;
 }
 

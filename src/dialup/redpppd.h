@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialup/estadospppd.h"
 #include "dialup/rutaspppd.h"
 #include "dialup/textosras.h"
 #include "platform/backendatr.h"
@@ -17,25 +18,32 @@ class QProcess;
 
 namespace telvimar {
 
-// A running pppd as its files and interface last showed it; the handle is its process id.
+// One dial of a running pppd as its files, its port and its interface last showed it. A pppd
+// with `persist` or `demand` dials again and again: every dial is a call of its own.
 struct ConexionPppd {
-    HandleRAS handle = 0;
+    HandleRAS handle = 0;     // the pid for the first dial seen of a pppd, then the dial's number above it
+    HandleRAS pid = 0;
+    std::uint32_t llamada = 0;  // which dial of its pppd, from 0
     std::string entrada;      // the peer
     std::string interfaz;     // pppN, once pppd has made it
     std::string dispositivo;  // the peer's serial port, else the interface
+    bool bajoDemanda = false;  // `demand`: its interface stays up between calls
     std::uint32_t estado = 0;
     std::uint32_t error = 0;
-    bool conectada = false;  // its interface has been up
-    std::optional<std::uint32_t> finTick;  // when a dial of ours ended
+    bool conectada = false;  // its link has been up
+    std::optional<std::uint32_t> finTick;  // when the dial ended
+    EnlacePppd menor = EnlacePppd::Libre;  // the least the link has been since the dial ended
+    bool terminado = false;  // its pppd, one of ours, has ended
 };
 
-// Classic dial-up through pppd: the peers in /etc/ppp/peers are the phonebook, and every
-// running pppd, whoever started it (pon, pppd call, wvdial), an active connection. Nothing is
-// kept between polls but what pppd's files cannot tell: which links have been up, and how
-// the pppd processes started here ended.
+// Classic dial-up through pppd: the peers in /etc/ppp/peers are the phonebook, and every dial
+// of a running pppd, whoever started it (pon, pppd call, wvdial), an active connection. Nothing
+// is kept between polls but what pppd's files cannot tell: which links have been up, which
+// dial of its pppd each is, and how the pppd processes started here ended.
 class RedPppd final : public BackendATR {
 public:
-    // How long a dial of ours that ended stays listed, in state 8193, before it is gone.
+    // How long a dial that ended while its pppd goes on, or a dial of ours, stays listed in
+    // state 8193 before it is gone.
     static constexpr int kMsHastaLiberar = 3000;
 
     RedPppd(RutasPppd rutas, const Reloj &reloj);
@@ -74,7 +82,10 @@ private:
     };
 
     void Actualiza();
+    ConexionPppd Descubre(HandleRAS pid, const std::string &enlace);
+    EnlacePppd Enlace(const ConexionPppd &c) const;
     void TerminaPropio(ConexionPppd &c, const Propio &propio);
+    bool Visible(const ConexionPppd &c, std::uint32_t ahora) const;
     ConexionPppd *Conexion(HandleRAS handle);
     std::uint32_t Falla(std::uint32_t codigo, std::string motivo);
     std::uint32_t AbreEnEditor(const std::filesystem::path &ruta);
@@ -84,7 +95,7 @@ private:
     std::function<std::string()> editor_;
     std::vector<ConexionPppd> conexiones_;  // in the order they were first seen
     std::map<HandleRAS, Propio> propios_;
-    std::vector<HandleRAS> colgadas_;  // hung up here, until their pppd has gone
+    std::vector<HandleRAS> colgadas_;  // pids of the pppd hung up here, until they have gone
     MotivosRAS motivos_{"pppd"};
     std::string detalle_;
 };

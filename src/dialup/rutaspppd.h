@@ -18,6 +18,8 @@ struct RutasPppd {
     std::filesystem::path Pares() const { return raiz / "etc/ppp/peers"; }
     // pppd's pid files (pppN.pid) and link files (ppp-LINKNAME.pid).
     std::filesystem::path Run() const { return raiz / "run"; }
+    // The serial ports' UUCP lock files (LCK..ttyS0), which hold the locking process's id.
+    std::filesystem::path Bloqueos() const { return raiz / "run/lock"; }
     // The network interfaces, one folder each.
     std::filesystem::path Interfaces() const { return raiz / "sys/class/net"; }
     // A system path a peer file names (a chat script), under the root.

@@ -1,10 +1,14 @@
 #include "apoyo/entorno.h"
 #include "apoyo/motor_prueba.h"
 #include "control/informacion.h"
+#include "dialup/redsimulada.h"
+#include "dialup/textosras.h"
 #include "metering/contador.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace telvimar;
 using namespace telvimar::prueba;
@@ -400,6 +404,85 @@ TEST_F(Control, DeshabilitarElControlParaElTickYHabilitarloApagaElSemaforo)
     m.control.HabilitarControlLlamadas(true);
     EXPECT_TRUE(m.sup.controlHabilitado);
     EXPECT_EQ(m.sup.semaforo, 0);
+}
+
+// The simulated network, but its hang-ups are refused, as pppd refuses a user who does not own
+// it: the service says why and how to hang up.
+class RedQueNoCuelga final : public BackendATR {
+public:
+    static constexpr const char *kMotivo = "Solo root puede colgar la conexión Linea, por ejemplo con\n  sudo poff Linea";
+
+    explicit RedQueNoCuelga(const Reloj &reloj) : red_(RedSimulada::CarpetaPorDefecto(), reloj) {}
+
+    std::string Nombre() const override { return red_.Nombre(); }
+    std::uint32_t Prepara() override { return red_.Prepara(); }
+    const std::string &Detalle() const override { return red_.Detalle(); }
+    std::uint32_t EnumeraEntradas(std::size_t capacidad, std::vector<std::string> &nombres) override
+    {
+        return red_.EnumeraEntradas(capacidad, nombres);
+    }
+    std::uint32_t EnumeraConexiones(std::size_t capacidad, std::vector<RegistroConexionRAS> &conexiones) override
+    {
+        return red_.EnumeraConexiones(capacidad, conexiones);
+    }
+    std::uint32_t LeeEstadoConexion(HandleRAS handle, EstadoConexionRAS &estado) override
+    {
+        return red_.LeeEstadoConexion(handle, estado);
+    }
+    std::uint32_t LeeProyeccion(HandleRAS handle, ProyeccionRAS tipo, DatosProyeccionRAS &datos) override
+    {
+        return red_.LeeProyeccion(handle, tipo, datos);
+    }
+    std::uint32_t Marca(const ParametrosMarcadoRAS &parametros, bool sincrono, HandleRAS &handle) override
+    {
+        return red_.Marca(parametros, sincrono, handle);
+    }
+    std::uint32_t Cuelga(HandleRAS) override { return kRasComoHacerlo; }
+    std::uint32_t LeeParametrosMarcado(ParametrosMarcadoRAS &parametros, bool &devuelta) override
+    {
+        return red_.LeeParametrosMarcado(parametros, devuelta);
+    }
+    std::uint32_t GuardaParametrosMarcado(const ParametrosMarcadoRAS &parametros, bool quita) override
+    {
+        return red_.GuardaParametrosMarcado(parametros, quita);
+    }
+    std::uint32_t CreaEntrada(void *propietaria) override { return red_.CreaEntrada(propietaria); }
+    std::uint32_t EditaEntrada(void *propietaria, const std::string &entrada) override
+    {
+        return red_.EditaEntrada(propietaria, entrada);
+    }
+    std::uint32_t TextoError(std::uint32_t codigo, std::string &texto) override
+    {
+        if (codigo != kRasComoHacerlo)
+            return red_.TextoError(codigo, texto);
+        texto = kMotivo;
+        return kRasCorrecto;
+    }
+
+private:
+    RedSimulada red_;
+};
+
+// Desconectar on a line the service will not hang up: the user reads why, and the call, whose
+// line is still up, goes on being metered.
+TEST_F(Control, UnCuelgueRechazadoSeExplicaYLaLlamadaSigueMidiendose)
+{
+    m.monitor.UsaBackend(std::make_unique<RedQueNoCuelga>(m.p.reloj));
+    Prepara(TipoRAS, "1");
+    m.MarcaOtroPrograma("Linea");
+    for (int s = 0; s < 60 && m.monitor.EstadoRAS() != kRasEstadoConectado; ++s)
+        m.Segundo();
+    ASSERT_EQ(m.monitor.EstadoRAS(), kRasEstadoConectado);
+    ASSERT_TRUE(m.ctx.RelojEnMarcha);
+
+    m.control.cmdInicio_Click();
+    ASSERT_EQ(m.p.dialogos.Mostrados().size(), 1u);
+    const Mensaje &aviso = m.p.dialogos.Mostrados().front();
+    EXPECT_EQ(aviso.texto, RedQueNoCuelga::kMotivo);
+    EXPECT_EQ(aviso.titulo, "Error: 750");
+    EXPECT_EQ(aviso.icono, Icono::Error);
+    m.Segundos(5);
+    EXPECT_TRUE(m.ctx.RelojEnMarcha) << "the line is still up";
 }
 
 } // namespace

@@ -256,18 +256,23 @@ TEST_F(RedNetworkManagerPrueba, OtraInstanciaVeLaConexionConElMismoHandle)
     EXPECT_EQ(vistas.front().entrada, "Movil");
 }
 
-// A hang-up NetworkManager refuses leaves the line up and listed; one it says is down already
-// is done.
+// A hang-up NetworkManager refuses leaves the line up and listed, and a refusal for want of
+// rights says how to hang up; one it says is down already is done.
 TEST_F(RedNetworkManagerPrueba, ColgarFallaSiNetworkManagerLoRechaza)
 {
     struct Caso {
         const char *error;
         std::uint32_t codigo;
         bool sigueListada;
+        const char *texto;  // what the user reads
     };
     const Caso casos[] = {
-        {"org.freedesktop.NetworkManager.PermissionDenied", kRasModemNoResponde, true},
-        {"org.freedesktop.NetworkManager.ConnectionNotActive", kRasCorrecto, false},
+        {"org.freedesktop.NetworkManager.PermissionDenied", kRasComoHacerlo, true,
+         "NetworkManager no le permite colgar la conexión Movil (refused). Puede colgarla un usuario al que las "
+         "reglas de polkit de NetworkManager se lo permitan, por ejemplo con\n  nmcli connection down 'Movil'"},
+        {"org.freedesktop.NetworkManager.Failed", kRasModemNoResponde, true,
+         "El módem no responde. (NetworkManager: refused)"},
+        {"org.freedesktop.NetworkManager.ConnectionNotActive", kRasCorrecto, false, nullptr},
     };
     ASSERT_EQ(red.Prepara(), kRasCorrecto) << red.Detalle();
     for (const Caso &c : casos) {
@@ -275,6 +280,11 @@ TEST_F(RedNetworkManagerPrueba, ColgarFallaSiNetworkManagerLoRechaza)
         const HandleRAS h = Marca("Movil");
         bus.ErrorAlColgar(c.error);
         EXPECT_EQ(red.Cuelga(h), c.codigo);
+        if (c.texto) {
+            std::string texto;
+            ASSERT_EQ(red.TextoError(c.codigo, texto), kRasCorrecto);
+            EXPECT_EQ(texto, c.texto);
+        }
         EstadoConexionRAS e;
         EXPECT_EQ(red.LeeEstadoConexion(h, e) == kRasCorrecto, c.sigueListada);
         bus.ErrorAlColgar({});

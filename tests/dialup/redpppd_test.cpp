@@ -18,6 +18,7 @@
 
 using namespace telvimar;
 using namespace telvimar::prueba;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -33,24 +34,27 @@ std::string Lee(const fs::path &ruta)
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-TEST(EstadosPppd, ElInterfazDaElEstadoDelMarcado)
+TEST(EstadosPppd, ElEnlaceDaElEstadoDelMarcado)
 {
     struct Caso {
-        InterfazPppd interfaz;
+        EnlacePppd enlace;
         bool estuvoConectada;
         std::uint32_t estado;
     };
     const Caso casos[] = {
-        {InterfazPppd::Ninguna, false, 2},
-        {InterfazPppd::Abajo, false, 5},
-        {InterfazPppd::Arriba, false, kRasEstadoConectado},
-        {InterfazPppd::Arriba, true, kRasEstadoConectado},
-        {InterfazPppd::Abajo, true, kRasEstadoDesconectado},
-        {InterfazPppd::Ninguna, true, kRasEstadoDesconectado},
+        {EnlacePppd::Marcando, false, 2},
+        {EnlacePppd::Negociando, false, 5},
+        {EnlacePppd::Arriba, false, kRasEstadoConectado},
+        {EnlacePppd::Arriba, true, kRasEstadoConectado},
+        {EnlacePppd::Negociando, true, kRasEstadoDesconectado},
+        {EnlacePppd::Marcando, true, kRasEstadoDesconectado},
+        // On demand, the port set free ends the dial, whether it connected or not.
+        {EnlacePppd::Libre, true, kRasEstadoDesconectado},
+        {EnlacePppd::Libre, false, kRasEstadoDesconectado},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(EstadoPppd(c.interfaz, c.estuvoConectada), c.estado)
-            << static_cast<int>(c.interfaz) << " " << c.estuvoConectada;
+        EXPECT_EQ(EstadoPppd(c.enlace, c.estuvoConectada), c.estado)
+            << static_cast<int>(c.enlace) << " " << c.estuvoConectada;
 }
 
 TEST(EstadosPppd, CadaEstadoDeSalidaDaSuCodigoYSuSignificado)
@@ -108,7 +112,7 @@ protected:
     {
         // No stand-in outlives its test.
         for (const auto &a : fs::directory_iterator(rutas.Run()))
-            if (const std::string pid = Lee(a.path()).substr(0, Lee(a.path()).find('\n'));
+            if (const std::string pid = a.is_regular_file() ? Lee(a.path()).substr(0, Lee(a.path()).find('\n')) : "";
                 !pid.empty() && Lee("/proc/" + pid + "/comm").starts_with("pppd"))
                 ::kill(std::stoi(pid), SIGKILL);
     }
@@ -275,6 +279,8 @@ TEST_F(PppdPrueba, UnPppdDeOtroSeDetectaConSusEstadosYSuCaida)
     const Caso casos[] = {
         // With a link name its link file is there from the start.
         {{"call", "isp", "linkname", "isp"}, {2, 5, kRasEstadoConectado}},
+        // The peer is the phonebook entry, whatever the link is called.
+        {{"call", "isp", "linkname", "casa"}, {2, 5, kRasEstadoConectado}},
         // Without, it shows once its interface exists; the peer comes from its command line.
         {{"call", "isp"}, {5, kRasEstadoConectado}},
     };
@@ -296,7 +302,8 @@ TEST_F(PppdPrueba, UnPppdDeOtroSeDetectaConSusEstadosYSuCaida)
         std::ofstream(rutas.Interfaces() / "ppp0" / "flags") << "0x1090\n";
         EXPECT_EQ(Estado(pid).estado, kRasEstadoDesconectado);
         ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
-        EXPECT_THAT(EstadosHasta(0), ElementsAre(kRasEstadoDesconectado));
+        // A pppd that ends before the next poll is gone without being seen disconnected.
+        EXPECT_THAT(EstadosHasta(0), Each(kRasEstadoDesconectado));
         // Without a link file it is gone with its interface, which it removes a file at a time.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(rutas.Interfaces() / "ppp0"); }));
     }
@@ -480,6 +487,90 @@ TEST_F(PppdPrueba, UnaLlamadaDeTerminalSeMideHastaQueCaeLaLinea)
     m.Segundo();
     EXPECT_FALSE(m.ctx.RelojEnMarcha);
     EXPECT_EQ(m.Guardada("isp").NumeroLlamadas, 1);
+}
+
+// A pppd on demand started from a terminal: nothing is metered while it waits for traffic,
+// and each dial, up to its hang-up when idle, is a call of its own.
+TEST_F(PppdPrueba, UnPppdBajoDemandaSoloSeMideMientrasHayLlamada)
+{
+    Par("isp", "/dev/ttyS0\nlock\ndemand\nlinkname isp\n");
+    const std::string ruta = fs::path(kFalso).parent_path().string() + ":" + std::getenv("PATH");
+    VariableEntorno path{"PATH", ruta.c_str()};
+    VariableEntorno elegido{"TELVIMAR_RAS", "pppd"};
+    VariableEntorno pausa{"PPPD_FALSO_MS_PAUSA", "1500"};
+    VariableEntorno conectado{"PPPD_FALSO_MS_CONECTADO", "1500"};
+    MotorPrueba m;
+    m.Tarifa("Normal");
+    m.NuevaConexion("isp", TipoRAS, "Normal", (m.dir / "isp.LOG").string());
+    m.Arranca();
+    ASSERT_EQ(m.monitor.Backend()->Nombre(), "pppd");
+    const auto llegaA = [&](std::uint32_t estado) {
+        return QTest::qWaitFor([&] {
+            m.monitor.SondeaRAS();
+            return m.monitor.EstadoRAS() == estado;
+        });
+    };
+    PppdDeTerminal({"call", "isp"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(rutas.Interfaces() / "ppp0" / "flags"); }));
+    m.Segundos(48);
+    EXPECT_FALSE(m.ctx.RelojEnMarcha) << "its interface is up, but nothing is dialed";
+    for (int llamadas = 1; llamadas <= 2; ++llamadas) {
+        SCOPED_TRACE(llamadas);
+        ASSERT_TRUE(llegaA(kRasEstadoConectado));
+        m.Segundo();
+        ASSERT_TRUE(m.ctx.RelojEnMarcha);
+        EXPECT_EQ(m.ctx.ConexionActual.Nombre, "isp");
+        m.Segundos(30);
+        ASSERT_TRUE(llegaA(kRasEstadoDesconectado)) << "hung up when idle";
+        m.Segundo();
+        EXPECT_FALSE(m.ctx.RelojEnMarcha);
+        EXPECT_EQ(m.Guardada("isp").NumeroLlamadas, llamadas);
+        m.Segundos(RedPppd::kMsHastaLiberar / 1000);
+    }
+}
+
+// A pppd that dials again and again, on demand or with persist: every dial is a connection of
+// its own, with a handle of its own, that ends disconnected before the next is listed. On
+// demand nothing is listed while pppd waits for traffic, though its interface is up.
+TEST_F(PppdPrueba, CadaMarcadoDeUnPppdQueVuelveAMarcarEsOtraConexion)
+{
+    VariableEntorno conectado{"PPPD_FALSO_MS_CONECTADO", "600"};
+    VariableEntorno pausa{"PPPD_FALSO_MS_PAUSA", "800"};
+    struct Caso {
+        const char *par;
+        std::vector<std::uint32_t> primera;
+        std::vector<std::uint32_t> siguiente;
+    };
+    const Caso casos[] = {
+        {"/dev/ttyS0\nlock\ndemand\n", {2, kRasEstadoConectado, kRasEstadoDesconectado}, {2, kRasEstadoConectado}},
+        // Without a link name it shows once its interface exists.
+        {"/dev/ttyS0\nlock\npersist\n", {5, kRasEstadoConectado, kRasEstadoDesconectado}, {5, kRasEstadoConectado}},
+    };
+    ASSERT_EQ(red.Prepara(), kRasCorrecto);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.par);
+        Par("isp", c.par);
+        PppdDeTerminal({"call", "isp"});
+        if (std::string(c.par).find("demand") != std::string::npos) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Lee(rutas.Interfaces() / "ppp0" / "flags") == "0x1091\n"; }));
+            EXPECT_TRUE(Conexiones().empty()) << "an interface up waiting for traffic is no call";
+        }
+        EXPECT_EQ(EstadosHasta(kRasEstadoDesconectado), c.primera);
+        const RegistroConexionRAS primera = Conexiones().front();
+        reloj.Avanza(std::chrono::milliseconds{RedPppd::kMsHastaLiberar});
+        EXPECT_TRUE(Conexiones().empty()) << "the ended dial is gone before the next one";
+        EXPECT_EQ(EstadosHasta(kRasEstadoConectado), c.siguiente);
+        const auto conexiones = Conexiones();
+        ASSERT_EQ(conexiones.size(), 1u);
+        EXPECT_NE(conexiones.front().handle, primera.handle);
+        EXPECT_EQ(conexiones.front().entrada, "isp");
+        EXPECT_EQ(Estado(conexiones.front().handle).nombreDispositivo, "/dev/ttyS0");
+
+        // The hang-up ends pppd, which would dial again.
+        ASSERT_EQ(red.Cuelga(conexiones.front().handle), kRasCorrecto);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(rutas.Interfaces() / "ppp0"); }));
+        EXPECT_TRUE(Conexiones().empty());
+    }
 }
 
 } // namespace
