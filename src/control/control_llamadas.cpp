@@ -181,6 +181,9 @@ void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
         superficie_.SeleccionaItem(ctx_.ConexionActual.Nombre);
     }
     control.SinMasAvisos = false;
+    // The button stops this call, whatever row was chosen before it.
+    if (Modo() != ModoBBS)
+        superficie_.HabilitaInicio(true);
     ctx_.InicioLlamada = ctx_.Reloj.Ahora() - std::chrono::seconds(conNegociacion ? cfg.TiempoNegociacion : 0);
 
     const Fecha dia = std::chrono::floor<std::chrono::days>(ctx_.InicioLlamada);
@@ -257,6 +260,7 @@ bool ControlLlamadas::DetenControlLlamada()
 
     HabilitaMenusConfiguracion(true);
     ActualizaListaConexiones();
+    HabilitaInicioSegunFila();
     if (cfg.BarraCerrarAlDesconectar && superficie_.BarraFlotanteVisible())
         superficie_.CierraBarraFlotante();
     if (Modo() == ModoATR) {
@@ -469,6 +473,13 @@ void ControlLlamadas::CambiaCaptioncmdInicio(const std::optional<FilaLista> &fil
     const std::string caption = CaptionInicio();
     superficie_.PonCaptionInicio(caption);
     superficie_.PonCaptionConectar(caption);
+}
+
+void ControlLlamadas::HabilitaInicioSegunFila()
+{
+    const std::optional<FilaLista> fila = superficie_.FilaSeleccionada();
+    superficie_.HabilitaInicio(Modo() != ModoBBS && fila && !fila->atenuada && EsFilaDeConexion(fila->clave) &&
+                               HabilitarControlLlamadas());
 }
 
 void ControlLlamadas::HabilitaMenusConfiguracion(bool habilitados)

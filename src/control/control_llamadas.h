@@ -99,6 +99,9 @@ private:
     // The next tick: on the next second shown, or with detection off on the next minute.
     void ProgramaTick();
     void ReiniciaAvisos();
+    // The start button once a call is over: enabled when the selected row is a connection
+    // that can be started.
+    void HabilitaInicioSegunFila();
     void IniciaPorATR();
     void IniciaLlamada(bool porATR, bool conNegociacion);
     bool SigueLaLinea(const LlamadaEnCurso &llamada);
