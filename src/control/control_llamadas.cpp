@@ -600,7 +600,7 @@ void ControlLlamadas::MideLlamada(bool anidado)
         const Bandera enMedicion(control.EnMedicion);
         if (anidado && !control.LineaCaida && Modo() == ModoATR)
             monitor_.SondeaRAS();
-        if (!control.LineaCaida && LineaCaida()) {
+        if (!control.LineaCaida && SeCortoLaLinea()) {
             ctx_.RelojLlamada.Refresh();
             ctx_.RelojLlamada.EnMarcha(false);
             control.LineaCaida = true;
@@ -625,7 +625,7 @@ void ControlLlamadas::MideLlamada(bool anidado)
     }
 }
 
-bool ControlLlamadas::LineaCaida()
+bool ControlLlamadas::SeCortoLaLinea()
 {
     switch (Modo()) {
     case ModoATR: {

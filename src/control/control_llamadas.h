@@ -93,7 +93,7 @@ private:
     // message may be using the call files.
     void MideLlamada(bool anidado);
     // The line of the call in progress is gone (in dial-up mode as of the last poll).
-    bool LineaCaida();
+    bool SeCortoLaLinea();
     // With ActLogsCadaPaso, the call's line as it stands.
     void EscribeLineaEnCurso();
     // The next tick: on the next second shown, or with detection off on the next minute.
