@@ -2,6 +2,7 @@
 
 #include "config/claves.h"
 #include "config/valores.h"
+#include "control/llamada_en_curso.h"
 #include "dialup/redpppd.h"
 #include "platform/sonido.h"
 #include "util/textos.h"
@@ -215,6 +216,20 @@ void Aplicacion::FinPrograma()
     else
         GuardarPreferenciaSalir(ctx_);
     sonido_.Reproduce("");
+}
+
+void Aplicacion::GuardaLlamadaParaDespues()
+{
+    if (!ctx_.RelojEnMarcha)
+        return;
+    ctx_.RelojLlamada.Refresh();
+    GuardaRelojLlamadaEnCurso(ctx_);
+}
+
+void Aplicacion::FinSesion()
+{
+    GuardaLlamadaParaDespues();
+    FinPrograma();
 }
 
 } // namespace telvimar

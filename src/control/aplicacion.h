@@ -80,6 +80,11 @@ public:
     // The end of the run: the settings saved (all of them, or only the preference to save
     // them), the sound stopped.
     void FinPrograma();
+    // The call in progress, if any, kept in the hive as it stands now, for the next start.
+    void GuardaLlamadaParaDespues();
+    // The end of the run asked from outside: the call in progress is not stopped but kept for
+    // the next start, which takes it up again or ends it; then FinPrograma.
+    void FinSesion();
 
 private:
     // A value of General read straight from the hive, "" when missing.

@@ -39,6 +39,18 @@ void Llama(const std::function<void()> &gancho)
         gancho();
 }
 
+// A flag raised for as long as this lives, however the scope is left.
+class Bandera {
+public:
+    explicit Bandera(bool &bandera) : bandera_(bandera) { bandera_ = true; }
+    ~Bandera() { bandera_ = false; }
+    Bandera(const Bandera &) = delete;
+    Bandera &operator=(const Bandera &) = delete;
+
+private:
+    bool &bandera_;
+};
+
 } // namespace
 
 std::filesystem::path DispositivoModem(Registro &registro, Clave raiz, int puerto)
@@ -189,6 +201,9 @@ void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
     // telvimar-cli may have recorded a call since they were read.
     for (Conexion *c : ctx_.Acumulados())
         LeerConexion(ctx_, std::string(c->Nombre), *c);
+    // The button stops this call, whatever row was chosen before it.
+    if (Modo() != ModoBBS)
+        superficie_.HabilitaInicio(true);
     ctx_.InicioLlamada = ctx_.Reloj.Ahora() - std::chrono::seconds(conNegociacion ? cfg.TiempoNegociacion : 0);
 
     const Fecha dia = std::chrono::floor<std::chrono::days>(ctx_.InicioLlamada);
@@ -220,7 +235,7 @@ void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
         // A dial-up call's first line already shows the negotiation seconds.
         if (porATR)
             ctx_.DuracionLlamadaMs = ctx_.RelojLlamada.HoraActualLong();
-        EscribirLlamada(ctx_, false);
+        EscribeLineaEnCurso();
     }
     TocaSonido(ctx_, sonido_, SonidoInicio);
 }
@@ -247,6 +262,7 @@ bool ControlLlamadas::DetenControlLlamada()
     if (!ctx_.RelojEnMarcha)
         return false;
     const Configuracion &cfg = ctx_.Configuracion;
+    ctx_.Control.LineaCaida = false;
     PonRelojEnMarcha(ctx_, false);
     superficie_.PonRelojEnMarcha(false);
     Semaforo(0);
@@ -265,6 +281,7 @@ bool ControlLlamadas::DetenControlLlamada()
 
     HabilitaMenusConfiguracion(true);
     ActualizaListaConexiones();
+    HabilitaInicioSegunFila();
     if (cfg.BarraCerrarAlDesconectar && superficie_.BarraFlotanteVisible())
         superficie_.CierraBarraFlotante();
     if (Modo() == ModoATR) {
@@ -487,6 +504,13 @@ void ControlLlamadas::CambiaCaptioncmdInicio(const std::optional<FilaLista> &fil
     superficie_.PonCaptionConectar(caption);
 }
 
+void ControlLlamadas::HabilitaInicioSegunFila()
+{
+    const std::optional<FilaLista> fila = superficie_.FilaSeleccionada();
+    superficie_.HabilitaInicio(Modo() != ModoBBS && fila && !fila->atenuada && EsFilaDeConexion(fila->clave) &&
+                               HabilitarControlLlamadas());
+}
+
 void ControlLlamadas::HabilitaMenusConfiguracion(bool habilitados)
 {
     superficie_.HabilitaMenusConfiguracion(habilitados);
@@ -526,14 +550,18 @@ void ControlLlamadas::ActualizaListaConexiones()
 void ControlLlamadas::Tick()
 {
     EstadoControl &control = ctx_.Control;
-    if (control.EnTick)
+    // Set before the work: a message raised below runs the event loop, and under it the ticks
+    // go on.
+    ProgramaTick();
+    if (control.EnTick) {
+        // The tick that raised the message waits for the user; the call goes on being metered.
+        if (control.HabilitarControlLlamadas)
+            MideLlamada(true);
+        ProgramaTick();
         return;
-    control.EnTick = true;
+    }
     {
-        struct Fin {
-            bool &enTick;
-            ~Fin() { enTick = false; }
-        } fin{control.EnTick};
+        const Bandera enTick(control.EnTick);
         // Whatever the clock shows or how it is coloured, and even while no line is watched,
         // "Hoy" and the periods start again with the day.
         if (ActualizaPeriodosSiCambiaDia(ctx_))
@@ -566,43 +594,25 @@ void ControlLlamadas::TrabajoDelTick()
         CompruebaAvisoTiempo(ctx_, sonido_);
 
     switch (Modo()) {
-    case ModoATR: {
+    case ModoATR:
         monitor_.SondeaRAS();
-        const std::uint32_t estado = monitor_.EstadoRAS();
         // From authentication on, whoever dialed the connection.
-        if (ctx_.RelojEnMarcha) {
-            // A voice call dialed here goes on through the telephone set, with no dial-up
-            // connection to follow: the user stops it.
-            if ((estado == kRasEstadoDesconectado || estado == 0) && !EsLlamadaDeVoz(ctx_.ConexionActual))
-                DetenControlLlamada();
-        } else if (estado > 4 && estado != kRasEstadoDesconectado && estado != kRasEsperaAlUsuario) {
+        if (const std::uint32_t estado = monitor_.EstadoRAS();
+            !ctx_.RelojEnMarcha && estado > 4 && estado != kRasEstadoDesconectado && estado != kRasEsperaAlUsuario) {
             Semaforo(1);
             IniciaPorATR();
         }
         break;
-    }
-    case ModoBBS: {
-        const bool portadora = HayPortadora();
-        if (portadora && !ctx_.RelojEnMarcha)
+    case ModoBBS:
+        if (!ctx_.RelojEnMarcha && HayPortadora())
             IniciaControlLlamada();
-        else if (!portadora && ctx_.RelojEnMarcha)
-            DetenControlLlamada();
         break;
-    }
     default:
         break;
     }
+    MideLlamada(false);
     if (!ctx_.RelojEnMarcha)
         return;
-
-    ActualizaContador(ctx_, superficie_, [this] {
-        ActualizaInformacion(ctx_, superficie_, false);
-        ++ctx_.Control.TicksDesdeActualizacion;
-    });
-    if (!ctx_.RelojEnMarcha)
-        return;
-    GuardaRelojLlamadaEnCurso(ctx_);
-    ActualizaInformacion(ctx_, superficie_, false);
 
     // The first seconds of a dial-up connection: the light turns green when it is up, and on
     // the fifth tick up the window takes its state for connecting and the programs start.
@@ -617,8 +627,66 @@ void ControlLlamadas::TrabajoDelTick()
             }
         }
     }
-    if (control.DesconectarAhora)
+    // The call may have ended while a message was up; the button would then dial a new one.
+    if (control.DesconectarAhora && ctx_.RelojEnMarcha)
         cmdInicio_Click();
+}
+
+void ControlLlamadas::MideLlamada(bool anidado)
+{
+    EstadoControl &control = ctx_.Control;
+    if (!ctx_.RelojEnMarcha || control.EnMedicion)
+        return;
+    bool cobrado = false;
+    {
+        const Bandera enMedicion(control.EnMedicion);
+        if (anidado && !control.LineaCaida && Modo() == ModoATR)
+            monitor_.SondeaRAS();
+        if (!control.LineaCaida && SeCortoLaLinea()) {
+            ctx_.RelojLlamada.Refresh();
+            ctx_.RelojLlamada.EnMarcha(false);
+            control.LineaCaida = true;
+        }
+        if (control.LineaCaida) {
+            if (!anidado)
+                DetenControlLlamada();
+            return;
+        }
+        cobrado = ActualizaContador(ctx_, superficie_, [this] {
+            ActualizaInformacion(ctx_, superficie_, false);
+            ++ctx_.Control.TicksDesdeActualizacion;
+        });
+        if (!ctx_.RelojEnMarcha)
+            return;
+        GuardaRelojLlamadaEnCurso(ctx_);
+        ActualizaInformacion(ctx_, superficie_, false);
+    }
+    if (cobrado && ctx_.Configuracion.ActLogsCadaPaso) {
+        ctx_.DuracionLlamadaMs = ctx_.RelojLlamada.HoraActualLong();
+        EscribeLineaEnCurso();
+    }
+}
+
+bool ControlLlamadas::SeCortoLaLinea()
+{
+    switch (Modo()) {
+    case ModoATR: {
+        // A voice call dialed here goes on through the telephone set, with no dial-up
+        // connection to follow: the user stops it.
+        const std::uint32_t estado = monitor_.EstadoRAS();
+        return (estado == kRasEstadoDesconectado || estado == 0) && !EsLlamadaDeVoz(ctx_.ConexionActual);
+    }
+    case ModoBBS: return !HayPortadora();
+    default: return false;
+    }
+}
+
+void ControlLlamadas::EscribeLineaEnCurso()
+{
+    if (ctx_.Control.EscribiendoLinea)
+        return;
+    const Bandera escribiendo(ctx_.Control.EscribiendoLinea);
+    EscribirLlamada(ctx_, false);
 }
 
 } // namespace telvimar

@@ -90,7 +90,18 @@ public:
 private:
     // What a tick does besides the change of day, while call detection is on.
     void TrabajoDelTick();
+    // The call in progress: ends it when its line is gone, else charges what fell due. A tick
+    // `anidado` under a message only stops the clock at a hang-up, for the tick that raised the
+    // message may be using the call files.
+    void MideLlamada(bool anidado);
+    // The line of the call in progress is gone (in dial-up mode as of the last poll).
+    bool SeCortoLaLinea();
+    // With ActLogsCadaPaso, the call's line as it stands.
+    void EscribeLineaEnCurso();
     void ReiniciaAvisos();
+    // The start button once a call is over: enabled when the selected row is a connection
+    // that can be started.
+    void HabilitaInicioSegunFila();
     void IniciaPorATR();
     void IniciaLlamada(bool porATR, bool conNegociacion);
     bool SigueLaLinea(const LlamadaEnCurso &llamada);

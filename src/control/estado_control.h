@@ -36,9 +36,18 @@ struct EstadoControl {
     CacheInformacion Informacion;
     // The call being metered as the hive keeps it for a restart.
     LlamadaEnCurso Llamada;
-    // A tick is running: one that comes due inside it (from a message box or the catch-up's
-    // pause for messages) is skipped rather than nested.
+    // A tick is running: one that comes due inside it, while it waits on a message, only meters
+    // the call and watches its line (MideLlamada).
     bool EnTick = false;
+    // The call is being metered: a tick that comes due inside (the catch-up's pause for
+    // messages) is skipped rather than nested.
+    bool EnMedicion = false;
+    // The call's line is being written: a step charged while its error message is up leaves
+    // the line to that write's next retry or to the next step.
+    bool EscribiendoLinea = false;
+    // The line of the call in progress was found gone by a tick nested under a message: the
+    // clock stopped there and nothing more is charged; the next tick not nested ends the call.
+    bool LineaCaida = false;
 };
 
 } // namespace telvimar

@@ -16,6 +16,9 @@
 #include "metering/tramos.h"
 #include "platform/portadora.h"
 #include "platform/sonido.h"
+#include "records/archivo_lineas.h"
+#include "records/archivo_llamadas.h"
+#include "records/resumen_llamadas.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
 #include "util/textos.h"
@@ -248,6 +251,27 @@ bool MidePrecio(Registro &registro, const std::string &tarifa, FechaHora inicio,
     return true;
 }
 
+namespace {
+
+// A call in the connection's call file that shares time with one from `inicio` to `fin`: one
+// line can only be busy with one call at a time.
+std::optional<LlamadaArchivo> LlamadaSolapada(const Contexto &ctx, FechaHora inicio, FechaHora fin)
+{
+    if (ctx.ConexionActual.FicheroLog.empty())
+        return std::nullopt;
+    std::vector<std::string> lineas;
+    std::error_code error;
+    // A file that cannot be read is reported when the call is written to it.
+    if (!LeerLineas(ctx.ConexionActual.FicheroLog, lineas, error))
+        return std::nullopt;
+    for (std::size_t i = kLineasCabecera; i < lineas.size(); ++i)
+        if (auto llamada = LeeLlamada(lineas[i], ctx.Regional); llamada && llamada->inicio < fin && inicio < llamada->fin)
+            return llamada;
+    return std::nullopt;
+}
+
+} // namespace
+
 bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora inicio, std::int32_t duracion,
                      std::optional<std::uint8_t> modo, FechaHora ahora, ResultadoMedida &resultado,
                      std::string &error)
@@ -305,6 +329,13 @@ bool RegistraLlamada(Registro &registro, const std::string &conexion, FechaHora 
     const std::int32_t negociacion = m.control.AplicaNegociacion() ? ctx.Configuracion.TiempoNegociacion : 0;
     if (duracion < SegundosDeReloj(negociacion)) {
         error = "la duración no puede ser menor que la negociación (" + std::to_string(negociacion) + " s)";
+        return false;
+    }
+    if (const auto otra = LlamadaSolapada(ctx, inicio, inicio + seconds{duracion})) {
+        const Regional &r = ctx.Regional;
+        error = "la llamada coincide en el tiempo con otra de " + conexion + " ya anotada, del " +
+                FormatoFecha(otra->inicio, "dd/mm/yyyy", r) + " de " + FormatoFecha(otra->inicio, "HH:MM:SS", r) +
+                " a " + FormatoFecha(otra->fin, "HH:MM:SS", r);
         return false;
     }
 

@@ -21,6 +21,7 @@ inline constexpr int kAyudaOpciones = 23000;
 inline constexpr int kAyudaProgramas = 25000;
 inline constexpr int kAyudaPrograma = 25005;
 inline constexpr int kAyudaArchivoLlamadas = 26000;
+inline constexpr int kAyudaResumen = 26010;
 inline constexpr int kAyudaVistaPreliminar = 27000;
 inline constexpr int kAyudaFestivos = 28005;
 inline constexpr int kAyudaTarifas = 28006;

@@ -6,7 +6,6 @@
 #include "control/superficie_principal.h"
 #include "metering/telefono.h"
 #include "metering/tramos.h"
-#include "records/archivo_llamadas.h"
 #include "util/formato.h"
 
 #include <algorithm>
@@ -177,10 +176,9 @@ std::int32_t CicloSiguiente(Contexto &ctx)
     return DuracionCicloActual(ctx, false);
 }
 
-void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std::function<void()> &trasLeerTick)
+bool ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std::function<void()> &trasLeerTick)
 {
     EstadoContador &m = ctx.Contador;
-    const Configuracion &cfg = ctx.Configuracion;
     const bool sinTramo = m.SinTramo;
 
     m.TickActual = ctx.Reloj.Tick();
@@ -216,15 +214,11 @@ void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
         // Saved with the next step already set, so that a restart never charges this one again.
         GuardaAcumulados(ctx);
         ActualizaInformacion(ctx, superficie, true);
-        if (cfg.ActLogsCadaPaso) {
-            ctx.DuracionLlamadaMs = ctx.RelojLlamada.HoraActualLong();
-            EscribirLlamada(ctx, false);
-        }
         if (++repeticiones % kPasosPorRespiro == 0) {
             superficie.ProcesaMensajesPendientes();
             // The user may have stopped the call meanwhile: nothing more is charged to it.
             if (!ctx.RelojEnMarcha)
-                return;
+                return true;
         }
     }
 
@@ -241,6 +235,7 @@ void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
     const auto acumulados = ctx.Acumulados();
     for (std::size_t i = 0; i < acumulados.size(); ++i)
         acumulados[i]->TiempoAcumulado = TiempoMas(m.TiempoInicial[i], segundos);
+    return repeticiones > 0;
 }
 
 std::int32_t MsHastaSiguienteTick(const Contexto &ctx)

@@ -51,8 +51,9 @@ void CargaPasosIniciales(Contexto &ctx);
 std::int32_t CicloSiguiente(Contexto &ctx);
 // The metering of one tick: charges every step whose cycle has run out (saving the totals
 // after each), shows steps, cost and the countdown, and keeps the totals' time current.
-// `trasLeerTick` runs right after the tick count is read.
-void ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std::function<void()> &trasLeerTick = {});
+// `trasLeerTick` runs right after the tick count is read. True when it charged a step; the
+// call's line is the caller's to write, since a write may wait on a message.
+bool ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std::function<void()> &trasLeerTick = {});
 // Milliseconds from now to the next tick: just after the next whole second of what a tick
 // shows (the countdown to the next step while one falls due, else the call clock while a call
 // is metered, else the wall clock), so that every second is shown once and a step is shown

@@ -148,7 +148,7 @@ std::vector<std::filesystem::path> ArchivosPeriodos(const std::filesystem::path 
     return archivos;
 }
 
-PeriodoResumen ResumePeriodo(const std::filesystem::path &ruta, const Regional &regional)
+PeriodoResumen ResumePeriodo(const std::filesystem::path &ruta, const Regional &regional, const CostePaso &coste)
 {
     PeriodoResumen periodo;
     periodo.ruta = ruta;
@@ -182,14 +182,18 @@ PeriodoResumen ResumePeriodo(const std::filesystem::path &ruta, const Regional &
         periodo.totales.Suma(llamada->valores);
         periodo.llamadas.push_back(std::move(*llamada));
     }
+    for (DiaResumen &dia : periodo.dias)
+        dia.totales.importe = coste.De(dia.totales.pasos);
+    periodo.totales.importe = coste.De(periodo.totales.pasos);
     return periodo;
 }
 
-std::vector<PeriodoResumen> ResumeLlamadas(const std::filesystem::path &actual, const Regional &regional)
+std::vector<PeriodoResumen> ResumeLlamadas(const std::filesystem::path &actual, const Regional &regional,
+                                           const CostePaso &coste)
 {
     std::vector<PeriodoResumen> periodos;
     for (const auto &ruta : ArchivosPeriodos(actual))
-        periodos.push_back(ResumePeriodo(ruta, regional));
+        periodos.push_back(ResumePeriodo(ruta, regional, coste));
     return periodos;
 }
 

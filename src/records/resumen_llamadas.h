@@ -50,9 +50,19 @@ struct PeriodoResumen {
 // named (as SiguienteArchivoLlamadas numbered them), then the one named. Only files that exist.
 std::vector<std::filesystem::path> ArchivosPeriodos(const std::filesystem::path &actual);
 
-PeriodoResumen ResumePeriodo(const std::filesystem::path &ruta, const Regional &regional);
+// What a step costs, tax included. The money of a set of calls is their steps at this cost,
+// as the connection's totals and the call file's header count it, rounded only when shown:
+// adding the lines' amounts, each rounded, would drift from them by cents.
+struct CostePaso {
+    double precio = 0;
+    double factorIVA = 1;
+    double De(std::int64_t pasos) const { return static_cast<double>(pasos) * precio * factorIVA; }
+};
+
+PeriodoResumen ResumePeriodo(const std::filesystem::path &ruta, const Regional &regional, const CostePaso &coste);
 // Every period of the connection whose current call file is `actual`, oldest first.
-std::vector<PeriodoResumen> ResumeLlamadas(const std::filesystem::path &actual, const Regional &regional);
+std::vector<PeriodoResumen> ResumeLlamadas(const std::filesystem::path &actual, const Regional &regional,
+                                           const CostePaso &coste);
 
 // "1 línea ilegible", "3 líneas ilegibles".
 std::string TextoIlegibles(std::int64_t ilegibles);

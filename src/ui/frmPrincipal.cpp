@@ -550,6 +550,11 @@ void frmPrincipal::AlPulsarFila(const QModelIndex &fila)
     const QString nombre = fila.data().toString();
     cboConexiones_->setCurrentIndex(BuscaTextoExacto(cboConexiones_, nombre));
     const QString clave = VistaConexiones::Clave(fila);
+    // While a call is metered the button stops it, whatever row is chosen.
+    const auto HabilitaInicio = [this](bool habilitado) {
+        if (!relojEnMarcha_)
+            frmPrincipal::HabilitaInicio(habilitado);
+    };
     if (clave == kClaveNueva) {
         HabilitaInicio(false);
         for (int p : {kBotonPropiedades, kBotonModoATR, kBotonModoBBS, kBotonModoManual})

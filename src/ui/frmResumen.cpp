@@ -262,7 +262,8 @@ void AbreResumen(Contexto &ctx, const QString &titulo, const std::string &archiv
     std::vector<PeriodoResumen> periodos;
     {
         const CursorEspera espera;
-        periodos = ResumeLlamadas(archivo, ctx.Regional);
+        const Configuracion &c = ctx.Configuracion;
+        periodos = ResumeLlamadas(archivo, ctx.Regional, {RealDecimal(c.PrecioPaso), RealDecimal(c.FactorIVA)});
     }
     frmResumen resumen(ctx, titulo, std::move(periodos), dueno);
     AbreModal(modales, resumen, dueno);

@@ -281,6 +281,14 @@ void Principal::ConectaVentana()
     connect(ventana, &frmPrincipal::AjusteCambiado, this, &Principal::AplicaAjuste);
     connect(ventana, &frmPrincipal::OrdenPedida, this, &Principal::AtiendeOrden);
     connect(ventana, &frmPrincipal::Tic, this, [this] { app_->Control()->Tick(); });
+    // The desktop session ends: its manager asks for the data now and will end the program
+    // without waiting for answers.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        sesionTerminando_ = true;
+        app_->GuardaLlamadaParaDespues();
+        app_->FinPrograma();
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &Principal::TerminaSinPreguntar);
     connect(ventana, &frmPrincipal::InicioPulsado, this, [this] { app_->Control()->cmdInicio_Click(); });
     connect(ventana, &frmPrincipal::ModoElegido, this,
             [this](int modo) { app_->Control()->Modo(static_cast<std::uint8_t>(modo)); });
@@ -504,11 +512,26 @@ bool Principal::eventFilter(QObject *objeto, QEvent *evento)
 
 bool Principal::Form_QueryUnload()
 {
+    if (sesionTerminando_) {
+        TerminaSinPreguntar();
+        return true;
+    }
     cierre_ = Cierre::Preguntando;
     if (!app_->PermiteCierre()) {
-        cierre_ = Cierre::Abierta;
+        // Unless the session ended while the question was up.
+        if (cierre_ == Cierre::Preguntando)
+            cierre_ = Cierre::Abierta;
         return false;
     }
+    Cierra();
+    FinPrograma();
+    // A window hidden behind the icon is not the last one Qt sees closing.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return true;
+}
+
+void Principal::Cierra()
+{
     cierre_ = Cierre::Cerrada;
     // No more ticks while the program ends.
     disconnect(ventana_.get(), &frmPrincipal::Tic, nullptr, nullptr);
@@ -517,10 +540,17 @@ bool Principal::Form_QueryUnload()
     c.PosicionVentana = PosicionNormal(*ventana_, c.PosicionVentana);
     c.ListView = static_cast<std::int16_t>(ventana_->Vista());
     MostrarAyuda(ventana_.get(), kAyudaCerrar);
-    FinPrograma();
-    // A window hidden behind the icon is not the last one Qt sees closing.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    return true;
+}
+
+void Principal::TerminaSinPreguntar()
+{
+    if (cierre_ == Cierre::Cerrada || !ventana_)
+        return;
+    Cierra();
+    app_->FinSesion();
+    // The other windows are left as they are: closing one might ask something. Every event
+    // loop ends, a message box's too.
+    QCoreApplication::exit(0);
 }
 
 void Principal::FinPrograma()

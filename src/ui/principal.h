@@ -51,6 +51,10 @@ public:
     // false when it ends at once, with CodigoSalida() for the process.
     bool Main();
     int CodigoSalida() const { return codigoSalida_; }
+    // The end asked from outside (a kill, the end of the desktop session): nothing is asked,
+    // the settings are saved as at a normal exit, and a call in progress is left to the next
+    // start, which takes it up again or ends it.
+    void TerminaSinPreguntar();
 
     // Null until start-up has made them.
     frmPrincipal *Ventana() const { return ventana_.get(); }
@@ -85,6 +89,8 @@ private:
     void AbrePropiedades(Conexion &registro, QWidget *dueno);
     void Avisa(const std::string &texto, Icono icono);
     bool Form_QueryUnload();
+    // What every end does first: no more ticks, the window's placement and view kept.
+    void Cierra();
     void FinPrograma();
     void DescargaFormularios();
 
@@ -107,6 +113,8 @@ private:
     std::unique_ptr<frmPrincipal> ventana_;
     enum class Cierre { Abierta, Preguntando, Cerrada } cierre_ = Cierre::Abierta;
     int codigoSalida_ = 0;
+    // The session manager asked for the data: what follows is the session's end.
+    bool sesionTerminando_ = false;
 };
 
 } // namespace telvimar

@@ -1,8 +1,14 @@
+#include "apoyo/limite_archivo.h"
 #include "apoyo/motor_prueba.h"
+#include "metering/telefono.h"
+#include "records/archivo_llamadas.h"
 #include "records/archivo_lineas.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
 
 using namespace telvimar;
 using namespace telvimar::prueba;
@@ -230,6 +236,104 @@ TEST_F(LlamadaATR, SiEnElTexto5012AbreElAsistenteSobreLaEntrada)
     EXPECT_EQ(asistente, std::vector<std::string>{"Desconocida"});
     EXPECT_FALSE(m.ctx.RelojEnMarcha);
     EXPECT_TRUE(m.ctx.Control.HabilitarControlLlamadas);
+}
+
+// A message the tick raises with a call in progress, and what makes the tick raise it.
+struct MensajeDelTick {
+    const char *nombre;
+    const char *texto;  // part of the message's text
+    std::function<void(MotorPrueba &)> prepara;
+    bool archivoLleno = false;  // the connection's call file cannot grow
+};
+
+// The ticks go on under a message the tick raised: while it is up the call is metered, a step
+// falls due on time, and the hang-up stops the clock there; once it is answered the call is
+// written as long as it lasted, and nothing is charged for the time after the hang-up.
+TEST_F(LlamadaATR, BajoUnMensajeDelTickSeSigueMidiendoYSeVeElCuelgue)
+{
+    const MensajeDelTick casos[] = {
+        {"programa a lanzar", "no existe",
+         [](MotorPrueba &m) {
+             m.control.Ganchos().LanzaProgramasAlConectar = [&m] {
+                 Avisa(m.ctx.Dialogos, "El Archivo /no/existe no existe", Icono::Aviso);
+             };
+         }},
+        {"aviso de tiempo", "minutos",
+         [](MotorPrueba &m) {
+             m.ctx.Configuracion.AvisarDespuesDeModo = 1;
+             m.ctx.Configuracion.AvisarDespuesDeMs = 60000;
+         }},
+        {"error del archivo de llamadas", "grabar", [](MotorPrueba &m) { m.ctx.Configuracion.ActLogsCadaPaso = true; },
+         true},
+    };
+    for (const MensajeDelTick &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        MotorPrueba m;
+        m.Tarifa("Normal");
+        m.NuevaConexion("Internet", TipoRAS, "Normal", (m.dir / "Internet.LOG").string());
+        ASSERT_TRUE(CrearConexion(m.ctx, "Telvim", TipoPeriodo));
+        ASSERT_TRUE(CrearConexion(m.ctx, "Hoy", TipoHoy));
+        m.Ajuste("Conexiones\\Telvim", "FicheroLog", (m.dir / "Telvim.LOG").string());
+        m.Arranca();
+        caso.prepara(m);
+        std::unique_ptr<LimiteTamanoArchivo> lleno;
+        if (caso.archivoLleno) {
+            // Larger than the hive, which must still grow.
+            auto archivo = AbrirArchivoLlamadas(m.ctx, (m.dir / "Internet.LOG").string(), m.ctx.ConexionActual);
+            ASSERT_TRUE(archivo);
+            for (int i = 0; i < 50'000; ++i)
+                ASSERT_FALSE(archivo->EscribirLineaEn(kLineasCabecera + 1 + i, ""));
+            archivo.reset();
+            lleno = std::make_unique<LimiteTamanoArchivo>(
+                static_cast<rlim_t>(std::filesystem::file_size(m.dir / "Internet.LOG")));
+        }
+
+        const HandleRAS h = m.MarcaOtroPrograma("Internet");
+        bool visto = false;
+        std::int32_t alColgar = 0;
+        m.p.dialogos.AlMostrar = [&](const Mensaje &mensaje) {
+            if (visto || mensaje.texto.find(caso.texto) == std::string::npos)
+                return;
+            visto = true;
+            lleno.reset();
+            const auto transcurrido = [&m] {
+                return static_cast<std::int32_t>(m.ctx.Reloj.Tick() - m.ctx.RelojLlamada.HoraInicialLong());
+            };
+            for (int i = 0; i < 200; ++i) {
+                m.p.reloj.Avanza(seconds{1});
+                m.control.Tick();
+            }
+            EXPECT_EQ(m.ctx.RelojLlamada.HoraActualLong(), transcurrido()) << "the clock goes on";
+            EXPECT_EQ(m.ctx.PasosLlamada, 3) << "the step due at 00:03:00 is charged on time";
+            m.CortaLinea(h);
+            m.p.reloj.Avanza(seconds{1});
+            m.control.Tick();
+            alColgar = transcurrido();
+            EXPECT_EQ(m.ctx.RelojLlamada.HoraActualLong(), alColgar) << "stopped at the hang-up";
+            for (int i = 0; i < 150; ++i) {
+                m.p.reloj.Avanza(seconds{1});
+                m.control.Tick();
+            }
+            EXPECT_EQ(m.ctx.RelojLlamada.HoraActualLong(), alColgar);
+            EXPECT_EQ(m.ctx.PasosLlamada, 3) << "nothing charged after the hang-up";
+        };
+        m.Segundos(70);
+        m.p.dialogos.AlMostrar = nullptr;
+        lleno.reset();
+        ASSERT_TRUE(visto);
+        m.Segundo();
+        EXPECT_FALSE(m.ctx.RelojEnMarcha);
+        EXPECT_EQ(m.ctx.DuracionLlamadaMs, alColgar);
+        EXPECT_EQ(m.ctx.PasosLlamada, 3);
+        const Conexion guardada = m.Guardada("Internet");
+        EXPECT_EQ(guardada.TiempoAcumulado, alColgar / 1000);
+        EXPECT_NEAR(guardada.Gasto, 3 * 6.612, 0.005);
+        std::vector<std::string> lineas;
+        std::error_code error;
+        ASSERT_TRUE(LeerLineas(m.dir / "Telvim.LOG", lineas, error)) << error.message();
+        ASSERT_EQ(lineas.size(), 10u);
+        EXPECT_EQ(Columnas(lineas[9], 56, 14), FormatoHHMMSS(alColgar) + "     3");
+    }
 }
 
 } // namespace

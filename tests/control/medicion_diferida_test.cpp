@@ -155,6 +155,43 @@ TEST_F(Diferida, MientrasElProgramaTieneUnaLlamadaEnCursoNoSeAnotaOtra)
     EXPECT_FALSE(std::filesystem::exists(m.dir / "Internet.LOG"));
 }
 
+// The line is busy with one call at a time: a call that shares any second with one already in
+// the connection's call file is refused and changes nothing; one that starts as the other ends
+// is not.
+TEST_F(Diferida, UnaLlamadaQueSeSolapaConOtraYaAnotadaSeRechaza)
+{
+    const FechaHora ahora = kMiercoles + 12h;
+    ASSERT_TRUE(RegistraLlamada(registro, "Internet", kMiercoles + 3h + 15min, 62 * 60, ModoManual, ahora, r, error))
+        << error;
+    const std::string antes = ExportaRegedit(registro);
+    const struct {
+        FechaHora inicio;
+        int duracion;
+    } solapadas[] = {
+        {kMiercoles + 4h, 60},                      // inside it
+        {kMiercoles + 3h, 20 * 60},                 // across its start
+        {kMiercoles + 3h, 2 * 3600},                // around it
+        {kMiercoles + 4h + 16min + 59s, 60},        // its last second
+    };
+    for (const auto &c : solapadas) {
+        EXPECT_FALSE(RegistraLlamada(registro, "Internet", c.inicio, c.duracion, ModoManual, ahora, r, error));
+        EXPECT_EQ(error, "la llamada coincide en el tiempo con otra de Internet ya anotada, del 14/01/1998 de "
+                         "03:15:00 a 04:17:00");
+    }
+    EXPECT_EQ(ExportaRegedit(registro), antes);
+    std::vector<std::string> lineas;
+    std::error_code ec;
+    ASSERT_TRUE(LeerLineas(m.dir / "Internet.LOG", lineas, ec));
+    EXPECT_EQ(lineas.size(), 10u);
+
+    EXPECT_TRUE(RegistraLlamada(registro, "Internet", kMiercoles + 4h + 17min, 60, ModoManual, ahora, r, error))
+        << error;
+    EXPECT_TRUE(RegistraLlamada(registro, "Internet", kMiercoles + 3h + 14min, 60, ModoManual, ahora, r, error))
+        << error;
+    // Another connection has a line of its own.
+    EXPECT_TRUE(RegistraLlamada(registro, "Amiga", kMiercoles + 4h, 60, ModoManual, ahora, r, error)) << error;
+}
+
 TEST_F(Diferida, UnaLlamadaBBSTomaLaNegociacion)
 {
     ASSERT_TRUE(RegistraLlamada(registro, "Amiga", kMiercoles + 11h, 390, std::nullopt, kMiercoles + 12h, r, error))

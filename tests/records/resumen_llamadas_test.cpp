@@ -6,6 +6,7 @@
 #include "records/archivo_llamadas.h"
 #include "records/exportacion_csv.h"
 #include "util/cadenas.h"
+#include "util/formato.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ using ::testing::ElementsAre;
 namespace {
 
 const Regional kEs = Regional::Referencia();
+// 0,09 a step, as the lines of these files say.
+constexpr CostePaso kCoste{0.075, 1.2};
 
 constexpr Fecha F(int a, unsigned m, unsigned d)
 {
@@ -95,14 +98,17 @@ TEST(ResumePeriodo, CadaLlamadaCuentaEnElDiaEnQueEmpezoYLasDanadasSeCuentanApart
          LineaDeLlamada("Internet", "Normal", "13/12/2026", "11:00:00", "11:00:10", "00:00:10", "1", "0,09"),
          LineaDeLlamada("Internet", "Normal", "14/12/2026", "10:00:00", "10:01:05", "xx:01:05", "3", "0,27"),
          LineaDeLlamada("Internet", "Normal", "12/12/2026", "09:00:00", "09:00:30", "00:00:30", "2", "0,18")});
-    const PeriodoResumen periodo = ResumePeriodo(dir / "Internet000.LOG", kEs);
+    const PeriodoResumen periodo = ResumePeriodo(dir / "Internet000.LOG", kEs, kCoste);
     EXPECT_EQ(periodo.error, "");
     EXPECT_EQ(periodo.inicio, F(2026, 12, 1));
     EXPECT_EQ(periodo.ultimoDia, F(2026, 12, 31));
     EXPECT_EQ(periodo.ilegibles, 2);
     ASSERT_EQ(periodo.dias.size(), 2u);
     EXPECT_EQ(periodo.dias[0].dia, F(2026, 12, 12));
-    EXPECT_EQ(periodo.dias[0].totales, (TotalesLlamadas{2, 10, 1830, 0.72 + 0.18}));
+    EXPECT_EQ(periodo.dias[0].totales.llamadas, 2);
+    EXPECT_EQ(periodo.dias[0].totales.pasos, 10);
+    EXPECT_EQ(periodo.dias[0].totales.segundos, 1830);
+    EXPECT_NEAR(periodo.dias[0].totales.importe, 0.72 + 0.18, 1e-9);
     EXPECT_EQ(periodo.dias[1].dia, F(2026, 12, 13));
     EXPECT_EQ(periodo.dias[1].totales.llamadas, 2);
     EXPECT_EQ(periodo.dias[1].totales.pasos, 4);
@@ -113,10 +119,28 @@ TEST(ResumePeriodo, CadaLlamadaCuentaEnElDiaEnQueEmpezoYLasDanadasSeCuentanApart
     EXPECT_EQ(TextoIlegibles(1), "1 línea ilegible");
 }
 
+// Each line's amount is rounded on its own: added up they drift from the steps' money, which the
+// connection's totals and the file's header show.
+TEST(ResumePeriodo, ElImporteEsElDeLosPasosRedondeadoUnaVezComoEnLaCabecera)
+{
+    const DirectorioTemporal dir;
+    const CostePaso coste{0.1, 1.157};  // 0,1157 a step: a line of one step says 0,12
+    std::vector<std::string> lineas;
+    for (int i = 0; i < 3; ++i)
+        lineas.push_back(LineaDeLlamada("Internet", "Normal", "13/12/2026", "10:00:00", "10:00:10", "00:00:10", "1", "0,12"));
+    lineas.push_back(LineaDeLlamada("Internet", "Normal", "14/12/2026", "10:00:00", "10:30:00", "00:30:00", "1.197", "138,49"));
+    EscribeArchivoDeLlamadas(dir / "Internet.LOG", "01/12/2026 - 31/12/2026", lineas);
+    const PeriodoResumen periodo = ResumePeriodo(dir / "Internet.LOG", kEs, coste);
+    ASSERT_EQ(periodo.dias.size(), 2u);
+    EXPECT_THAT(FormatoMoneda(periodo.dias[0].totales.importe, kEs), ::testing::StartsWith("0,35")) << "not 0,36";
+    EXPECT_THAT(FormatoMoneda(periodo.totales.importe, kEs), ::testing::StartsWith("138,84")) << "not 138,85";
+    EXPECT_EQ(FormatoMoneda(coste.De(periodo.totales.pasos), kEs), FormatoMoneda(periodo.totales.importe, kEs));
+}
+
 TEST(ResumePeriodo, UnArchivoQueNoSeLeeLoDiceYNoCuentaNada)
 {
     const DirectorioTemporal dir;
-    const PeriodoResumen periodo = ResumePeriodo(dir / "NoEsta.LOG", kEs);
+    const PeriodoResumen periodo = ResumePeriodo(dir / "NoEsta.LOG", kEs, kCoste);
     EXPECT_NE(periodo.error, "");
     EXPECT_EQ(periodo.totales, TotalesLlamadas{});
 }
@@ -148,14 +172,14 @@ TEST(ResumeLlamadas, CadaArchivoNumeradoEsUnPeriodo)
     EscribeArchivoDeLlamadas(
         dir / "Internet001.LOG", "01/12/2026 - 31/12/2026",
         {LineaDeLlamada("Internet", "Normal", "01/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27")});
-    const auto periodos = ResumeLlamadas(dir / "Internet001.LOG", kEs);
+    const auto periodos = ResumeLlamadas(dir / "Internet001.LOG", kEs, kCoste);
     ASSERT_EQ(periodos.size(), 2u);
     EXPECT_EQ(periodos[0].inicio, F(2026, 11, 1));
     ASSERT_EQ(periodos[0].dias.size(), 1u);
     EXPECT_EQ(periodos[0].dias[0].dia, F(2026, 11, 30));
-    EXPECT_DOUBLE_EQ(periodos[0].totales.importe, 3.60);
+    EXPECT_NEAR(periodos[0].totales.importe, 3.60, 1e-9);
     EXPECT_EQ(periodos[1].inicio, F(2026, 12, 1));
-    EXPECT_DOUBLE_EQ(periodos[1].totales.importe, 0.27);
+    EXPECT_NEAR(periodos[1].totales.importe, 0.27, 1e-9);
 }
 
 TEST(PrevisionPeriodo, ElRitmoDeLosDiasPasadosHastaElFinDelPeriodo)
@@ -178,7 +202,7 @@ TEST(TextoCsv, ComillasComasYNumerosSinLocale)
         {LineaDeLlamada("Casa, fibra", "Tarifa \"A\"", "13/12/2026", "23:50:00", "00:20:00", "00:30:00", "1.208",
                         "108,72"),
          LineaDeLlamada("Móvil", "Normal", "14/12/2026", "10:00:00", "10:01:05", "00:01:05", "3", "0,27")});
-    const PeriodoResumen periodo = ResumePeriodo(dir / "Casa.LOG", kEs);
+    const PeriodoResumen periodo = ResumePeriodo(dir / "Casa.LOG", kEs, kCoste);
     EXPECT_EQ(TextoCsv(periodo.llamadas),
               "conexion,tarifa,inicio,final,segundos,pasos,importe\r\n"
               "\"Casa, fibra\",\"Tarifa \"\"A\"\"\",2026-12-13T23:50:00,2026-12-14T00:20:00,1800,1208,108.72\r\n"

@@ -12,6 +12,7 @@
 #include "ui/frmTip.h"
 #include "ui/modales.h"
 #include "ui/paginas_ayuda.h"
+#include "util/textos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,6 +129,29 @@ TEST(PaginasAyuda, CadaEnlaceLlevaAUnaPaginaYAnclaQueExistenYCadaPaginaEstaEnElC
     }
 }
 
+// Every order telvimar-cli lists has its section in the page of the terminal programs.
+TEST(PaginasAyuda, LaPaginaDeLosProgramasDeTerminalExplicaCadaOrden)
+{
+    std::ifstream principal(std::filesystem::path(TELVIMAR_SOURCE_DIR) / "app" / "cli" / "main.cpp");
+    const std::string fuente{std::istreambuf_iterator<char>(principal), {}};
+    static const std::regex orden(R"re(\{"([a-z]+)", "[^"]*", Orden\w+\})re");
+    const QString pagina = PaginasAyuda().Fuente(QStringLiteral("programas_terminal.html"));
+    int ordenes = 0;
+    for (std::sregex_iterator m(fuente.begin(), fuente.end(), orden), fin; m != fin; ++m, ++ordenes)
+        EXPECT_TRUE(TieneAncla(pagina, QString::fromStdString((*m)[1]))) << (*m)[1];
+    EXPECT_GE(ordenes, 6) << "the scan sees telvimar-cli's orders";
+}
+
+// Linux window frames have no "?" button: the texts that send the user to the help name F1.
+TEST(TextosAyuda, NombranLaTeclaF1)
+{
+    for (const int texto : {615, 742}) {
+        const std::string t = CargaTexto(texto);
+        EXPECT_NE(t.find("F1"), std::string::npos) << texto << ": " << t;
+        EXPECT_EQ(t.find('?'), std::string::npos) << texto << ": " << t;
+    }
+}
+
 TEST(PaginasAyuda, IndiceYBusquedaSinMayusculasNiAcentos)
 {
     const PaginasAyuda paginas;
@@ -175,6 +199,7 @@ TEST_F(VentanaAyuda, F1EnCadaVentanaAbreSuTema)
         {"frmTramo", "qrc:/ayuda/tarifas.html#tramo"},
         {"frmConexion", "qrc:/ayuda/conexiones.html#propiedades"},
         {"frmLog", "qrc:/ayuda/archivo_llamadas.html#visor"},
+        {"frmResumen", "qrc:/ayuda/archivo_llamadas.html#resumen"},
         {"frmPPreliminar", "qrc:/ayuda/archivo_llamadas.html#imprimir"},
         {"frmOpciones", "qrc:/ayuda/opciones.html"},
         {"frmMarcadorTelefono", "qrc:/ayuda/linea.html#marcador"},

@@ -24,6 +24,9 @@ using telvimar::prueba::LeeBytes;
 
 namespace {
 
+// 0,09 a step, as the lines say.
+constexpr CostePaso kCoste{0.075, 1.2};
+
 std::string Llamada(std::string_view fecha, std::string_view inicio, std::string_view final, std::string_view duracion,
                     std::string_view pasos, std::string_view importe)
 {
@@ -48,7 +51,7 @@ protected:
     bool escritos = EscribeArchivos(carpeta);
     ContextoPrueba p{local_days{year{2026} / 12 / 3} + hours{12}};
     frmResumen resumen{p.ctx, QStringLiteral("Internet"),
-                       ResumeLlamadas(carpeta / "Internet001.LOG", Regional::Referencia()), nullptr,
+                       ResumeLlamadas(carpeta / "Internet001.LOG", Regional::Referencia(), kCoste), nullptr,
                        {TELVIMAR_BIN_DIR}};
 
     QChart *Grafico() const
@@ -135,7 +138,7 @@ TEST_F(Resumen, RedibujarBorraLasSeriesYEjesDelPeriodoAnterior)
 TEST_F(Resumen, SinElModuloDelGraficoMuestraLasTablasYDiceQueFalta)
 {
     frmResumen sinModulo{p.ctx, QStringLiteral("Internet"),
-                         ResumeLlamadas(carpeta / "Internet001.LOG", Regional::Referencia()), nullptr,
+                         ResumeLlamadas(carpeta / "Internet001.LOG", Regional::Referencia(), kCoste), nullptr,
                          {carpeta.Ruta()}};
     EXPECT_FALSE(sinModulo.Grafico());
     EXPECT_FALSE(sinModulo.findChild<QChartView *>());

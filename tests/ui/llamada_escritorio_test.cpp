@@ -3,7 +3,10 @@
 #include "ui/escritorio.h"
 #include "ui/etiquetareloj.h"
 #include "ui/imagenes.h"
+#include "ui/vistaconexiones.h"
 #include "util/cadenas.h"
+
+#include <QPushButton>
 
 #include <array>
 #include <initializer_list>
@@ -42,6 +45,16 @@ protected:
     }
 
     void Minimiza() { prueba::Minimiza(ventana); }
+
+    void Pulsa(const QString &fila)
+    {
+        auto *lista = ventana.findChild<VistaConexiones *>("livConexiones");
+        const QModelIndex indice = lista->BuscaTexto(fila);
+        ASSERT_TRUE(indice.isValid()) << fila.toStdString();
+        QAbstractItemView *vista = lista->VistaActiva();
+        vista->scrollTo(indice);
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(indice).center());
+    }
 
     QString PanelBarra(const char *clave) const
     {
@@ -156,6 +169,36 @@ TEST_F(LlamadaEnEscritorio, ConsejoDelIconoParaCadaCombinacionDeAjustes)
     // The next second brings the next clock and countdown into the tooltip.
     m.Segundo();
     EXPECT_EQ(area->consejo, "[00:00:19] [02:41]  2 " + partes[3].second + " Normal Linea");
+}
+
+// The start button stops the call in progress whatever row is chosen: "Hoy" when the call was
+// detected, or the call's own row still dimmed from before its entry existed. Once the call is
+// over it follows the call's row again.
+TEST_F(LlamadaEnEscritorio, ElBotonDeInicioDetieneLaLlamadaSeaCualSeaLaFilaElegida)
+{
+    Arranca({});
+    auto *inicio = ventana.findChild<QPushButton *>("cmdInicio");
+    m.control.CambiaCaptioncmdInicio(ventana.FilaSeleccionada());
+    ASSERT_TRUE(ventana.FilaSeleccionada()->atenuada) << "no entry of that name yet";
+    EXPECT_FALSE(inicio->isEnabled());
+    Pulsa(QStringLiteral("Hoy"));
+    EXPECT_FALSE(inicio->isEnabled());
+
+    const HandleRAS h = m.MarcaOtroPrograma("Linea");
+    m.Segundos(3);
+    ASSERT_TRUE(m.ctx.RelojEnMarcha);
+    EXPECT_EQ(inicio->text(), "Desconectar");
+    EXPECT_TRUE(inicio->isEnabled());
+    for (const char *fila : {"Hoy", "Periodo Actual", "Nueva Conexión", "Linea"}) {
+        Pulsa(QString::fromUtf8(fila));
+        EXPECT_TRUE(inicio->isEnabled()) << fila;
+    }
+
+    m.CortaLinea(h);
+    m.Segundo();
+    ASSERT_FALSE(m.ctx.RelojEnMarcha);
+    EXPECT_EQ(inicio->text(), "Conectar");
+    EXPECT_TRUE(inicio->isEnabled()) << "the call's row, its entry there now";
 }
 
 } // namespace

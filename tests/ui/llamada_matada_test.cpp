@@ -216,6 +216,36 @@ TEST_P(ProcesoMatado, TrasVolverLosTotalesCoincidenConLosArchivosYNoSePierdeNada
     }
 }
 
+// A logout or a shutdown sends SIGTERM and then kills whatever is left: with a call metered the
+// program asks nothing, saves its settings and ends at once, and the call waits in the hive for
+// the next start, which ends it as its hang-up.
+TEST_F(ProcesoMatado, AlTerminarLaSesionNoPreguntaYLaLlamadaSeAnotaAlVolver)
+{
+    Arranca(registro);
+    ParametrosMarcadoRAS marcado;
+    marcado.entrada = "Infovia";
+    HandleRAS handle = 0;
+    ASSERT_EQ(red.Marca(marcado, false, handle), kRasCorrecto);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PasosDelDiario() >= 2; }, 15000));
+    prueba::EnviaSenal(telvimar, SIGTERM);
+    ASSERT_TRUE(telvimar.waitForFinished(5000)) << "text 1009 would wait for an answer";
+    EXPECT_EQ(telvimar.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(telvimar.exitCode(), 0);
+    EXPECT_NE(prueba::LeeTextoPrograma(*hive, "Pantalla", "VerInformacionAlMinimizar"), "<falta>")
+        << "the settings are saved as at a normal exit";
+    EXPECT_NE(Diario("Conexion"), "<falta>") << "the call is left for the next start";
+    EXPECT_EQ(Lineas("Infovia").size(), static_cast<std::size_t>(kLineasCabecera)) << "not ended";
+
+    ASSERT_EQ(red.Corta(handle), kRasCorrecto);
+    Arranca(registro);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Diario("Conexion") == "<falta>"; }, 15000));
+    prueba::EnviaSenal(telvimar, SIGTERM);
+    ASSERT_TRUE(telvimar.waitForFinished(10000));
+    const std::string linea = LineaNueva("Infovia", kLineasCabecera);
+    EXPECT_EQ(LineaNueva("Telvim", kLineasCabecera), linea);
+    EXPECT_EQ(Lee("Infovia").llamadas, antes[0].llamadas + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Casos, ProcesoMatado,
                          ::testing::Values(CasoMatada{"AntesDelPrimerCicloConLaLineaArriba",
                                                       Momento::AntesDelPrimerCiclo, true},

@@ -35,7 +35,8 @@ int OrdenExportar(Argumentos argumentos)
         return UsoIncorrecto("sobra un argumento: " + argumentos[1], kUsoExportar);
     const std::string &archivo = argumentos.front();
 
-    const PeriodoResumen periodo = ResumePeriodo(archivo, Regional::DelEntorno());
+    // Only the calls are exported, each with the amount its line gives: no cost is needed.
+    const PeriodoResumen periodo = ResumePeriodo(archivo, Regional::DelEntorno(), CostePaso{});
     if (!periodo.error.empty())
         return Falla("no se puede leer " + archivo + ": " + periodo.error);
     if (csv.empty()) {

@@ -65,11 +65,12 @@ int main(int argc, char **argv)
     }
 
     telvimar::Principal principal({leidos.registro, {}, {}});
-    // Asked to end: as Archivo > Salir once the main window is there; before that, at once,
-    // with nothing saved, as any failure of start-up.
+    // Asked to end (a logout, a shutdown): once the main window is there, without asking
+    // anything, the settings saved as at a normal exit; before that, at once, with nothing
+    // saved, as any failure of start-up.
     const telvimar::SenalesFin senales([&principal](int senal) {
-        if (telvimar::frmPrincipal *ventana = principal.Ventana())
-            ventana->close();
+        if (principal.Ventana())
+            principal.TerminaSinPreguntar();
         else
             telvimar::SenalesFin::TerminaComoSenal(senal);
     });
