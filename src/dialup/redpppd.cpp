@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <ifaddrs.h>
 #include <netdb.h>
 #include <pwd.h>
@@ -93,6 +94,21 @@ bool EsPppdVivo(HandleRAS pid)
     const std::size_t fin = estado.rfind(") ");
     return estado.find(" (pppd) ") != std::string::npos && fin != std::string::npos && fin + 2 < estado.size() &&
            estado[fin + 2] != 'Z';
+}
+
+// When the process started, in clock ticks since boot (the 22nd field of its stat, the 20th
+// after the command's name); empty when it is gone.
+std::string ArranqueProceso(HandleRAS pid)
+{
+    const std::string estado = LeeTexto(Proceso(pid) / "stat");
+    const std::size_t fin = estado.rfind(") ");
+    if (fin == std::string::npos)
+        return {};
+    std::istringstream campos(estado.substr(fin + 2));
+    std::string campo;
+    for (int i = 0; i < 20 && campos >> campo; ++i) {
+    }
+    return campos ? campo : std::string();
 }
 
 // A pppd's command line, one word each.
@@ -441,6 +457,13 @@ std::uint32_t RedPppd::EnumeraConexiones(std::size_t capacidad, std::vector<Regi
         return kRasBufferPequeno;
     }
     return kRasCorrecto;
+}
+
+// A process id comes round again: its process's start tells another pppd that got it apart.
+std::string RedPppd::IdentidadConexion(HandleRAS handle)
+{
+    const ConexionPppd *c = Conexion(handle);
+    return c ? ArranqueProceso(c->pid) : std::string();
 }
 
 std::uint32_t RedPppd::LeeEstadoConexion(HandleRAS handle, EstadoConexionRAS &estado)

@@ -65,6 +65,7 @@ public:
     std::uint32_t EnumeraEntradas(std::size_t capacidad, std::vector<std::string> &nombres) override;
     std::uint32_t EnumeraConexiones(std::size_t capacidad, std::vector<RegistroConexionRAS> &conexiones) override;
     std::uint32_t LeeEstadoConexion(HandleRAS handle, EstadoConexionRAS &estado) override;
+    std::string IdentidadConexion(HandleRAS handle) override;
     std::uint32_t LeeProyeccion(HandleRAS handle, ProyeccionRAS tipo, DatosProyeccionRAS &datos) override;
     std::uint32_t Marca(const ParametrosMarcadoRAS &parametros, bool sincrono, HandleRAS &handle) override;
     std::uint32_t Cuelga(HandleRAS handle) override;

@@ -295,6 +295,11 @@ TEST_F(PppdPrueba, UnPppdDeOtroSeDetectaConSusEstadosYSuCaida)
         EXPECT_EQ(Lee(rutas.Run() / "ppp0.pid"), std::to_string(pid) + "\n");
         EXPECT_EQ(Estado(pid).nombreDispositivo, "/dev/ttyS0");
         EXPECT_EQ(Estado(pid).tipoDispositivo, "modem");
+        // Told apart from a later pppd given the same number, as a restarted program sees it.
+        const std::string identidad = red.IdentidadConexion(pid);
+        EXPECT_FALSE(identidad.empty());
+        RedPppd otroPrograma(rutas, reloj);
+        EXPECT_EQ(otroPrograma.IdentidadConexion(pid), identidad);
         DatosProyeccionRAS datos;
         EXPECT_EQ(red.LeeProyeccion(pid, ProyeccionRAS::IP, datos), kRasProtocoloNoConfigurado)
             << "the stand-in's interface has no address";
