@@ -425,8 +425,9 @@ void frmPrincipal::CreaBarraEstado()
     paneles_[4] = NuevoPanel("pnlStatus5", QString());
     paneles_[4]->setAlignment(Qt::AlignCenter);
     paneles_[4]->setFixedWidth(22);
+    // One line, cut where the window ends: the whole notice is its tooltip.
     avisoServicio_ = NuevoPanel("pnlAvisoServicio", QString());
-    avisoServicio_->setWordWrap(true);
+    avisoServicio_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     avisoServicio_->hide();
     estado->addWidget(avisoServicio_, 1);
     for (int p = 0; p < 5; ++p)
