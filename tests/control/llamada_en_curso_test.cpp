@@ -93,6 +93,26 @@ protected:
         EXPECT_FALSE(HayLlamadaEnCurso(motor.ctx));
     }
 
+    // The connection's file already holds many calls, so that it is far larger than the hive,
+    // which must still be able to grow when the file no longer can: its size.
+    std::int64_t LlenaArchivoDeLaConexion()
+    {
+        auto archivo = AbrirArchivoLlamadas(m.ctx, Ruta("Internet.LOG"), m.ctx.ConexionActual);
+        EXPECT_TRUE(archivo);
+        for (int i = 0; archivo && i < 50'000; ++i)
+            EXPECT_FALSE(archivo->EscribirLineaEn(kLineasCabecera + 1 + i, ""));
+        return static_cast<std::int64_t>(std::filesystem::file_size(Ruta("Internet.LOG")));
+    }
+
+    // A call of 3 steps whose line has just dropped; the next tick hangs it up.
+    void LlamadaDeTresPasosCortada()
+    {
+        const HandleRAS handle = EmpiezaLlamada();
+        m.Segundos(166);
+        ASSERT_EQ(m.ctx.PasosLlamada, 3);
+        m.CortaLinea(handle);
+    }
+
     // Another program records a call on line 10 of both files, the first after the header.
     void OtroProgramaAnotaUnaLlamada()
     {
@@ -263,18 +283,8 @@ protected:
     void SetUp() override
     {
         LlamadaMatada::SetUp();
-        // The connection's file already holds many calls, so that it is far larger than the hive.
-        {
-            auto archivo = AbrirArchivoLlamadas(m.ctx, Ruta("Internet.LOG"), m.ctx.ConexionActual);
-            ASSERT_TRUE(archivo);
-            for (int i = 0; i < 50'000; ++i)
-                ASSERT_FALSE(archivo->EscribirLineaEn(kLineasCabecera + 1 + i, ""));
-        }
-        const auto tamano = static_cast<std::int64_t>(std::filesystem::file_size(Ruta("Internet.LOG")));
-        const HandleRAS handle = EmpiezaLlamada();
-        m.Segundos(166);
-        ASSERT_EQ(m.ctx.PasosLlamada, 3);
-        m.CortaLinea(handle);
+        const std::int64_t tamano = LlenaArchivoDeLaConexion();
+        LlamadaDeTresPasosCortada();
         m.p.dialogos.AlMostrar = [](const Mensaje &mensaje) {
             if (mensaje.texto.find("grabar") != std::string::npos)
                 throw Muerte{};
@@ -297,17 +307,8 @@ protected:
     void SetUp() override
     {
         LlamadaMatada::SetUp();
-        {
-            // Far larger than the hive, which must still grow.
-            auto archivo = AbrirArchivoLlamadas(m.ctx, Ruta("Internet.LOG"), m.ctx.ConexionActual);
-            ASSERT_TRUE(archivo);
-            for (int i = 0; i < 50'000; ++i)
-                ASSERT_FALSE(archivo->EscribirLineaEn(kLineasCabecera + 1 + i, ""));
-        }
-        tamano = static_cast<std::int64_t>(std::filesystem::file_size(Ruta("Internet.LOG")));
-        handle = EmpiezaLlamada();
-        m.Segundos(166);
-        m.CortaLinea(handle);
+        tamano = LlenaArchivoDeLaConexion();
+        LlamadaDeTresPasosCortada();
         m.p.dialogos.Responde(Boton::Omitir);
         {
             const prueba::LimiteTamanoArchivo lleno(static_cast<rlim_t>(tamano + 46));
@@ -327,7 +328,6 @@ protected:
     }
 
     std::int64_t tamano = 0;
-    HandleRAS handle = 0;
 };
 
 TEST_F(LlamadaConDiscoLleno, NoQuedaMedioRenglonYLaLlamadaSeAnotaAlVolver)

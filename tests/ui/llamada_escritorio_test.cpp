@@ -6,6 +6,7 @@
 #include "ui/vistaconexiones.h"
 #include "util/cadenas.h"
 
+#include <QAbstractItemView>
 #include <QPushButton>
 
 #include <array>
