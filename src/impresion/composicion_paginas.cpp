@@ -261,12 +261,11 @@ bool EscribePdf(const ComposicionPaginas &composicion, const QString &ruta, QStr
     }
     // The PDF writer does not report a disk that filled up under it: the file does.
     QString motivo = QStringLiteral("no se pudieron componer las páginas");
-    if (bien && !(archivo.flush() && archivo.error() == QFileDevice::NoError)) {
+    errno = 0;
+    if (bien && !(archivo.flush() && archivo.error() == QFileDevice::NoError && ::fsync(archivo.handle()) == 0)) {
         bien = false;
-        motivo = archivo.errorString();
-    } else if (bien && ::fsync(archivo.handle()) != 0) {
-        bien = false;
-        motivo = QString::fromLocal8Bit(std::strerror(errno));
+        // The file's own text loses the system's reason when a write went through in part.
+        motivo = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : archivo.errorString();
     }
     if (bien) {
         archivo.close();
