@@ -16,8 +16,9 @@ bool ReemplazaArchivo(const std::filesystem::path &destino, std::string_view con
                       std::error_code &error);
 
 // Creates `destino` with that content, whole or not at all: written beside it under another
-// name, flushed to disk, then given its name, with `modo` less the umask. When the name is already taken (by a file, a folder, a link...) nothing is
-// changed and `error` is std::errc::file_exists; on any other failure `error` says why.
+// name, flushed to disk, then given its name, with `modo` less the umask. When the name is
+// already taken (by a file, a folder, a link...) nothing is changed and `error` is
+// std::errc::file_exists; on any other failure `error` says why.
 bool CreaArchivo(const std::filesystem::path &destino, std::string_view contenido, mode_t modo,
                  std::error_code &error);
 

@@ -86,6 +86,7 @@ TEST(CliExportar, LoQueNoSePuedeEscribirNiLeerLoDiceYNoToca)
         {"Casa000.LOG", "duro.csv", "otros nombres (enlaces duros)"},
         {"Casa000.LOG", "tuberia.csv", "tubería"},
         {"Enorme000.LOG", "nuevo.csv", "demasiado grande: pasa de 16 MB"},
+        {"Casa000.LOG", "Casa000.LOG", "no puede escribirse sobre el archivo de llamadas"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.csv);
@@ -101,4 +102,5 @@ TEST(CliExportar, LoQueNoSePuedeEscribirNiLeerLoDiceYNoToca)
     EXPECT_EQ(fs::hard_link_count(dir / "duro.csv"), 2u);
     EXPECT_TRUE(fs::is_fifo(dir / "tuberia.csv"));
     EXPECT_FALSE(fs::exists(dir / "nuevo.csv"));
+    EXPECT_EQ(prueba::LeeBytes(dir / "Casa000.LOG"), LineasEnDisco(LineasCabecera("Ana")));
 }
