@@ -35,6 +35,9 @@ public:
         case ErrorArchivoLlamadas::DemasiadoGrande:
             return "El archivo es demasiado grande: pasa de " + std::to_string(kMaxBytesLectura >> 20) +
                    " MB, lo más que se lee (diez años de llamadas ocupan unos pocos MB)";
+        case ErrorArchivoLlamadas::DemasiadasLineas:
+            return "El archivo tiene demasiadas líneas: pasa de " + std::to_string(kMaxLineasImprimir) +
+                   ", lo más que se imprime (unas 3500 páginas)";
         }
         return "Error desconocido";
     }

@@ -17,6 +17,9 @@ inline constexpr int kLongitudLinea = 81;
 // The most bytes of a file that are read whole, to show, print or export it. Ten years of
 // calls fill a few MB; what is larger is not a call file, and would take gigabytes of memory.
 inline constexpr std::int64_t kMaxBytesLectura = std::int64_t{16} << 20;
+// The most lines of a text that are printed: about as many as a call file of kMaxBytesLectura
+// holds, some 3,500 pages. A text of short lines would otherwise take minutes and gigabytes.
+inline constexpr std::int64_t kMaxLineasImprimir = 200'000;
 // A new call file is the user's alone: it holds the calls made and the numbers dialed.
 inline constexpr mode_t kModoArchivoLlamadas = 0600;
 
@@ -30,6 +33,7 @@ enum class ErrorArchivoLlamadas {
     EsDispositivo,      // a device,
     EsTuberia,          // a FIFO or a socket: only a regular file is a call file
     DemasiadoGrande,    // larger than kMaxBytesLectura
+    DemasiadasLineas,   // more lines than kMaxLineasImprimir
 };
 const std::error_category &CategoriaArchivoLlamadas();
 std::error_code make_error_code(ErrorArchivoLlamadas e);

@@ -31,7 +31,7 @@ std::string SinTabuladores(std::string_view linea)
 } // namespace
 
 bool LeerTextoImprimir(const std::filesystem::path &ruta, std::vector<std::string> &lineas, std::error_code &error,
-                       std::int64_t maxBytes)
+                       std::int64_t maxBytes, std::int64_t maxLineas)
 {
     lineas.clear();
     const auto estado = std::filesystem::status(ruta, error);
@@ -48,6 +48,11 @@ bool LeerTextoImprimir(const std::filesystem::path &ruta, std::vector<std::strin
     const std::string texto = EsUtf8Valido(bytes) ? std::move(bytes) : Utf8DeCp1252(bytes);
     std::size_t inicio = 0;
     while (inicio < texto.size()) {
+        if (static_cast<std::int64_t>(lineas.size()) >= maxLineas) {
+            lineas.clear();
+            error = ErrorArchivoLlamadas::DemasiadasLineas;
+            return false;
+        }
         std::size_t fin = texto.find('\n', inicio);
         if (fin == std::string::npos)
             fin = texto.size();

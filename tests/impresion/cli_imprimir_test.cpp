@@ -102,6 +102,12 @@ TEST_F(CliImprimir, UnDiscoLlenoOUnArchivoEnormeTerminanConErrorSinPdf)
     EXPECT_EQ(grande.codigo, 1);
     EXPECT_THAT(grande.errores, HasSubstr("demasiado grande: pasa de 16 MB"));
     EXPECT_FALSE(fs::exists(pdf));
+    // 200 KB of empty lines would be some 3,600 pages.
+    telvimar::prueba::EscribeBytes(enorme, std::string(200'001, '\n'));
+    const Salida largo = Ejecuta({Q(enorme), QStringLiteral("--pdf"), Q(pdf)});
+    EXPECT_EQ(largo.codigo, 1);
+    EXPECT_THAT(largo.errores, HasSubstr("demasiadas líneas: pasa de 200000"));
+    EXPECT_FALSE(fs::exists(pdf));
 
     // The program inherits the limit, and its writes past it fail as on a full disk.
     Salida lleno;
