@@ -1,6 +1,7 @@
 #include "config/registro_sqlite.h"
 
 #include "config/bloqueos_sqlite.h"
+#include "platform/carpetas.h"
 #include "util/utf8.h"
 
 #include <QChar>
@@ -193,16 +194,10 @@ int LeeUno(sqlite3 *db, const char *sql, std::string &resultado)
 bool CreaCarpetas(const fs::path &carpeta, std::string &error)
 {
     std::error_code ec;
-    if (carpeta.empty() || fs::is_directory(carpeta, ec))
+    if (CreaCarpetasPrivadas(carpeta, ec))
         return true;
-    const auto padre = carpeta.parent_path();
-    if (padre != carpeta && !CreaCarpetas(padre, error))
-        return false;
-    if (::mkdir(carpeta.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = "No se puede crear la carpeta \"" + carpeta.string() + "\": " + std::strerror(errno) + ".";
-        return false;
-    }
-    return true;
+    error = "No se puede crear la carpeta \"" + carpeta.string() + "\": " + ec.message() + ".";
+    return false;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "impresion/composicion_paginas.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -9,7 +10,11 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace telvimar {
 
@@ -47,22 +52,56 @@ private:
     double escala_;
 };
 
-// A line as wide as `ancho` at most, and the rest of it after.
+// The most characters at the start of `texto` that fit in `ancho`, and always at least one, so
+// that every line ends. The search starts at `pista` (the previous cut of the line) and
+// measures only about that much, so a line of millions of characters is cut in time in
+// proportion to its length.
+qsizetype Cabe(QStringView texto, const Medidas &medidas, double ancho, qsizetype pista)
+{
+    const auto entra = [&](qsizetype n) { return medidas.Ancho(texto.first(n).toString()) <= ancho; };
+    // first(cabe) fits, or cabe is 1; first(no) does not, or no is past the end.
+    qsizetype cabe = 1;
+    qsizetype no = std::clamp<qsizetype>(pista, 1, texto.size());
+    if (entra(no)) {
+        cabe = no;
+        for (qsizetype paso = 1;; paso *= 2) {
+            no = cabe + paso;
+            if (no > texto.size()) {
+                no = texto.size() + 1;
+                break;
+            }
+            if (!entra(no))
+                break;
+            cabe = no;
+        }
+    } else {
+        while (no / 2 > 1 && !entra(no / 2))
+            no /= 2;
+        cabe = std::max<qsizetype>(1, no / 2);
+    }
+    while (no - cabe > 1) {
+        const qsizetype medio = (cabe + no) / 2;
+        (entra(medio) ? cabe : no) = medio;
+    }
+    return cabe;
+}
+
+// A line cut into pieces as wide as `ancho` at most.
 void Corta(const QString &linea, const Medidas &medidas, double ancho, std::vector<QString> &renglones)
 {
-    QString resto = linea;
-    while (medidas.Ancho(resto) > ancho && resto.size() > 1) {
-        // The most characters that fit, and always at least one, so that every line ends.
-        qsizetype cabe = 1;
-        qsizetype no = resto.size();
-        while (no - cabe > 1) {
-            const qsizetype medio = (cabe + no) / 2;
-            (medidas.Ancho(resto.left(medio)) <= ancho ? cabe : no) = medio;
-        }
-        renglones.push_back(resto.left(cabe));
-        resto = resto.mid(cabe);
+    // Far more characters than any line that fits the page.
+    constexpr qsizetype kPrimeraPista = 1024;
+    qsizetype pista = kPrimeraPista;
+    QStringView resto(linea);
+    while (resto.size() > 1) {
+        const qsizetype cabe = Cabe(resto, medidas, ancho, pista);
+        if (cabe >= resto.size())
+            break;
+        renglones.push_back(resto.first(cabe).toString());
+        resto = resto.sliced(cabe);
+        pista = cabe;
     }
-    renglones.push_back(resto);
+    renglones.push_back(resto.toString());
 }
 
 // The font of `puntos` points as the painter's device must be given it to be drawn that size
@@ -190,17 +229,54 @@ bool ImprimePaginas(const ComposicionPaginas &composicion, QPagedPaintDevice &di
 
 bool EscribePdf(const ComposicionPaginas &composicion, const QString &ruta, QString &error)
 {
+    // Only a regular file is written, through a symbolic link if need be; opening a device may
+    // act on it, and a file with other names would change under each of them.
+    const QByteArray nombre = QFile::encodeName(ruta);
+    struct stat st {};
+    if (::stat(nombre.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            error = QStringLiteral("%1 es una carpeta").arg(ruta);
+        else if (!S_ISREG(st.st_mode))
+            error = QStringLiteral("%1 no es un archivo sino un dispositivo, una tubería (FIFO) o un socket").arg(ruta);
+        else if (st.st_nlink > 1)
+            error = QStringLiteral("%1 tiene otros nombres (enlaces duros), que cambiarían con él: bórrelo o elija "
+                                   "otro nombre")
+                        .arg(ruta);
+        if (!error.isEmpty())
+            return false;
+    }
+    // Written in place, so the file keeps its mode and a new one gets the umask's.
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = QStringLiteral("No se puede escribir el archivo %1: %2").arg(ruta, archivo.errorString());
+        return false;
+    }
+    bool bien;
     {
-        QPdfWriter pdf(ruta);
+        QPdfWriter pdf(&archivo);
         pdf.setPageLayout(composicion.Diseno());
         pdf.setResolution(kPuntosReferencia);
         pdf.setCreator(QStringLiteral("Telvimar"));
-        if (ImprimePaginas(composicion, pdf, 1, composicion.Paginas()))
-            return true;
+        bien = ImprimePaginas(composicion, pdf, 1, composicion.Paginas());
     }
-    const QFileInfo destino(ruta);
-    error = destino.isDir() ? QStringLiteral("%1 es una carpeta").arg(ruta)
-                            : QStringLiteral("No se puede escribir el archivo %1").arg(ruta);
+    // The PDF writer does not report a disk that filled up under it: the file does.
+    QString motivo = QStringLiteral("no se pudieron componer las páginas");
+    errno = 0;
+    if (bien && !(archivo.flush() && archivo.error() == QFileDevice::NoError && ::fsync(archivo.handle()) == 0)) {
+        bien = false;
+        // The file's own text loses the system's reason when a write went through in part.
+        motivo = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : archivo.errorString();
+    }
+    if (bien) {
+        archivo.close();
+        return true;
+    }
+    // What was written is no PDF, and a reader would take it for a damaged one.
+    const QString escrito = QFileInfo(ruta).canonicalFilePath();
+    archivo.resize(0);
+    archivo.close();
+    QFile::remove(escrito);
+    error = QStringLiteral("No se puede escribir el archivo %1: %2").arg(ruta, motivo);
     return false;
 }
 

@@ -78,7 +78,10 @@ private:
 bool ImprimePaginas(const ComposicionPaginas &composicion, QPagedPaintDevice &dispositivo, int desde, int hasta,
                     const std::function<bool(int)> &alImprimirPagina = {});
 
-// Every page to a PDF file; false with `error` saying why when it cannot be written.
+// Every page to a PDF file, written in place: an existing file keeps its mode, a new one gets
+// 0666 less the umask, a symbolic link is written through. A folder, a device, a FIFO, a socket
+// or a file with other names (hard links) is refused. False with `error` saying why when it
+// cannot be written; then no incomplete file is left.
 bool EscribePdf(const ComposicionPaginas &composicion, const QString &ruta, QString &error);
 
 } // namespace telvimar

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <stdio.h>
 #include <string>
@@ -86,18 +87,18 @@ bool RenombraSinReemplazar(const std::string &temporal, const std::filesystem::p
     return (errno == EINVAL || errno == ENOSYS) && ::rename(temporal.c_str(), destino.c_str()) == 0;
 }
 
-} // namespace
-
-bool ReemplazaArchivo(const std::filesystem::path &destino, std::string_view contenido, mode_t modo,
-                      std::error_code &error)
+// The file at `destino` replaced: a new one with `modo`, or with 0666 less the umask when
+// there is none, written beside it and renamed over it.
+bool Reemplaza(const std::filesystem::path &destino, std::string_view contenido, std::optional<mode_t> modo,
+               std::error_code &error)
 {
     std::string temporal;
-    const int fd = CreaTemporal(destino, 0600, temporal);
+    const int fd = CreaTemporal(destino, modo ? 0600 : 0666, temporal);
     if (fd < 0) {
         error = ErrorSistema();
         return false;
     }
-    bool bien = ::fchmod(fd, modo) == 0;
+    bool bien = !modo || ::fchmod(fd, *modo) == 0;
     if (!bien) {
         error = ErrorSistema();
         ::close(fd);
@@ -117,11 +118,83 @@ bool ReemplazaArchivo(const std::filesystem::path &destino, std::string_view con
     return true;
 }
 
-bool CreaArchivo(const std::filesystem::path &destino, std::string_view contenido, std::error_code &error)
+class Categoria final : public std::error_category {
+public:
+    const char *name() const noexcept override { return "destino"; }
+    std::string message(int valor) const override
+    {
+        switch (static_cast<ErrorDestino>(valor)) {
+        case ErrorDestino::EsCarpeta: return "es una carpeta";
+        case ErrorDestino::EsDispositivo: return "es un dispositivo, no un archivo";
+        case ErrorDestino::EsTuberia: return "es una tubería (FIFO) o un socket, no un archivo";
+        case ErrorDestino::OtrosNombres:
+            return "el archivo tiene otros nombres (enlaces duros), que cambiarían con él: bórrelo o elija otro nombre";
+        case ErrorDestino::EnlaceRoto: return "es un enlace simbólico que no lleva a ningún archivo";
+        }
+        return "error desconocido";
+    }
+};
+
+// Why a file of that kind is not written over; nothing for a regular file with one name.
+std::error_code ErrorDeDestino(const struct stat &st)
+{
+    if (S_ISDIR(st.st_mode))
+        return ErrorDestino::EsCarpeta;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return ErrorDestino::EsDispositivo;
+    if (!S_ISREG(st.st_mode))
+        return ErrorDestino::EsTuberia;
+    if (st.st_nlink > 1)
+        return ErrorDestino::OtrosNombres;
+    return {};
+}
+
+} // namespace
+
+const std::error_category &CategoriaDestino()
+{
+    static const Categoria categoria;
+    return categoria;
+}
+
+std::error_code make_error_code(ErrorDestino e) { return {static_cast<int>(e), CategoriaDestino()}; }
+
+bool ReemplazaArchivo(const std::filesystem::path &destino, std::string_view contenido, mode_t modo,
+                      std::error_code &error)
+{
+    return Reemplaza(destino, contenido, modo, error);
+}
+
+bool GuardaArchivo(const std::filesystem::path &destino, std::string_view contenido, std::error_code &error)
+{
+    error.clear();
+    std::filesystem::path archivo = destino;
+    struct stat st {};
+    if (::lstat(archivo.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            error = ErrorSistema();
+            return false;
+        }
+        return Reemplaza(archivo, contenido, std::nullopt, error);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        archivo = std::filesystem::canonical(destino, error);
+        if (error || ::stat(archivo.c_str(), &st) != 0) {
+            error = ErrorDestino::EnlaceRoto;
+            return false;
+        }
+    }
+    if ((error = ErrorDeDestino(st)))
+        return false;
+    return Reemplaza(archivo, contenido, st.st_mode & 07777, error);
+}
+
+bool CreaArchivo(const std::filesystem::path &destino, std::string_view contenido, mode_t modo,
+                 std::error_code &error)
 {
     error.clear();
     std::string temporal;
-    const int fd = CreaTemporal(destino, 0666, temporal);
+    const int fd = CreaTemporal(destino, modo, temporal);
     if (fd < 0) {
         error = ErrorSistema();
         return false;

@@ -1,8 +1,10 @@
 #include "platform/carpetas.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace telvimar {
@@ -31,5 +33,21 @@ std::filesystem::path CarpetaXdg(const char *variable, const char *bajoCasa)
 std::filesystem::path CarpetaConfiguracion() { return CarpetaXdg("XDG_CONFIG_HOME", ".config"); }
 
 std::filesystem::path CarpetaDatos() { return CarpetaXdg("XDG_DATA_HOME", ".local/share"); }
+
+bool CreaCarpetasPrivadas(const std::filesystem::path &carpeta, std::error_code &error)
+{
+    error.clear();
+    if (carpeta.empty() || std::filesystem::is_directory(carpeta, error))
+        return true;
+    const std::filesystem::path padre = carpeta.parent_path();
+    if (padre != carpeta && !CreaCarpetasPrivadas(padre, error))
+        return false;
+    if (::mkdir(carpeta.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = {errno, std::generic_category()};
+        return false;
+    }
+    error.clear();
+    return true;
+}
 
 } // namespace telvimar

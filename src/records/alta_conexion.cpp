@@ -3,6 +3,7 @@
 #include "config/claves.h"
 #include "control/contexto.h"
 #include "metering/tramos.h"
+#include "platform/carpetas.h"
 #include "records/archivo_llamadas.h"
 #include "records/conexiones.h"
 #include "util/textos.h"
@@ -53,7 +54,7 @@ AltaConexion CreaConexionNueva(Contexto &ctx, Conexion &conexion)
         if (!ctx.Configuracion.LogsDir.empty() &&
             normal(std::filesystem::path(conexion.FicheroLog).parent_path()) == carpetaLogs) {
             std::error_code error;
-            std::filesystem::create_directories(carpetaLogs, error);
+            CreaCarpetasPrivadas(carpetaLogs, error);
         }
         conexion.FicheroLog = SiguienteArchivoLlamadas(ctx, conexion.FicheroLog, conexion, true);
     }

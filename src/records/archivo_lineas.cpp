@@ -32,6 +32,12 @@ public:
         case ErrorArchivoLlamadas::EsDispositivo: return "No es un Archivo de Llamadas sino un dispositivo";
         case ErrorArchivoLlamadas::EsTuberia:
             return "No es un Archivo de Llamadas sino una tubería (FIFO) o un socket";
+        case ErrorArchivoLlamadas::DemasiadoGrande:
+            return "El archivo es demasiado grande: pasa de " + std::to_string(kMaxBytesLectura >> 20) +
+                   " MB, lo más que se lee (diez años de llamadas ocupan unos pocos MB)";
+        case ErrorArchivoLlamadas::DemasiadasLineas:
+            return "El archivo tiene demasiadas líneas: pasa de " + std::to_string(kMaxLineasImprimir) +
+                   ", lo más que se imprime (unas 3500 páginas)";
         }
         return "Error desconocido";
     }
@@ -103,7 +109,8 @@ std::unique_ptr<ArchivoLineas> ArchivoLineas::Abre(const fs::path &ruta, std::er
     struct stat st {};
     if (::stat(ruta.c_str(), &st) == 0 && (error = ErrorDeTipo(st.st_mode)))
         return nullptr;
-    const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                          kModoArchivoLlamadas);
     if (fd < 0) {
         error = ErrorSistema();
         return nullptr;
@@ -257,9 +264,9 @@ bool ExisteArchivo(std::string_view ruta)
     return esArchivo;
 }
 
-bool LeerLineas(const fs::path &ruta, std::vector<std::string> &lineas, std::error_code &error)
+bool LeerArchivoEntero(const fs::path &ruta, std::string &contenido, std::error_code &error, std::int64_t maxBytes)
 {
-    lineas.clear();
+    contenido.clear();
     // A FIFO would wait for a writer and a device such as /dev/zero never ends.
     struct stat st {};
     if (::stat(ruta.c_str(), &st) == 0 && (error = ErrorDeTipo(st.st_mode)))
@@ -269,27 +276,42 @@ bool LeerLineas(const fs::path &ruta, std::vector<std::string> &lineas, std::err
         error = ErrorSistema();
         return false;
     }
-    std::string contenido;
+    error.clear();
+    if (::fstat(fd, &st) != 0)
+        error = ErrorSistema();
+    else if (!(error = ErrorDeTipo(st.st_mode)) && st.st_size > maxBytes)
+        error = ErrorArchivoLlamadas::DemasiadoGrande;
     char bloque[1 << 16];
-    for (;;) {
+    while (!error) {
         const ssize_t n = ::read(fd, bloque, sizeof bloque);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
             error = ErrorSistema();
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
+        else if (n == 0)
             break;
-        contenido.append(bloque, static_cast<std::size_t>(n));
+        // The file may grow while it is read.
+        else if (static_cast<std::int64_t>(contenido.size()) + n > maxBytes)
+            error = ErrorArchivoLlamadas::DemasiadoGrande;
+        else
+            contenido.append(bloque, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (error)
+        contenido.clear();
+    return !error;
+}
+
+bool LeerLineas(const fs::path &ruta, std::vector<std::string> &lineas, std::error_code &error, std::int64_t maxBytes)
+{
+    lineas.clear();
+    std::string contenido;
+    if (!LeerArchivoEntero(ruta, contenido, error, maxBytes))
+        return false;
     const std::size_t n = contenido.size() / kLongitudLinea;
     lineas.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
         lineas.push_back(Utf8DeCp1252(std::string_view(contenido).substr(i * kLongitudLinea, kAnchoLinea)));
-    error.clear();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <sys/types.h>
 #include <vector>
 
 namespace telvimar {
@@ -13,6 +14,14 @@ namespace telvimar {
 // A call file is a run of fixed lines: 79 characters of Windows-1252 text, then CR LF.
 inline constexpr int kAnchoLinea = 79;
 inline constexpr int kLongitudLinea = 81;
+// The most bytes of a file that are read whole, to show, print or export it. Ten years of
+// calls fill a few MB; what is larger is not a call file, and would take gigabytes of memory.
+inline constexpr std::int64_t kMaxBytesLectura = std::int64_t{16} << 20;
+// The most lines of a text that are printed: about as many as a call file of kMaxBytesLectura
+// holds, some 3,500 pages. A text of short lines would otherwise take minutes and gigabytes.
+inline constexpr std::int64_t kMaxLineasImprimir = 200'000;
+// A new call file is the user's alone: it holds the calls made and the numbers dialed.
+inline constexpr mode_t kModoArchivoLlamadas = 0600;
 
 // Why a file is not taken as a call file; the messages are the program's own.
 enum class ErrorArchivoLlamadas {
@@ -23,6 +32,8 @@ enum class ErrorArchivoLlamadas {
     EsCarpeta,          // the path names a folder,
     EsDispositivo,      // a device,
     EsTuberia,          // a FIFO or a socket: only a regular file is a call file
+    DemasiadoGrande,    // larger than kMaxBytesLectura
+    DemasiadasLineas,   // more lines than kMaxLineasImprimir
 };
 const std::error_category &CategoriaArchivoLlamadas();
 std::error_code make_error_code(ErrorArchivoLlamadas e);
@@ -85,8 +96,14 @@ bool ExisteArchivo(std::string_view ruta);
 std::string CarpetaDe(std::string_view ruta);
 
 // The text of every whole line of the file (the first 79 characters of each 81 bytes).
-// False with `error` set when the file cannot be read or is not a regular file.
-bool LeerLineas(const std::filesystem::path &ruta, std::vector<std::string> &lineas, std::error_code &error);
+// False with `error` set when the file cannot be read, is not a regular file, or is larger
+// than `maxBytes` (DemasiadoGrande).
+bool LeerLineas(const std::filesystem::path &ruta, std::vector<std::string> &lineas, std::error_code &error,
+                std::int64_t maxBytes = kMaxBytesLectura);
+// The whole content of a regular file of `maxBytes` at most; false with `error` set when it
+// cannot be read, is not a regular file, or is larger (DemasiadoGrande).
+bool LeerArchivoEntero(const std::filesystem::path &ruta, std::string &contenido, std::error_code &error,
+                       std::int64_t maxBytes = kMaxBytesLectura);
 
 // Replaces a call file by the texts given, one line each. The old file stays whole until the new
 // one is complete on disk: the lines go to a temporary file in the same folder, which is flushed

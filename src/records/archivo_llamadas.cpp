@@ -210,7 +210,7 @@ std::unique_ptr<ArchivoLineas> AbreComoArchivoLlamadas(Contexto &ctx, const std:
     // A new file appears with its whole header or not at all, whatever stops the writing.
     struct stat st {};
     if (::lstat(ruta.c_str(), &st) != 0 && errno == ENOENT &&
-        !CreaArchivo(ruta, LineasEnDisco(CabeceraDe(ctx, conexion)), error) && error != std::errc::file_exists)
+        !CreaArchivo(ruta, LineasEnDisco(CabeceraDe(ctx, conexion)), kModoArchivoLlamadas, error) && error != std::errc::file_exists)
         return nullptr;
     auto archivo = ArchivoLineas::Abre(ruta, error);
     if (!archivo)

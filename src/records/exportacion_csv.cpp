@@ -71,7 +71,7 @@ std::string TextoCsv(const std::vector<LlamadaArchivo> &llamadas)
 bool EscribeCsv(const std::filesystem::path &destino, const std::vector<LlamadaArchivo> &llamadas,
                 std::error_code &error)
 {
-    return ReemplazaArchivo(destino, TextoCsv(llamadas), 0644, error);
+    return GuardaArchivo(destino, TextoCsv(llamadas), error);
 }
 
 } // namespace telvimar

@@ -14,7 +14,8 @@ namespace telvimar {
 // in any language reads them.
 std::string TextoCsv(const std::vector<LlamadaArchivo> &llamadas);
 
-// Writes the calls to `destino` whole or not at all; false with `error` saying why.
+// Writes the calls to `destino` whole or not at all, as GuardaArchivo writes a file the user
+// asked for; false with `error` saying why.
 bool EscribeCsv(const std::filesystem::path &destino, const std::vector<LlamadaArchivo> &llamadas,
                 std::error_code &error);
 

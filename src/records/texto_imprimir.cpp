@@ -1,11 +1,9 @@
 #include "records/texto_imprimir.h"
 
+#include "records/archivo_lineas.h"
 #include "util/cp1252.h"
 #include "util/utf8.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 
 namespace telvimar {
 
@@ -32,7 +30,8 @@ std::string SinTabuladores(std::string_view linea)
 
 } // namespace
 
-bool LeerTextoImprimir(const std::filesystem::path &ruta, std::vector<std::string> &lineas, std::error_code &error)
+bool LeerTextoImprimir(const std::filesystem::path &ruta, std::vector<std::string> &lineas, std::error_code &error,
+                       std::int64_t maxBytes, std::int64_t maxLineas)
 {
     lineas.clear();
     const auto estado = std::filesystem::status(ruta, error);
@@ -43,19 +42,17 @@ bool LeerTextoImprimir(const std::filesystem::path &ruta, std::vector<std::strin
                                                                            : std::errc::invalid_argument);
         return false;
     }
-    std::ifstream archivo(ruta, std::ios::binary);
-    if (!archivo) {
-        error = std::error_code(errno ? errno : EACCES, std::generic_category());
+    std::string bytes;
+    if (!LeerArchivoEntero(ruta, bytes, error, maxBytes))
         return false;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
-    if (archivo.bad()) {
-        error = std::make_error_code(std::errc::io_error);
-        return false;
-    }
     const std::string texto = EsUtf8Valido(bytes) ? std::move(bytes) : Utf8DeCp1252(bytes);
     std::size_t inicio = 0;
     while (inicio < texto.size()) {
+        if (static_cast<std::int64_t>(lineas.size()) >= maxLineas) {
+            lineas.clear();
+            error = ErrorArchivoLlamadas::DemasiadasLineas;
+            return false;
+        }
         std::size_t fin = texto.find('\n', inicio);
         if (fin == std::string::npos)
             fin = texto.size();

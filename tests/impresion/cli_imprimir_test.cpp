@@ -1,10 +1,13 @@
 // telvimar-cli imprimir, run as a user runs it from a script.
 #include "apoyo/bytes.h"
 #include "apoyo/ejecuta_programa.h"
+#include "apoyo/limite_archivo.h"
 #include "apoyo/temporal.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using ::testing::HasSubstr;
 using telvimar::prueba::Salida;
@@ -86,4 +89,34 @@ TEST_F(CliImprimir, LoQueNoSePuedeHacerLoDiceYTerminaConError)
     }
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_EQ(telvimar::prueba::LeeBytes(archivo), antes);
+}
+
+// A full disk and a file too large to print end with an error and leave no PDF; the file is
+// refused at once, without taking gigabytes of memory.
+TEST_F(CliImprimir, UnDiscoLlenoOUnArchivoEnormeTerminanConErrorSinPdf)
+{
+    const fs::path enorme = dir / "Enorme000.LOG";
+    telvimar::prueba::EscribeBytes(enorme, "");
+    ASSERT_EQ(::truncate(enorme.c_str(), std::int64_t{2} << 30), 0);
+    const Salida grande = Ejecuta({Q(enorme), QStringLiteral("--pdf"), Q(pdf)});
+    EXPECT_EQ(grande.codigo, 1);
+    EXPECT_THAT(grande.errores, HasSubstr("demasiado grande: pasa de 16 MB"));
+    EXPECT_FALSE(fs::exists(pdf));
+    // 200 KB of empty lines would be some 3,600 pages.
+    telvimar::prueba::EscribeBytes(enorme, std::string(200'001, '\n'));
+    const Salida largo = Ejecuta({Q(enorme), QStringLiteral("--pdf"), Q(pdf)});
+    EXPECT_EQ(largo.codigo, 1);
+    EXPECT_THAT(largo.errores, HasSubstr("demasiadas líneas: pasa de 200000"));
+    EXPECT_FALSE(fs::exists(pdf));
+
+    // The program inherits the limit, and its writes past it fail as on a full disk.
+    Salida lleno;
+    {
+        const telvimar::prueba::LimiteTamanoArchivo limite(2000);
+        lleno = Ejecuta({Q(archivo), QStringLiteral("--pdf"), Q(pdf)});
+    }
+    EXPECT_EQ(lleno.codigo, 1) << lleno.normal;
+    EXPECT_THAT(lleno.errores, HasSubstr("No se puede escribir el archivo"));
+    EXPECT_EQ(lleno.normal, "");
+    EXPECT_FALSE(fs::exists(pdf));
 }

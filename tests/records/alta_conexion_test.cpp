@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 using namespace telvimar;
 using telvimar::prueba::ContextoPrueba;
 using telvimar::prueba::DirectorioTemporal;
@@ -112,6 +114,28 @@ TEST_F(AltaConexiones, SoloSeCreaLaCarpetaDeLlamadasDeLaConfiguracion)
         EXPECT_THAT(p.dialogos.Mostrados().back().texto,
                     ::testing::HasSubstr("Compruebe que la carpeta (directorio) existe."));
     }
+}
+
+// The program's folders hold the call history: new ones are the user's alone, whatever the
+// umask; one that exists keeps its mode.
+TEST_F(AltaConexiones, LaCarpetaDeLlamadasQueSeCreaEsSoloDelUsuario)
+{
+    const auto modo = [](const std::filesystem::path &ruta) {
+        struct stat st {};
+        EXPECT_EQ(::stat(ruta.c_str(), &st), 0) << ruta;
+        return st.st_mode & 07777;
+    };
+    // Two levels missing, as ~/.local/share/telvimar/Logs on a fresh system.
+    p.ctx.Configuracion.LogsDir = (dir.Ruta() / "telvimar" / "Logs").string() + "/";
+    ASSERT_EQ(::chmod(dir.Ruta().c_str(), 0755), 0);
+    const mode_t antes = ::umask(022);
+    Conexion c = Nueva("Internet", TipoRAS, ArchivoLlamadasPropuesto(p.ctx, "Internet"));
+    EXPECT_EQ(CreaConexionNueva(p.ctx, c), AltaConexion::Creada);
+    ::umask(antes);
+    EXPECT_EQ(modo(dir.Ruta() / "telvimar"), 0700u);
+    EXPECT_EQ(modo(dir.Ruta() / "telvimar" / "Logs"), 0700u);
+    EXPECT_EQ(modo(dir.Ruta()), 0755u);
+    EXPECT_EQ(modo(c.FicheroLog), 0600u);
 }
 
 // No name, a name that would reach further down the hive, and a name in use are refused with

@@ -194,6 +194,39 @@ TEST(LeerLineas, SoloDeUnArchivoNormal)
     }
 }
 
+// What is larger than the limit is refused before anything is read: a sparse file of 2 GB
+// costs no disk and, read whole, would take gigabytes of memory.
+TEST(LeerLineas, UnArchivoMayorQueElLimiteSeRechazaSinLeerlo)
+{
+    DirectorioTemporal carpeta;
+    const std::string cinco = Linea('a') + Linea('b') + Linea('c') + Linea('d') + Linea('e');
+    EscribeBytes(carpeta / "cinco.LOG", cinco);
+    EscribeBytes(carpeta / "enorme.LOG", "");
+    ASSERT_EQ(::truncate((carpeta / "enorme.LOG").c_str(), std::int64_t{2} << 30), 0);
+    const struct {
+        const char *archivo;
+        std::int64_t limite;
+        bool leido;
+    } casos[] = {
+        {"cinco.LOG", 5 * kLongitudLinea, true},
+        {"cinco.LOG", 5 * kLongitudLinea - 1, false},
+        {"enorme.LOG", kMaxBytesLectura, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.archivo) + " " + std::to_string(c.limite));
+        std::vector<std::string> lineas;
+        std::string texto;
+        std::error_code error;
+        EXPECT_EQ(LeerLineas(carpeta / c.archivo, lineas, error, c.limite), c.leido);
+        EXPECT_EQ(lineas.size(), c.leido ? 5u : 0u);
+        EXPECT_EQ(LeerArchivoEntero(carpeta / c.archivo, texto, error, c.limite), c.leido);
+        if (!c.leido) {
+            EXPECT_EQ(error, ErrorArchivoLlamadas::DemasiadoGrande);
+            EXPECT_NE(error.message().find("16 MB"), std::string::npos) << error.message();
+        }
+    }
+}
+
 class ReescribirTest : public ::testing::Test {
 protected:
     DirectorioTemporal carpeta;

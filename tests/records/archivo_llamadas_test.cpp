@@ -183,6 +183,24 @@ TEST_F(ArchivoLlamadasTest, UnArchivoVacioRecibeCabeceraYUnoConLlamadasNuncaOtra
     EXPECT_EQ(Columnas(lineas[10], 38, 8), "11:00:00");
 }
 
+// A call file holds the calls made and the numbers dialed: a new one is the user's alone, even
+// under a lax umask, and one that exists keeps the mode the user gave it.
+TEST_F(ArchivoLlamadasTest, UnArchivoNuevoEsSoloDelUsuarioYUnoQueExisteConservaSuModo)
+{
+    EscribeBytes(dir + "Telvim000.LOG", "");
+    ASSERT_EQ(::chmod((dir + "Telvim000.LOG").c_str(), 0644), 0);
+    const mode_t antes = ::umask(022);
+    Llamada(Momento(2000, 2, 3, 10, 0, 0), 60000, 1);
+    ::umask(antes);
+    const auto modo = [&](const std::string &nombre) {
+        struct stat st {};
+        EXPECT_EQ(::stat((dir + nombre).c_str(), &st), 0) << nombre;
+        return st.st_mode & 07777;
+    };
+    EXPECT_EQ(modo("Infovia000.LOG"), 0600u);
+    EXPECT_EQ(modo("Telvim000.LOG"), 0644u);
+}
+
 TEST_F(ArchivoLlamadasTest, LasLineasDuranteLaLlamadaYLaFinalOcupanUnaSolaLinea)
 {
     Empieza(Momento(2000, 2, 3, 10, 0, 0));
@@ -542,6 +560,21 @@ TEST(CargarArchivoEnLista, UnArchivoQueNoExisteLoDice)
     ASSERT_THAT(dialogos.Mostrados(), SizeIs(1));
     EXPECT_EQ(dialogos.Mostrados()[0].texto, "Archivo no encontrado\n/no/existe/Internet000.LOG");
     EXPECT_EQ(dialogos.Mostrados()[0].botones, Botones::Aceptar);
+}
+
+TEST(CargarArchivoEnLista, UnArchivoDemasiadoGrandeLoDiceConSuLimite)
+{
+    DirectorioTemporal carpeta;
+    const std::string ruta = (carpeta / "Internet000.LOG").string();
+    EscribeBytes(ruta, "");
+    // Sparse: 2 GB that take no disk.
+    ASSERT_EQ(::truncate(ruta.c_str(), std::int64_t{2} << 30), 0);
+    DialogosGuionados dialogos;
+    std::vector<std::string> lista{"antes"};
+    EXPECT_FALSE(CargarArchivoEnLista(dialogos, ruta, lista));
+    EXPECT_TRUE(lista.empty());
+    ASSERT_THAT(dialogos.Mostrados(), SizeIs(1));
+    EXPECT_THAT(dialogos.Mostrados()[0].texto, HasSubstr("demasiado grande: pasa de 16 MB"));
 }
 
 class EditarArchivoTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "records/resumen_llamadas.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace telvimar::cli {
 
@@ -34,6 +35,9 @@ int OrdenExportar(Argumentos argumentos)
     if (argumentos.size() > 1)
         return UsoIncorrecto("sobra un argumento: " + argumentos[1], kUsoExportar);
     const std::string &archivo = argumentos.front();
+    // A slip of the keyboard would replace the calls by their CSV.
+    if (std::error_code mismo; !csv.empty() && std::filesystem::equivalent(archivo, csv, mismo))
+        return Falla("el CSV no puede escribirse sobre el archivo de llamadas: " + csv);
 
     // Only the calls are exported, each with the amount its line gives: no cost is needed.
     const PeriodoResumen periodo = ResumePeriodo(archivo, Regional::DelEntorno(), CostePaso{});
