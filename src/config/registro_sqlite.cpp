@@ -7,8 +7,10 @@
 #include <QChar>
 #include <sqlite3.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +202,54 @@ bool CreaCarpetas(const fs::path &carpeta, std::string &error)
     return false;
 }
 
+fs::path RutaDiario(const fs::path &archivo)
+{
+    return archivo.string() + "-wal";
+}
+
+std::pair<std::uint64_t, std::uint64_t> IdentidadArchivo(const fs::path &ruta)
+{
+    struct stat estado;
+    if (::stat(ruta.c_str(), &estado) != 0)
+        return {};
+    return {estado.st_dev, estado.st_ino};
+}
+
+// Whether the journal held changes that never reached the hive file and is now gone, or is
+// another file: SQLite's shared index (the -shm file, in this machine's byte order) still says
+// how many of the journal's frames were committed, and how many of them were copied into the
+// hive file. Opening the hive would quietly start again from the hive file alone.
+bool DiarioPerdido(const fs::path &archivo)
+{
+    std::array<char, 136> indice{};
+    if (!std::ifstream(archivo.string() + "-shm", std::ios::binary).read(indice.data(), indice.size()))
+        return false;
+    const auto entero = [&](std::size_t desde) {
+        std::uint32_t n;
+        std::memcpy(&n, indice.data() + desde, sizeof n);
+        return n;
+    };
+    // Two identical copies of the header, of the one format SQLite has used since WAL began.
+    constexpr std::uint32_t kVersionIndice = 3007000;
+    if (entero(0) != kVersionIndice || indice[12] != 1 || std::memcmp(indice.data(), indice.data() + 48, 48) != 0)
+        return false;
+    const std::uint32_t confirmadas = entero(16), copiadas = entero(96);
+    if (confirmadas <= copiadas)
+        return false;
+    std::array<char, 32> cabecera{};
+    std::ifstream diario(RutaDiario(archivo), std::ios::binary);
+    if (!diario.read(cabecera.data(), cabecera.size()))
+        return true;
+    // The journal's salts are copied into the index as they are: another pair is another journal.
+    if (std::memcmp(cabecera.data() + 16, indice.data() + 32, 8) != 0)
+        return true;
+    const auto pagina = static_cast<std::uint64_t>(static_cast<std::uint8_t>(cabecera[8])) << 24
+                        | static_cast<std::uint8_t>(cabecera[9]) << 16 | static_cast<std::uint8_t>(cabecera[10]) << 8
+                        | static_cast<std::uint8_t>(cabecera[11]);
+    std::error_code ec;
+    return fs::file_size(RutaDiario(archivo), ec) < 32 + confirmadas * (pagina + 24) || ec;
+}
+
 } // namespace
 
 bool MismoNombreEnRegistro(std::string_view a, std::string_view b) { return Pliega(a) == Pliega(b); }
@@ -266,7 +316,7 @@ RegistroSqlite::~RegistroSqlite()
     sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<RegistroSqlite> RegistroSqlite::Abre(const fs::path &archivo, std::string &error)
+std::unique_ptr<RegistroSqlite> RegistroSqlite::Abre(const fs::path &archivo, std::string &error, bool aceptaPerdida)
 {
     ProtegeBloqueosSqlite();
     std::error_code ec;
@@ -281,7 +331,21 @@ std::unique_ptr<RegistroSqlite> RegistroSqlite::Abre(const fs::path &archivo, st
         error = MensajeArchivo(archivo, "no es un archivo");
         return nullptr;
     }
-    return AbreExistente(archivo, error);
+    // Looked at before SQLite opens the hive: the first to open it starts the index again.
+    const bool perdido = DiarioPerdido(archivo);
+    const std::string diario = "su diario \"" + RutaDiario(archivo).string() + "\" se ha borrado";
+    if (perdido && !aceptaPerdida) {
+        error = MensajeArchivo(archivo, diario + " con cambios que aún no habían pasado al registro. Si Telvimar está "
+                                                 "abierto, los pasará en su próximo cambio; si no, se han perdido: abra "
+                                                 "Telvimar, que usará el registro así y volverá a calcular los totales "
+                                                 "con los archivos de llamadas");
+        return nullptr;
+    }
+    auto registro = AbreExistente(archivo, error);
+    if (registro && perdido)
+        registro->perdidos_ = "El registro \"" + archivo.string() + "\" ha perdido sus últimos cambios: " + diario
+                              + " antes de que pasaran al registro.";
+    return registro;
 }
 
 std::unique_ptr<RegistroSqlite> RegistroSqlite::AbreExistente(const fs::path &archivo, std::string &error)
@@ -327,7 +391,11 @@ std::unique_ptr<RegistroSqlite> RegistroSqlite::AbreExistente(const fs::path &ar
     auto sentencias = std::make_unique<Sentencias>();
     if ((codigo = sentencias->Prepara(db)) != SQLITE_OK)
         return falla(Motivo(db, codigo));
-    return std::unique_ptr<RegistroSqlite>(new RegistroSqlite(db, std::stoll(cima), std::move(sentencias)));
+    std::unique_ptr<RegistroSqlite> registro(new RegistroSqlite(db, std::stoll(cima), std::move(sentencias)));
+    registro->archivo_ = archivo;
+    // SQLite opened its journal with the first read, and keeps it open as long as the hive.
+    registro->diario_ = IdentidadArchivo(RutaDiario(archivo));
+    return registro;
 }
 
 // Builds the new hive under a temporary name and links it into place only when complete, so a
@@ -435,6 +503,8 @@ bool RegistroSqlite::EnTransaccion(bool variasSentencias, const Cambio &cambio)
         const bool hecho = cambio() && Ejecuta(s_->confirma);
         if (!hecho && !sqlite3_get_autocommit(db_))
             Ejecuta(s_->anula);
+        if (hecho)
+            VigilaDiario();
         return hecho;
     }
     if (anulada_)
@@ -621,6 +691,42 @@ std::vector<std::pair<std::string, std::string>> RegistroSqlite::EnumerarValores
     return valores;
 }
 
+// A journal removed under the open hive is still open in SQLite, with every change not yet in
+// the hive file: a full checkpoint copies them there. The hive is then opened again, on a
+// journal that has a name, or the next changes would go to the removed one, and be lost with
+// it at a kill.
+void RegistroSqlite::VigilaDiario()
+{
+    if (diario_ == std::pair<std::uint64_t, std::uint64_t>{} || IdentidadArchivo(RutaDiario(archivo_)) == diario_)
+        return;
+    const std::string diario = "El diario \"" + RutaDiario(archivo_).string() + "\" del registro \"" + archivo_.string()
+                               + "\" se borró mientras estaba abierto";
+    std::string ocupado, error;
+    const int codigo = LeeUno(db_, "PRAGMA wal_checkpoint(TRUNCATE)", ocupado);
+    std::unique_ptr<RegistroSqlite> nuevo;
+    if (codigo == SQLITE_OK && ocupado == "0")
+        nuevo = AbreExistente(archivo_, error);
+    if (!nuevo) {
+        if (!avisadoSinRescate_ && aviso_) {
+            const std::string motivo = codigo != SQLITE_OK ? Motivo(db_, codigo)
+                                       : ocupado != "0"    ? "otro programa lo está leyendo"
+                                                           : error;
+            aviso_(diario + ", y no se ha podido escribir en el registro lo que guardaba (" + motivo
+                   + "). Se volverá a intentar con el próximo cambio; cierre el programa normalmente para no perder nada.");
+        }
+        avisadoSinRescate_ = true;
+        return;
+    }
+    // The old connection goes with `nuevo`; open keys name ids, which stay the same.
+    std::swap(db_, nuevo->db_);
+    std::swap(s_, nuevo->s_);
+    std::swap(diario_, nuevo->diario_);
+    nuevo.reset();
+    avisadoSinRescate_ = false;
+    if (aviso_)
+        aviso_(diario + ". Sus cambios se han escrito en el registro: no se ha perdido nada.");
+}
+
 void RegistroSqlite::IniciaTransaccion()
 {
     if (profundidad_++ > 0)
@@ -639,6 +745,8 @@ bool RegistroSqlite::ConfirmaTransaccion()
     if (!hecho && !sqlite3_get_autocommit(db_))
         Ejecuta(s_->anula);
     activa_ = anulada_ = false;
+    if (hecho)
+        VigilaDiario();
     return hecho;
 }
 

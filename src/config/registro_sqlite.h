@@ -3,6 +3,7 @@
 #include "config/registro.h"
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +19,11 @@ class RegistroSqlite final : public Registro {
 public:
     static constexpr int kEsperaMs = 10000;
 
-    static std::unique_ptr<RegistroSqlite> Abre(const std::filesystem::path &archivo, std::string &error);
+    // A hive whose journal file was removed under a program that was then killed has lost that
+    // program's last changes. Without `aceptaPerdida` it stays closed and untouched, the error
+    // says so; with it, it opens as it is and CambiosPerdidos tells.
+    static std::unique_ptr<RegistroSqlite> Abre(const std::filesystem::path &archivo, std::string &error,
+                                                bool aceptaPerdida = false);
     ~RegistroSqlite() override;
     RegistroSqlite(const RegistroSqlite &) = delete;
     RegistroSqlite &operator=(const RegistroSqlite &) = delete;
@@ -39,6 +44,12 @@ public:
     bool ConfirmaTransaccion() override;
     void AnulaTransaccion() override;
 
+    // What the hive had lost when it was opened, as a message naming the file; empty when nothing.
+    const std::string &CambiosPerdidos() const { return perdidos_; }
+    // Called with a message when the journal file disappears while the hive is open: its
+    // changes are then written into the hive file, or the message says they could not be.
+    void AlPerderDiario(std::function<void(const std::string &)> aviso) { aviso_ = std::move(aviso); }
+
 private:
     struct Sentencias;
 
@@ -56,6 +67,8 @@ private:
     template <class Cambio>
     bool EnTransaccion(bool variasSentencias, const Cambio &cambio);
     bool Ejecuta(sqlite3_stmt *sentencia);
+    // After each commit: the journal SQLite writes to must still be the file at its path.
+    void VigilaDiario();
 
     sqlite3 *db_;
     std::int64_t cima_;
@@ -65,6 +78,11 @@ private:
     int profundidad_ = 0;     // nested Transaccion scopes
     bool activa_ = false;     // an outer SQLite transaction is open
     bool anulada_ = false;    // the group can no longer be confirmed
+    std::filesystem::path archivo_;
+    std::pair<std::uint64_t, std::uint64_t> diario_{};  // device and inode of the journal opened
+    std::string perdidos_;
+    std::function<void(const std::string &)> aviso_;
+    bool avisadoSinRescate_ = false;
 };
 
 } // namespace telvimar

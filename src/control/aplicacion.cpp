@@ -5,8 +5,11 @@
 #include "control/llamada_en_curso.h"
 #include "dialup/redpppd.h"
 #include "platform/sonido.h"
+#include "records/rehace_totales.h"
 #include "util/textos.h"
 #include "util/titulo.h"
+
+#include <cstdio>
 
 namespace telvimar {
 
@@ -94,12 +97,27 @@ void Aplicacion::CompruebaATR()
         monitor_.CreaMotorRAS();
 }
 
-bool Aplicacion::CargaOpciones(const TamanoPantalla &pantalla)
+bool Aplicacion::CargaOpciones(const TamanoPantalla &pantalla, const std::string &cambiosPerdidos)
 {
     if (!CargarOpciones(ctx_, pantalla))
         return false;
+    if (!cambiosPerdidos.empty())
+        RehaceTotalesPerdidos(cambiosPerdidos);
     CompruebaPuerto();
     return true;
+}
+
+void Aplicacion::RehaceTotalesPerdidos(const std::string &cambiosPerdidos)
+{
+    std::string texto = cambiosPerdidos + " Los totales de las conexiones se han vuelto a calcular con las líneas de sus "
+                                   "archivos de llamadas.";
+    const std::vector<std::string> ilegibles = RehaceTotales(ctx_);
+    for (std::size_t i = 0; i < ilegibles.size(); ++i)
+        texto += (i == 0 ? " No se han podido leer los de " : ", ") + ilegibles[i];
+    if (!ilegibles.empty())
+        texto += ": sus totales quedan como estaban.";
+    std::fprintf(stderr, "telvimar: %s\n", texto.c_str());
+    Avisa(ctx_.Dialogos, texto, Icono::Aviso);
 }
 
 void Aplicacion::CompruebaPuerto()

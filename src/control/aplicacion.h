@@ -50,7 +50,9 @@ public:
     // made; then the settings loaded, false when the program must end (the user has been told
     // why).
     void CompruebaATR();
-    bool CargaOpciones(const TamanoPantalla &pantalla);
+    // `cambiosPerdidos`: what the hive had lost when it was opened; then the loading tells it, and
+    // takes the connections' totals again from their call files.
+    bool CargaOpciones(const TamanoPantalla &pantalla, const std::string &cambiosPerdidos = {});
     // Whether the modem's port, as the settings name it, can be read for its carrier, and why
     // not. Done by loading the settings; the first run's wizard, which comes inside the
     // loading, asks for it again before it offers the kinds of connection; so do the options
@@ -89,6 +91,7 @@ public:
 private:
     // A value of General read straight from the hive, "" when missing.
     std::string LeeGeneral(std::string_view nombre) const;
+    void RehaceTotalesPerdidos(const std::string &cambiosPerdidos);
     // Selects the row of that name; its row when there is one.
     std::optional<FilaLista> SeleccionaFila(const std::string &nombre);
 

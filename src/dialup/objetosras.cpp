@@ -107,6 +107,7 @@ void PhoneEntry::LeeParametros()
         Lanza(r, "EntryName Set Failed");
     }
     passwordRetrieved_ = devuelta;
+    passwordTyped_ = false;
     userName_ = p.usuario;
     phoneNumber_ = p.numero;
     callbackNumber_ = p.numeroRetrollamada;
@@ -123,14 +124,17 @@ void PhoneEntry::UserName(std::string usuario)
 void PhoneEntry::Password(std::string contrasena)
 {
     password_ = std::move(contrasena);
+    passwordTyped_ = true;
     GuardaParametros("Password Set Failed");
 }
 
-// A password the service did not hand over is sent back empty: it is never stored from here.
+// The password goes back when the service handed it over or the user gave one; otherwise it goes
+// back empty, as the service has it.
 void PhoneEntry::GuardaParametros(const char *fuente)
 {
+    const bool conocida = passwordRetrieved_ || passwordTyped_;
     const ParametrosMarcadoRAS p{entryName_, phoneNumber_, callbackNumber_, userName_,
-                                 passwordRetrieved_ ? password_ : std::string(), domain_};
+                                 conocida ? password_ : std::string(), domain_};
     const std::uint32_t r = nucleo_->backend.GuardaParametrosMarcado(p, false);
     if (r != kRasCorrecto) {
         if (r == kRasNoSoportado) {
@@ -145,7 +149,7 @@ void PhoneEntry::GuardaParametros(const char *fuente)
         nucleo_->error.Anota(r);
         Lanza(r, fuente);
     }
-    if (!passwordRetrieved_)
+    if (!conocida)
         password_ = CargaTexto(kTextoNoDisponible);
 }
 

@@ -118,6 +118,7 @@ private:
     std::string entryName_, phoneNumber_, callbackNumber_, userName_, password_, domain_;
     std::int16_t index_ = 0;
     bool passwordRetrieved_ = false;
+    bool passwordTyped_ = false;  // written since the parameters were last read
 };
 
 // One active connection as the last enumeration found it. Valid while its engine lives.

@@ -1,6 +1,7 @@
 #include "ui/principal.h"
 
 #include "config/configuracion.h"
+#include "config/registro_sqlite.h"
 #include "control/aplicacion.h"
 #include "control/informacion.h"
 #include "control/superficie_principal.h"
@@ -147,14 +148,22 @@ bool Principal::Arranca()
     std::error_code sinAcceso;
     const bool primeraEjecucion = !std::filesystem::exists(ruta, sinAcceso) && !sinAcceso;
     std::string error;
-    std::unique_ptr<Registro> registro = Registro::Abre(ruta, error);
+    // A hive that lost its last changes is used as it is: start-up tells, and takes the totals
+    // again from the call files.
+    std::unique_ptr<RegistroSqlite> registro = RegistroSqlite::Abre(ruta, error, true);
     if (!registro) {
         std::fprintf(stderr, "telvimar: %s\n", error.c_str());
         Avisa(error, Icono::Error);
         codigoSalida_ = 1;
         return false;
     }
+    // Told once the write that noticed it is over, not in the middle of the caller's work.
+    registro->AlPerderDiario([this](const std::string &aviso) {
+        std::fprintf(stderr, "telvimar: %s\n", aviso.c_str());
+        QTimer::singleShot(0, this, [this, aviso] { Avisa(aviso, Icono::Aviso); });
+    });
 
+    const std::string cambiosPerdidos = registro->CambiosPerdidos();
     std::optional<CursorEspera> espera(std::in_place);
     const bool splash = LeeMostrarSplash(*registro);
     if (splash)
@@ -163,7 +172,7 @@ bool Principal::Arranca()
     Ayuda::DelPrograma().UsaConfiguracion(&app_->Ctx().Configuracion);
     app_->CompruebaATR();
     PreparaVentanas();
-    if (!app_->CargaOpciones(Pantalla())) {
+    if (!app_->CargaOpciones(Pantalla(), cambiosPerdidos)) {
         splash_.reset();
         // A choice of the user's ends the program normally; a hive without the program's
         // keys is a failure.

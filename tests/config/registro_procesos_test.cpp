@@ -1,6 +1,7 @@
 // Two processes on one hive, as telvimar-cli beside a running telvimar.
 #include "apoyo/temporal.h"
 #include "config/registro.h"
+#include "config/registro_sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,22 @@ protected:
     fs::path archivo = dir / "registro.sqlite";
 };
 
-// Writes `grupos` groups of three values under `ruta`, each group one transaction; after each
-// confirmed group writes its number to `aviso` (when given). 0 when every operation succeeded.
+// Writes group `g` of three values under `ruta` as one transaction; 0 when it was confirmed.
+int EscribeGrupo(Registro &registro, const std::string &ruta, int g)
+{
+    Transaccion transaccion(registro);
+    Clave clave = 0;
+    if (!registro.CrearClave(HKEY_CURRENT_USER, ruta, clave))
+        return 11;
+    for (const char *nombre : {"a", "b", "c"})
+        if (!registro.EscribirValor(clave, nombre + std::to_string(g), std::to_string(g)))
+            return 12;
+    registro.CerrarClave(clave);
+    return transaccion.Confirma() ? 0 : 13;
+}
+
+// Writes `grupos` groups under `ruta`; after each confirmed group writes its number to `aviso`
+// (when given). 0 when every operation succeeded.
 int EscribeGrupos(const fs::path &archivo, const std::string &ruta, int grupos, int aviso = -1)
 {
     std::string error;
@@ -59,16 +74,8 @@ int EscribeGrupos(const fs::path &archivo, const std::string &ruta, int grupos, 
     if (!registro)
         return 10;
     for (int g = 0; g < grupos; ++g) {
-        Transaccion transaccion(*registro);
-        Clave clave = 0;
-        if (!registro->CrearClave(HKEY_CURRENT_USER, ruta, clave))
-            return 11;
-        for (const char *nombre : {"a", "b", "c"})
-            if (!registro->EscribirValor(clave, nombre + std::to_string(g), std::to_string(g)))
-                return 12;
-        registro->CerrarClave(clave);
-        if (!transaccion.Confirma())
-            return 13;
+        if (const int fallo = EscribeGrupo(*registro, ruta, g))
+            return fallo;
         if (aviso >= 0 && ::write(aviso, &g, sizeof g) != sizeof g)
             return 14;
     }
@@ -157,12 +164,90 @@ TEST_F(RegistroProcesos, UnProcesoMatadoDejaElRegistroLegibleConTodoLoConfirmado
     ::close(tubo[0]);
     ASSERT_GE(ultimo, 200);
 
-    auto registro = Abre();
-    ASSERT_TRUE(registro);
+    std::string error;
+    auto registro = RegistroSqlite::Abre(archivo, error);
+    ASSERT_TRUE(registro) << error;
+    EXPECT_EQ(registro->CambiosPerdidos(), "");
     const int completos = GruposCompletos(*registro, "Contador", ultimo + 2);
     // Every confirmed group is there; the one in flight is there whole or not at all.
     EXPECT_GE(completos, ultimo + 1);
     EXPECT_LE(completos, ultimo + 2);
+}
+
+// The journal removed under a running program that is then killed: when the program made a
+// change after the removal, it noticed, wrote everything into the hive file and said so, and
+// nothing is lost; when it made none, the next opening finds the changes lost, and says so
+// (refusing the hive unless told to take it as it is).
+TEST_F(RegistroProcesos, UnDiarioBorradoBajoElProgramaSePasaAlRegistroOSeAvisaDeLaPerdida)
+{
+    constexpr int kAntes = 20;
+    for (const bool cambiaTrasBorrar : {true, false}) {
+        SCOPED_TRACE(cambiaTrasBorrar ? "a change after the removal" : "killed before any change");
+        fs::remove(archivo);
+        int aPadre[2], aHijo[2];
+        ASSERT_EQ(::pipe(aPadre), 0);
+        ASSERT_EQ(::pipe(aHijo), 0);
+        const pid_t programa = Hijo([&] {
+            std::string error;
+            auto registro = RegistroSqlite::Abre(archivo, error);
+            if (!registro)
+                return 10;
+            char avisado = 'n';
+            registro->AlPerderDiario([&](const std::string &aviso) {
+                avisado = aviso.find("no se ha perdido nada") != std::string::npos ? 's' : 'x';
+            });
+            for (int g = 0; g < kAntes; ++g)
+                if (const int fallo = EscribeGrupo(*registro, "Llamada", g))
+                    return fallo;
+            char orden = 0;
+            if (::write(aPadre[1], &avisado, 1) != 1 || ::read(aHijo[0], &orden, 1) != 1)
+                return 20;
+            // The first change notices; the next one goes to the journal that replaced it.
+            for (int g = kAntes; g < kAntes + 2; ++g)
+                if (const int fallo = EscribeGrupo(*registro, "Llamada", g))
+                    return fallo;
+            if (::write(aPadre[1], &avisado, 1) != 1)
+                return 21;
+            ::read(aHijo[0], &orden, 1); // killed while waiting
+            return 0;
+        });
+        char avisado = 0;
+        ASSERT_EQ(::read(aPadre[0], &avisado, 1), 1);
+        EXPECT_EQ(avisado, 'n');
+        ASSERT_TRUE(fs::remove(archivo.string() + "-wal"));
+        if (cambiaTrasBorrar) {
+            ASSERT_EQ(::write(aHijo[1], "1", 1), 1);
+            ASSERT_EQ(::read(aPadre[0], &avisado, 1), 1);
+            EXPECT_EQ(avisado, 's');
+        }
+        ::kill(programa, SIGKILL);
+        EXPECT_EQ(Espera(programa), 128 + SIGKILL);
+        for (int extremo : {aPadre[0], aPadre[1], aHijo[0], aHijo[1]})
+            ::close(extremo);
+
+        std::string error;
+        if (cambiaTrasBorrar) {
+            auto registro = RegistroSqlite::Abre(archivo, error);
+            ASSERT_TRUE(registro) << error;
+            EXPECT_EQ(registro->CambiosPerdidos(), "");
+            EXPECT_EQ(GruposCompletos(*registro, "Llamada", kAntes + 2), kAntes + 2);
+            continue;
+        }
+        EXPECT_EQ(Registro::Abre(archivo, error), nullptr);
+        EXPECT_NE(error.find(archivo.string() + "-wal\" se ha borrado"), std::string::npos) << error;
+        EXPECT_NE(error.find("abra Telvimar"), std::string::npos) << error;
+        auto registro = RegistroSqlite::Abre(archivo, error, true);
+        ASSERT_TRUE(registro) << error;
+        EXPECT_EQ(registro->CambiosPerdidos(), "El registro \"" + archivo.string() + "\" ha perdido sus últimos cambios: "
+                                               "su diario \"" + archivo.string() + "-wal\" se ha borrado antes de que "
+                                               "pasaran al registro.");
+        EXPECT_EQ(GruposCompletos(*registro, "Llamada", kAntes), 0);
+        registro.reset();
+        // Told once: the hive now holds what it holds.
+        registro = RegistroSqlite::Abre(archivo, error);
+        ASSERT_TRUE(registro) << error;
+        EXPECT_EQ(registro->CambiosPerdidos(), "");
+    }
 }
 
 } // namespace

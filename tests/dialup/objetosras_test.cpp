@@ -1,4 +1,6 @@
+#include "apoyo/bus_networkmanager.h"
 #include "dialup/objetosras.h"
+#include "dialup/rednetworkmanager.h"
 #include "red_prueba.h"
 
 #include <gmock/gmock.h>
@@ -115,34 +117,82 @@ TEST_F(ObjetosRAS, LasPropiedadesDeLaEnumeracionNoSeActualizanDesdeFuera)
     EXPECT_EQ(conexion.Index(), 0);
 }
 
-// The password goes back to the phonebook only when the phonebook handed one over; an entry
-// with none gets an empty one stored, and the next enumeration finds it.
+// The password goes back to the phonebook when the phonebook handed one over or the user gave
+// one, as the logon dialog does on the first dial of an entry without one; the user name
+// written alone sends it back empty, and the next enumeration finds what was stored.
 TEST_F(ObjetosRAS, EscribirUsuarioYContrasenaGuardaLosParametrosDeLaEntrada)
 {
     Nueva("Infovia", "0909", 0, "ana");
+    Nueva("Trabajo", "912345678", 0, "luis");
     auto motor = Motor();
-    ASSERT_EQ(motor->PhoneEntries().Count(), 1);
+    ASSERT_EQ(motor->PhoneEntries().Count(), 2);
+    const auto guardados = [&](const std::string &entrada) {
+        ParametrosMarcadoRAS p;
+        p.entrada = entrada;
+        bool devuelta = false;
+        EXPECT_EQ(red.LeeParametrosMarcado(p, devuelta), kRasCorrecto);
+        return p;
+    };
+
     PhoneEntry &e = motor->PhoneEntries(0);
+    ASSERT_FALSE(e.PasswordRetrieved());
     e.UserName("pepe");
     e.Password("secreta");
-    EXPECT_EQ(e.Password(), "No Disponible");
-
-    ParametrosMarcadoRAS p;
-    p.entrada = "Infovia";
-    bool devuelta = false;
-    ASSERT_EQ(red.LeeParametrosMarcado(p, devuelta), kRasCorrecto);
+    EXPECT_EQ(e.Password(), "secreta");
+    ParametrosMarcadoRAS p = guardados("Infovia");
     EXPECT_EQ(p.usuario, "pepe");
-    EXPECT_TRUE(devuelta);
-    EXPECT_EQ(p.contrasena, "");
+    EXPECT_EQ(p.contrasena, "secreta");
     EXPECT_EQ(p.numero, "0909");
 
-    ASSERT_EQ(motor->PhoneEntries().Count(), 1);
+    PhoneEntry &soloUsuario = motor->PhoneEntries(1);
+    soloUsuario.UserName("maria");
+    EXPECT_EQ(soloUsuario.Password(), "No Disponible");
+    EXPECT_EQ(guardados("Trabajo").contrasena, "");
+
+    ASSERT_EQ(motor->PhoneEntries().Count(), 2);
     PhoneEntry &otra = motor->PhoneEntries(0);
     EXPECT_TRUE(otra.PasswordRetrieved());
-    otra.Password("secreta");
     EXPECT_EQ(otra.Password(), "secreta");
-    ASSERT_EQ(red.LeeParametrosMarcado(p, devuelta), kRasCorrecto);
-    EXPECT_EQ(p.contrasena, "secreta");
+    otra.UserName("juan");
+    EXPECT_EQ(guardados("Infovia").contrasena, "secreta") << "an untouched password stays";
+    otra.Password("otra");
+    EXPECT_EQ(otra.Password(), "otra");
+    EXPECT_EQ(guardados("Infovia").contrasena, "otra");
+}
+
+// The same over NetworkManager, which keeps the password in its own store: a connection that
+// has none gets the one the user gave on its first dial, and a user name written alone leaves
+// a stored one as it is.
+TEST(ObjetosRASNetworkManager, LaContrasenaDadaQuedaEnElAlmacenDeNetworkManager)
+{
+    BusNetworkManager bus;
+    bus.Modem();
+    const QString sinClave = bus.Conexion("Movil", "gsm", "*99#", "movistar");
+    const QString conClave = bus.Conexion("Trabajo", "gsm", "*99#", "luis", "vieja");
+    RelojManual reloj{FechaHora{std::chrono::seconds{kInicioMs / 1000}}};
+    RedNetworkManager red{reloj};
+    ASSERT_EQ(red.Prepara(), kRasCorrecto) << red.Detalle();
+    EntornoGrabado entorno;
+    RASEngine motor(red, entorno);
+    ASSERT_EQ(motor.PhoneEntries().Count(), 2);
+    const auto entrada = [&](const std::string &nombre) -> PhoneEntry & {
+        return motor.PhoneEntries(motor.PhoneEntries(0).EntryName() == nombre ? 0 : 1);
+    };
+
+    PhoneEntry &nueva = entrada("Movil");
+    EXPECT_EQ(nueva.Password(), "");
+    nueva.UserName("yo");
+    nueva.Password("clave");
+    QVariantMap ajustes = bus.Ajustes(sinClave);
+    EXPECT_EQ(ajustes.value("gsm.username").toString(), "yo");
+    EXPECT_EQ(ajustes.value("gsm.password").toString(), "clave");
+    EXPECT_EQ(ajustes.value("gsm.password-flags").toUInt(), 0u) << "kept by NetworkManager itself";
+
+    PhoneEntry &guardada = entrada("Trabajo");
+    guardada.UserName("ana");
+    ajustes = bus.Ajustes(conClave);
+    EXPECT_EQ(ajustes.value("gsm.username").toString(), "ana");
+    EXPECT_EQ(ajustes.value("gsm.password").toString(), "vieja");
 }
 
 TEST_F(ObjetosRAS, EscribirEnUnaEntradaQueYaNoExisteFallaYLaDejaNoDisponible)

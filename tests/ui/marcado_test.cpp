@@ -479,8 +479,7 @@ TEST_F(Marcado, UnaLlamadaCanceladaSeCuelgaYLaVentanaSeCierraAlSiguienteTic)
 }
 
 // The password goes to the dial-up service only when the user asks, and never to the program's
-// settings. A password the service did not hand over is never written back from here: the
-// entry keeps an empty one.
+// settings: the one typed is kept, also on the first dial of an entry the service had none for.
 TEST_F(Marcado, GuardarContrasenaLaDejaEnElServicioYNuncaEnElRegistro)
 {
     const std::string clave = "Zq7-secreta";
@@ -494,7 +493,7 @@ TEST_F(Marcado, GuardarContrasenaLaDejaEnElServicioYNuncaEnElRegistro)
     const Caso casos[] = {
         {"No guarda", false, true, "pepe", "vieja"},
         {"Guarda", true, true, "juan", clave},
-        {"Guarda sin clave previa", true, false, "juan", ""},
+        {"Guarda sin clave previa", true, false, "juan", clave},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.entrada);
