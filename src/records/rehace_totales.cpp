@@ -31,7 +31,7 @@ std::vector<std::string> RehaceTotales(Contexto &ctx)
     for (Conexion &c : conexiones) {
         if (c.TipoConexion == TipoHoy || c.FicheroLog.empty())
             continue;
-        PeriodoResumen periodo = ResumePeriodo(c.FicheroLog, ctx.Regional);
+        PeriodoResumen periodo = ResumePeriodo(c.FicheroLog, ctx.Regional, CostePasoDe(ctx.Configuracion));
         if (!periodo.error.empty()) {
             ilegibles.push_back(c.Nombre);
             continue;

@@ -3,6 +3,7 @@
 #include "records/archivo_lineas.h"
 #include "records/archivo_llamadas.h"
 #include "util/cadenas.h"
+#include "util/formato.h"
 
 #include <algorithm>
 #include <cctype>
@@ -186,6 +187,11 @@ PeriodoResumen ResumePeriodo(const std::filesystem::path &ruta, const Regional &
         dia.totales.importe = coste.De(dia.totales.pasos);
     periodo.totales.importe = coste.De(periodo.totales.pasos);
     return periodo;
+}
+
+CostePaso CostePasoDe(const Configuracion &c)
+{
+    return {RealDecimal(c.PrecioPaso), RealDecimal(c.FactorIVA)};
 }
 
 std::vector<PeriodoResumen> ResumeLlamadas(const std::filesystem::path &actual, const Regional &regional,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/configuracion.h"
 #include "platform/reloj.h"
 #include "records/visor_llamadas.h"
 #include "util/regional.h"
@@ -58,6 +59,8 @@ struct CostePaso {
     double factorIVA = 1;
     double De(std::int64_t pasos) const { return static_cast<double>(pasos) * precio * factorIVA; }
 };
+// The cost of a step with the price and tax of the settings, as typed.
+CostePaso CostePasoDe(const Configuracion &configuracion);
 
 PeriodoResumen ResumePeriodo(const std::filesystem::path &ruta, const Regional &regional, const CostePaso &coste);
 // Every period of the connection whose current call file is `actual`, oldest first.

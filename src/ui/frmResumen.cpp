@@ -262,8 +262,7 @@ void AbreResumen(Contexto &ctx, const QString &titulo, const std::string &archiv
     std::vector<PeriodoResumen> periodos;
     {
         const CursorEspera espera;
-        const Configuracion &c = ctx.Configuracion;
-        periodos = ResumeLlamadas(archivo, ctx.Regional, {RealDecimal(c.PrecioPaso), RealDecimal(c.FactorIVA)});
+        periodos = ResumeLlamadas(archivo, ctx.Regional, CostePasoDe(ctx.Configuracion));
     }
     frmResumen resumen(ctx, titulo, std::move(periodos), dueno);
     AbreModal(modales, resumen, dueno);
