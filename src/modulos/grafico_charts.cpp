@@ -8,7 +8,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QCursor>
+#include <QHelpEvent>
 #include <QLineSeries>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -20,15 +20,15 @@ using telvimar::DatosGrafico;
 
 class GraficoCharts final : public telvimar::GraficoResumen {
 public:
-    explicit GraficoCharts(QWidget *padre) : GraficoResumen(padre), grafico_(new QChart)
+    explicit GraficoCharts(QWidget *padre) : GraficoResumen(padre), grafico_(new QChart), vista_(new QChartView(grafico_, this))
     {
-        auto *vista = new QChartView(grafico_, this);
-        vista->setObjectName(QStringLiteral("graficoResumen"));
-        vista->setRenderHint(QPainter::Antialiasing);
-        vista->setMinimumHeight(260);
+        vista_->setObjectName(QStringLiteral("graficoResumen"));
+        vista_->setRenderHint(QPainter::Antialiasing);
+        vista_->setMinimumHeight(260);
+        vista_->viewport()->installEventFilter(this);
         auto *columna = new QVBoxLayout(this);
         columna->setContentsMargins(0, 0, 0, 0);
-        columna->addWidget(vista);
+        columna->addWidget(vista_);
         grafico_->legend()->setAlignment(Qt::AlignBottom);
     }
 
@@ -47,15 +47,9 @@ public:
         auto *importes = new QBarSet(QStringLiteral("Importe por día"));
         for (const double importe : datos.importes)
             *importes << importe;
-        connect(importes, &QBarSet::hovered, this, [this](bool dentro, int barra) {
-            if (dentro && textoBarra_)
-                QToolTip::showText(QCursor::pos(), textoBarra_(barra));
-            else
-                QToolTip::hideText();
-        });
-        auto *barras = new QBarSeries;
-        barras->append(importes);
-        grafico_->addSeries(barras);
+        barras_ = new QBarSeries;
+        barras_->append(importes);
+        grafico_->addSeries(barras_);
         auto *acumulado = new QLineSeries;
         acumulado->setName(QStringLiteral("Acumulado"));
         for (const QPointF &punto : datos.acumulado)
@@ -91,13 +85,34 @@ public:
         grafico_->addAxis(ejeAcumulado, Qt::AlignRight);
         for (QAbstractSeries *serie : grafico_->series()) {
             serie->attachAxis(ejeDias);
-            serie->attachAxis(serie == barras ? ejeDiario : ejeAcumulado);
+            serie->attachAxis(serie == barras_ ? ejeDiario : ejeAcumulado);
         }
         grafico_->setTitle(datos.titulo);
     }
 
+protected:
+    // The day's tip anywhere over its bar's column. The view answers the tooltip event itself,
+    // hiding any tip shown meanwhile, because its items carry none.
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::ToolTip && barras_ && textoBarra_) {
+            const auto *ayuda = static_cast<QHelpEvent *>(evento);
+            const QPointF punto = grafico_->mapFromScene(vista_->mapToScene(ayuda->pos()));
+            if (grafico_->plotArea().contains(punto)) {
+                const QString texto = textoBarra_(qRound(grafico_->mapToValue(punto, barras_).x()));
+                if (!texto.isEmpty()) {
+                    QToolTip::showText(ayuda->globalPos(), texto, vista_->viewport());
+                    return true;
+                }
+            }
+        }
+        return GraficoResumen::eventFilter(objeto, evento);
+    }
+
 private:
     QChart *grafico_;
+    QChartView *vista_;
+    QBarSeries *barras_ = nullptr;  // owned by the chart
     std::function<QString(int)> textoBarra_;
 };
 

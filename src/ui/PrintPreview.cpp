@@ -19,6 +19,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -84,7 +85,7 @@ QLabel *Valor(const QString &texto, QWidget *padre)
 
 PrintPreview::PrintPreview(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
     : QWidget(parent), ctx_(ctx), comunes_(comunes), vp_(new QScrollArea(this)), hoja_(new HojaImpresion),
-      lblStatus_(new QLabel(this)), lblPage_(Valor(QStringLiteral("1"), this)),
+      lblStatus_(new QLabel(this)), lblPage_(Valor(QStringLiteral("1"), this)), lblPaginas_(new QLabel(this)),
       lblZoom_(Valor(QString::number(kZoomInicial), this)), cboOrientation_(new QComboBox(this)),
       cmdPdf_(new QPushButton(QStringLiteral("E&xportar a PDF..."), this))
 {
@@ -132,12 +133,24 @@ PrintPreview::PrintPreview(Contexto &ctx, DialogosComunes &comunes, QWidget *par
     }
     cmdPdf_->setAutoDefault(false);
     botones->addWidget(cmdPdf_);
-    rejilla->addLayout(botones, 0, 6, 3, 1);
-    rejilla->setColumnStretch(7, 1);
+    rejilla->addWidget(lblPaginas_, 0, 6);
+    rejilla->addLayout(botones, 0, 7, 3, 1);
+    rejilla->setColumnStretch(8, 1);
     connect(cmdPrint_[ImprimirTodo], &QPushButton::clicked, this, [this] { Imprime(true); });
     connect(cmdPrint_[ImprimirPagina], &QPushButton::clicked, this, [this] { Imprime(false); });
     connect(cmdPrint_[TipoLetra], &QPushButton::clicked, this, &PrintPreview::EligeFuente);
     connect(cmdPdf_, &QPushButton::clicked, this, &PrintPreview::ExportaPdf);
+
+    lblPaginas_->setObjectName(QStringLiteral("lblPaginas"));
+    // The keys of a document viewer move through the pages wherever the focus is in the preview.
+    const std::pair<QKeySequence, Boton> teclas[] = {{QKeySequence(Qt::Key_PageUp), Anterior},
+                                                     {QKeySequence(Qt::Key_PageDown), Siguiente},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_Home), Primera},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_End), Ultima}};
+    for (const auto &[tecla, boton] : teclas) {
+        auto *atajo = new QShortcut(tecla, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(atajo, &QShortcut::activated, this, [this, boton] { PulsaPagina(boton); });
+    }
 
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
@@ -166,6 +179,7 @@ void PrintPreview::PonOrientacion(int orientacion)
 }
 
 QString PrintPreview::TextoPagina() const { return lblPage_->text(); }
+QString PrintPreview::TextoPaginas() const { return lblPaginas_->text(); }
 QString PrintPreview::TextoZoom() const { return lblZoom_->text(); }
 QString PrintPreview::Estado() const { return lblStatus_->text(); }
 
@@ -226,6 +240,7 @@ void PrintPreview::PulsaZoom(Boton boton)
 void PrintPreview::ActualizaBarra()
 {
     lblPage_->setText(QString::number(pagina_));
+    lblPaginas_->setText(QStringLiteral("de %1").arg(Paginas()));
     lblZoom_->setText(QString::number(zoom_));
     cmdPage_[Primera]->setEnabled(pagina_ > 1);
     cmdPage_[Anterior]->setEnabled(pagina_ > 1);
@@ -246,21 +261,44 @@ void PrintPreview::Imprime(bool todo)
     if (!composicion_)
         return;
     QPrinter impresora(QPrinter::HighResolution);
-    if (!comunes_.ConfiguraImpresora(window(), impresora))
+    impresora.setDocName(QFileInfo(Qs(ruta_)).fileName());
+    // "Imprimir Página" offers the page shown; the dialog may change the range either way.
+    if (!todo) {
+        impresora.setPrintRange(QPrinter::PageRange);
+        impresora.setFromTo(pagina_, pagina_);
+    }
+    if (!comunes_.EligeImpresion(window(), impresora, Paginas()))
         return;
+    const QString archivo = impresora.outputFileName();
+    if (!archivo.isEmpty()) {
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+    } else if (impresora.printerName().isEmpty()) {
+        Avisa(ctx_.Dialogos,
+              "No hay ninguna impresora instalada.\n\nPara guardar las páginas en un archivo PDF, elija en el "
+              "diálogo de impresión imprimir en un archivo.",
+              Icono::Aviso);
+        return;
+    }
     // The pages are composed for their own paper and orientation, whatever the dialog chose.
     impresora.setPageLayout(composicion_->Diseno());
     impresora.setFullPage(true);
-    impresora.setDocName(QFileInfo(Qs(ruta_)).fileName());
-    const int desde = todo ? 1 : pagina_;
-    const int hasta = todo ? Paginas() : pagina_;
+    int desde = 1;
+    int hasta = Paginas();
+    if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
+        desde = std::clamp(impresora.fromPage(), 1, Paginas());
+        hasta = std::clamp(impresora.toPage() > 0 ? impresora.toPage() : Paginas(), desde, Paginas());
+    } else if (impresora.printRange() == QPrinter::CurrentPage) {
+        desde = hasta = pagina_;
+    }
     QProgressDialog progreso(window());
     progreso.setWindowTitle(QStringLiteral("Imprimiendo..."));
     progreso.setCancelButtonText(QStringLiteral("Cancelar"));
     progreso.setRange(desde - 1, hasta);
     progreso.setWindowModality(Qt::WindowModal);
     progreso.setMinimumDuration(0);
-    const QString donde = QStringLiteral("en %1 en %2").arg(impresora.printerName(), QStringLiteral("CUPS"));
+    const QString donde = archivo.isEmpty()
+                              ? QStringLiteral("en %1 en %2").arg(impresora.printerName(), QStringLiteral("CUPS"))
+                              : QStringLiteral("en %1 en %2").arg(QFileInfo(archivo).fileName(), QStringLiteral("PDF"));
     const bool hecho = ImprimePaginas(*composicion_, impresora, desde, hasta, [&](int pagina) {
         progreso.setLabelText(QStringLiteral("%1\nImprimiendo Página %2 de %3").arg(donde).arg(pagina).arg(hasta));
         progreso.setValue(pagina - 1);
@@ -269,7 +307,10 @@ void PrintPreview::Imprime(bool todo)
     });
     progreso.setValue(hasta);
     if (!hecho)
-        Avisa(ctx_.Dialogos, "No se ha podido imprimir en " + impresora.printerName().toStdString(), Icono::Error);
+        Avisa(ctx_.Dialogos,
+              archivo.isEmpty() ? "No se ha podido imprimir en " + impresora.printerName().toStdString()
+                                : "No se ha podido escribir el archivo\n" + archivo.toStdString(),
+              Icono::Error);
 }
 
 void PrintPreview::EligeFuente()

@@ -57,6 +57,8 @@ public:
     QPushButton *BotonImpresion(BotonImprimir boton) const { return cmdPrint_[boton]; }
     QPushButton *BotonPdf() const { return cmdPdf_; }
     QString TextoPagina() const;
+    // "de" and the number of pages, beside the page shown.
+    QString TextoPaginas() const;
     QString TextoZoom() const;
     QString Estado() const;
 
@@ -82,6 +84,7 @@ private:
     HojaImpresion *hoja_;
     QLabel *lblStatus_;
     QLabel *lblPage_;
+    QLabel *lblPaginas_;
     QLabel *lblZoom_;
     std::array<QPushButton *, 4> cmdPage_{};
     std::array<QPushButton *, 4> cmdZoom_{};

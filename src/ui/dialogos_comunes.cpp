@@ -103,10 +103,8 @@ int TamanoEnPuntos(const QFont &fuente, int ppp)
 
 bool ElegirFuente(DialogosComunes &dialogos, QWidget *dueno, QFont &fuente)
 {
-    QFont inicial;
-    inicial.setItalic(fuente.italic());
-    inicial.setUnderline(fuente.underline());
-    const std::optional<QFont> elegida = dialogos.EligeFuente(dueno, inicial);
+    // Starting from the font in use, accepting the dialog unchanged changes nothing.
+    const std::optional<QFont> elegida = dialogos.EligeFuente(dueno, fuente);
     if (!elegida)
         return false;
     const int ppp = dueno ? dueno->logicalDpiY()
@@ -192,6 +190,16 @@ bool DialogosComunesQt::ConfiguraImpresora(QWidget *dueno, QPrinter &eleccion)
     for (QDialogButtonBox *caja : dialogo.findChildren<QDialogButtonBox *>())
         if (QPushButton *aceptar = caja->button(QDialogButtonBox::Ok))
             aceptar->setText(QStringLiteral("Aceptar"));
+    return dialogo.exec() == QDialog::Accepted;
+}
+
+bool DialogosComunesQt::EligeImpresion(QWidget *dueno, QPrinter &impresora, int paginas)
+{
+    QPrintDialog dialogo(&impresora, dueno);
+    // Printing to a file is what is left on a computer without a printer.
+    dialogo.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                       QAbstractPrintDialog::PrintShowPageSize);
+    dialogo.setMinMax(1, std::max(1, paginas));
     return dialogo.exec() == QDialog::Accepted;
 }
 

@@ -40,6 +40,10 @@ public:
     virtual std::optional<QFont> EligeFuente(QWidget *dueno, const QFont &inicial) = 0;
     // Printer setup on `eleccion`, a printer on the system's default; false when cancelled.
     virtual bool ConfiguraImpresora(QWidget *dueno, QPrinter &eleccion) = 0;
+    // The print dialog on `impresora` for a document of `paginas` pages: a printer, or a PDF
+    // file as the printer's output file name, and the pages to print (its print range); false
+    // when cancelled.
+    virtual bool EligeImpresion(QWidget *dueno, QPrinter &impresora, int paginas) = 0;
     // The printers the program can print on.
     virtual QStringList Impresoras() = 0;
 };
@@ -52,6 +56,7 @@ public:
                                      std::array<QColor, 16> &personalizados) override;
     std::optional<QFont> EligeFuente(QWidget *dueno, const QFont &inicial) override;
     bool ConfiguraImpresora(QWidget *dueno, QPrinter &eleccion) override;
+    bool EligeImpresion(QWidget *dueno, QPrinter &impresora, int paginas) override;
     QStringList Impresoras() override;
 };
 
@@ -69,7 +74,7 @@ std::string ElegirArchivo(DialogosComunes &dialogos, QWidget *dueno, const std::
 // and stores them back in CustomColors whatever the answer. True, with `color` changed, when
 // the user confirmed.
 bool ElegirColor(Contexto &ctx, DialogosComunes &dialogos, QWidget *dueno, std::uint32_t &color);
-// Opens the font dialog; when confirmed `fuente` takes the face, the size in whole points,
+// Opens the font dialog on `fuente`; when confirmed `fuente` takes the face, the size in whole points,
 // italic, underline and bold. True when confirmed.
 bool ElegirFuente(DialogosComunes &dialogos, QWidget *dueno, QFont &fuente);
 // Lets the user choose a printer and its paper, paper source, quality and orientation, and

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -55,6 +56,18 @@ QLabel *Etiqueta(QWidget *padre, int texto, QWidget *companero)
     auto *etiqueta = new QLabel(TextoQt(texto), padre);
     etiqueta->setBuddy(companero);
     return etiqueta;
+}
+
+// Room in the box for `muestra` whole, besides its frame and margins, but no more than part of
+// the screen.
+void AnchoParaTexto(QLineEdit *caja, const QString &muestra)
+{
+    const QFontMetrics medidas = caja->fontMetrics();
+    const int margenes = caja->sizeHint().width() - 17 * medidas.horizontalAdvance(QLatin1Char('x'));
+    int maximo = QWIDGETSIZE_MAX;
+    if (const QScreen *pantalla = caja->screen())
+        maximo = pantalla->availableGeometry().width() * 3 / 5;
+    caja->setMinimumWidth(std::min(medidas.horizontalAdvance(muestra) + margenes, maximo));
 }
 
 bool EsTotales(const Conexion &conexion)
@@ -221,6 +234,11 @@ void frmConexion::Carga()
     txtFicheroLog_->setText(Qs(c.FicheroLog));
     txtUltimaConexion_->setText(Qs(FechaHoraGeneral(c.UltimaConexion, ctx_.Regional)));
     MuestraTotales();
+    // Any date and time is as wide as one with wide digits in every place.
+    using namespace std::chrono;
+    const FechaHora ancha = local_days{year{2008} / 12 / 28} + hours{20} + minutes{58} + seconds{58};
+    AnchoParaTexto(txtUltimaConexion_, Qs(FechaHoraGeneral(ancha, ctx_.Regional)));
+    AnchoParaTexto(txtFicheroLog_, txtFicheroLog_->text());
     cmdPropiedadesATR_->setVisible(c.TipoConexion == TipoRAS);
     cmdPropiedadesATR_->setEnabled(static_cast<bool>(servicios_.PropiedadesATR));
 }
@@ -341,6 +359,8 @@ bool frmConexion::DejaFicheroLog()
 
 bool frmConexion::DejaCampo(QObject *campo)
 {
+    if (cerrando_)
+        return true;
     if (ocupado_)
         return false;
     ocupado_ = true;
@@ -403,11 +423,13 @@ void frmConexion::accept()
             return;
     // A record deleted meanwhile is not written again; the dialog closes all the same.
     GuardarConexion(ctx_, ctx_.ConexionEdicion);
+    cerrando_ = true;
     QDialog::accept();
 }
 
 void frmConexion::reject()
 {
+    cerrando_ = true;
     ctx_.ConexionEdicion = copia_;
     QDialog::reject();
 }
@@ -445,6 +467,10 @@ bool frmConexion::eventFilter(QObject *objeto, QEvent *evento)
 void frmConexion::keyPressEvent(QKeyEvent *evento)
 {
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        // The field is checked here rather than by the focus leaving it: its message puts the
+        // record's value back in the box, and Aceptar would then find nothing wrong.
+        if (!DejaCampo(focusWidget()))
+            return;
         cmdAceptar_->setFocus();
         accept();
         return;

@@ -77,6 +77,9 @@ private:
     ServiciosConexion servicios_;
     Conexion copia_;
     bool ocupado_ = false;
+    // Once closing, the focus leaving a field checks nothing: after Cancelar it would write the
+    // typed value into the copy just put back.
+    bool cerrando_ = false;
 
     QLabel *lblTipoConexion_;
     QLabel *lblTarifa_;

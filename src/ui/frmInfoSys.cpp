@@ -10,6 +10,7 @@
 #include "ui/cursor_espera.h"
 #include "ui/dialogos_comunes.h"
 #include "ui/textos_qt.h"
+#include "util/orden_lista.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -26,16 +27,31 @@ namespace {
 
 enum Columna { ColNombre, ColVersion, ColFecha, ColTamano, ColRuta };
 
-// Sizes sort as numbers, the other columns as text.
+constexpr int kRolValor = Qt::UserRole;
+
+ClaseColumna Clase(int columna)
+{
+    switch (columna) {
+    case ColVersion:
+    case ColTamano: return ClaseColumna::Numero;
+    case ColFecha: return ClaseColumna::Fecha;
+    default: return ClaseColumna::Texto;
+    }
+}
+
+// Versions part by part, dates and sizes by their value, the other columns as text.
 class FilaModulo final : public QTreeWidgetItem {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem &otra) const override
     {
         const int columna = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (columna == ColTamano)
-            return text(columna).toULongLong() < otra.text(columna).toULongLong();
-        return text(columna).compare(otra.text(columna), Qt::CaseInsensitive) < 0;
+        switch (columna) {
+        case ColVersion: return VersionAnterior(text(columna).toStdString(), otra.text(columna).toStdString());
+        case ColFecha:
+        case ColTamano: return data(columna, kRolValor).toDouble() < otra.data(columna, kRolValor).toDouble();
+        default: return text(columna).compare(otra.text(columna), Qt::CaseInsensitive) < 0;
+        }
     }
 };
 
@@ -57,15 +73,12 @@ frmInfoSys::frmInfoSys(const Regional &regional, const Reloj &reloj, Dialogos &d
                                  QStringLiteral("Ruta de Acceso")});
     {
         const CursorEspera espera;
-        const std::string mapas = "/proc/" + std::to_string(getpid()) + "/maps";
-        for (const ModuloCargado &m : ModulosCargados(mapas, regional_)) {
-            auto *fila = new FilaModulo(ListView1_, {Qs(m.nombre), Qs(m.version), Qs(m.fechaHora),
-                                                     QString::number(m.tamano), Qs(m.ruta)});
-            fila->setTextAlignment(ColTamano, Qt::AlignRight | Qt::AlignVCenter);
-        }
+        MuestraModulos(ModulosCargados("/proc/" + std::to_string(getpid()) + "/maps", regional_));
     }
-    ListView1_->setSortingEnabled(true);
-    ListView1_->sortByColumn(ColNombre, Qt::AscendingOrder);
+    QHeaderView *cabecera = ListView1_->header();
+    cabecera->setSectionsClickable(true);
+    cabecera->setSortIndicatorShown(true);
+    connect(cabecera, &QHeaderView::sectionClicked, this, &frmInfoSys::AlPulsarColumna);
     for (int c = ColNombre; c < ColRuta; ++c)
         ListView1_->resizeColumnToContents(c);
 
@@ -90,6 +103,25 @@ frmInfoSys::frmInfoSys(const Regional &regional, const Reloj &reloj, Dialogos &d
     capa->addLayout(botones);
     // 8565 x 5430 twips, as a fixed dialog.
     setFixedSize(QSize(Pixeles(8565), Pixeles(5430)).expandedTo(sizeHint()));
+}
+
+void frmInfoSys::MuestraModulos(const std::vector<ModuloCargado> &modulos)
+{
+    ListView1_->clear();
+    for (const ModuloCargado &m : modulos) {
+        auto *fila = new FilaModulo(ListView1_, {Qs(m.nombre), Qs(m.version), Qs(m.fechaHora),
+                                                 QString::number(m.tamano), Qs(m.ruta)});
+        fila->setData(ColFecha, kRolValor, ValorParaOrden(m.fechaHora, ClaseColumna::Fecha, regional_));
+        fila->setData(ColTamano, kRolValor, static_cast<double>(m.tamano));
+        fila->setTextAlignment(ColTamano, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    ListView1_->sortItems(ColNombre, Qt::AscendingOrder);
+}
+
+void frmInfoSys::AlPulsarColumna(int columna)
+{
+    const bool ascendente = OrdenaAscendente(ordenAscendente_, Clase(columna));
+    ListView1_->sortItems(columna, ascendente ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 std::string frmInfoSys::InformeSistema() const

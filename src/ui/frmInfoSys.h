@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/info_sistema.h"
 #include "util/regional.h"
 
 #include <QDialog>
@@ -21,6 +22,10 @@ public:
                QWidget *parent = nullptr);
 
     QTreeWidget *ListView1() const { return ListView1_; }
+    // The rows of the list, by name.
+    void MuestraModulos(const std::vector<ModuloCargado> &modulos);
+    // A click on a column header: one direction flag for all the columns, as in the main list.
+    void AlPulsarColumna(int columna);
     std::string InformeSistema() const;
 
 private:
@@ -32,6 +37,7 @@ private:
     Dialogos &dialogos_;
     DialogosComunes &comunes_;
     QTreeWidget *ListView1_ = nullptr;
+    bool ordenAscendente_ = false;
 };
 
 } // namespace telvimar

@@ -625,26 +625,20 @@ void frmPrincipal::PreparaMenuOpciones()
 void frmPrincipal::AlPulsarColumna(int columna)
 {
     const CursorEspera espera;
-    ordenAscendente_ = !ordenAscendente_;
-    switch (columna) {
-    case VistaConexiones::Conexion:
-    case VistaConexiones::Tarifa:
-    case VistaConexiones::ArchivoLog:
-        // Text columns start descending.
-        livConexiones_->OrdenaPorTexto(columna, ordenAscendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
-        break;
-    default: {
-        // Money, counts, durations and dates are ordered by their value, first ascending.
-        const ClaseColumna clase = columna == VistaConexiones::Tiempo  ? ClaseColumna::Duracion
-                                   : columna == VistaConexiones::Ultima ? ClaseColumna::Fecha
-                                                                        : ClaseColumna::Numero;
-        livConexiones_->OrdenaPorValor(columna, ordenAscendente_ ? Qt::AscendingOrder : Qt::DescendingOrder,
-                                       [this, clase](const QString &texto) {
-                                           return ValorParaOrden(texto.toStdString(), clase, regional_);
-                                       });
-        break;
-    }
-    }
+    // Money, counts, durations and dates are ordered by their value.
+    const ClaseColumna clase = columna == VistaConexiones::Conexion || columna == VistaConexiones::Tarifa ||
+                                       columna == VistaConexiones::ArchivoLog
+                                   ? ClaseColumna::Texto
+                               : columna == VistaConexiones::Tiempo ? ClaseColumna::Duracion
+                               : columna == VistaConexiones::Ultima ? ClaseColumna::Fecha
+                                                                    : ClaseColumna::Numero;
+    const Qt::SortOrder orden = OrdenaAscendente(ordenAscendente_, clase) ? Qt::AscendingOrder : Qt::DescendingOrder;
+    if (clase == ClaseColumna::Texto)
+        livConexiones_->OrdenaPorTexto(columna, orden);
+    else
+        livConexiones_->OrdenaPorValor(columna, orden, [this, clase](const QString &texto) {
+            return ValorParaOrden(texto.toStdString(), clase, regional_);
+        });
 }
 
 void frmPrincipal::ActualizaListaConexiones(const FilasConexiones &filas, const std::string &conexionActual)

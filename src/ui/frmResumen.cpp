@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -36,9 +37,18 @@ QTableWidget *NuevaTabla(QWidget *padre, const char *nombre, const QString &prim
     tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabla->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every column as wide as its texts: a stretched last column would give "Importe" only what
+    // the others leave.
     tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tabla->horizontalHeader()->setStretchLastSection(true);
     return tabla;
+}
+
+// The width that shows every column of `tabla` whole.
+int AnchoTabla(QTableWidget *tabla)
+{
+    tabla->resizeColumnsToContents();
+    return tabla->horizontalHeader()->length() + tabla->verticalScrollBar()->sizeHint().width() +
+           2 * tabla->frameWidth();
 }
 
 // The days the chart spans: the whole period when its dates read, else those with calls.
@@ -111,6 +121,7 @@ frmResumen::frmResumen(Contexto &ctx, const QString &titulo, std::vector<Periodo
     LlenaPeriodos();
     connect(tblPeriodos_, &QTableWidget::currentCellChanged, this, [this](int fila) { MuestraPeriodo(fila); });
     MuestraPeriodo(static_cast<int>(periodos_.size()) - 1);
+    tablas->setSizes({AnchoTabla(tblPeriodos_), AnchoTabla(tblDias_)});
 }
 
 frmResumen::~frmResumen() = default;
@@ -236,8 +247,11 @@ bool frmResumen::ExportaPeriodo(const std::filesystem::path &destino)
 bool ExportaCsv(Contexto &ctx, const std::filesystem::path &destino, const std::vector<LlamadaArchivo> &llamadas)
 {
     std::error_code error;
-    if (EscribeCsv(destino, llamadas, error))
+    if (EscribeCsv(destino, llamadas, error)) {
+        const std::string cuantas = llamadas.size() == 1 ? "1 llamada" : std::to_string(llamadas.size()) + " llamadas";
+        Avisa(ctx.Dialogos, "Se han exportado " + cuantas + " al archivo\n" + destino.string(), Icono::Informacion);
         return true;
+    }
     Mensaje m;
     m.texto = "No se puede escribir el archivo\n" + destino.string() + "\n(" + error.message() + ")";
     m.icono = Icono::Error;

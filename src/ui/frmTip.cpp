@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -67,13 +68,13 @@ frmTip::frmTip(bool mostraTip, double r, QWidget *parent) : QDialog(parent), mos
     chkVerCadaVez_->setObjectName(QStringLiteral("chkVerCadaVez"));
     chkVerCadaVez_->setChecked(mostraTip);
 
-    auto *cmdAceptar = NuevoBoton(TextoQt(230), "cmdAceptar", this);
+    cmdAceptar_ = NuevoBoton(TextoQt(230), "cmdAceptar", this);
     auto *cmdSiguiente = NuevoBoton(TextoQt(kTextoSiguiente), "cmdSiguiente", this);
     auto *cmdAnterior = NuevoBoton(TextoQt(kTextoAnterior), "cmdAnterior", this);
     auto *cmdAyuda = NuevoBoton(TextoQt(232), "cmdAyuda", this);
-    cmdAceptar->setDefault(true);
+    cmdAceptar_->setDefault(true);
     auto *botones = new QVBoxLayout;
-    for (QPushButton *b : {cmdAceptar, cmdSiguiente, cmdAnterior, cmdAyuda})
+    for (QPushButton *b : {cmdAceptar_, cmdSiguiente, cmdAnterior, cmdAyuda})
         botones->addWidget(b);
     botones->addStretch();
 
@@ -84,7 +85,7 @@ frmTip::frmTip(bool mostraTip, double r, QWidget *parent) : QDialog(parent), mos
     capa->addLayout(arriba, 1);
     capa->addWidget(chkVerCadaVez_);
 
-    connect(cmdAceptar, &QPushButton::clicked, this, [this] {
+    connect(cmdAceptar_, &QPushButton::clicked, this, [this] {
         mostraTip_ = chkVerCadaVez_->isChecked();
         accept();
     });
@@ -105,6 +106,16 @@ frmTip::frmTip(bool mostraTip, double r, QWidget *parent) : QDialog(parent), mos
 }
 
 void frmTip::MuestraConsejo() { lblTip_->setText(Qs(consejos_.Texto())); }
+
+void frmTip::keyPressEvent(QKeyEvent *evento)
+{
+    // QDialog would reject, dropping the choice; Aceptar is the cancel button.
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        cmdAceptar_->click();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
 
 bool MuestraConsejo(bool mostraTip, QWidget *dueno, Modales *modales)
 {

@@ -6,11 +6,12 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 
 namespace telvimar {
 
-// The tip of the day. Aceptar keeps the check box's choice in MostraTip(); closing the window
-// any other way leaves the setting as it was.
+// The tip of the day. Aceptar, also the cancel button answering Esc, keeps the check box's
+// choice in MostraTip(); the close box leaves the setting as it was.
 class frmTip final : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +21,9 @@ public:
     bool MostraTip() const { return mostraTip_; }
     const Consejos &Consejo() const { return consejos_; }
 
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+
 private:
     void MuestraConsejo();
 
@@ -27,6 +31,7 @@ private:
     bool mostraTip_;
     QLabel *lblTip_ = nullptr;
     QCheckBox *chkVerCadaVez_ = nullptr;
+    QPushButton *cmdAceptar_ = nullptr;
 };
 
 class Modales;

@@ -15,4 +15,13 @@ enum class ClaseColumna { Texto, Numero, Fecha, Duracion };
 // is 0.
 double ValorParaOrden(std::string_view texto, ClaseColumna clase, const Regional &regional);
 
+// Whether version `a` comes before `b`, part by part as numbers ("6.4.2" before "6.10.0"); a
+// missing part counts as 0, so an empty version comes first.
+bool VersionAnterior(std::string_view a, std::string_view b);
+
+// A click on a column header flips the list's one direction flag, shared by all its columns,
+// and answers whether the column then sorts ascending: a text column while the flag is clear,
+// so that its first click sorts descending; a column sorted by value while it is set.
+bool OrdenaAscendente(bool &ordenAscendente, ClaseColumna clase);
+
 } // namespace telvimar

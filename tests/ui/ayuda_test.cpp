@@ -250,6 +250,7 @@ TEST_F(VentanaAyuda, F1EnElEditorDeTarifasSigueALaPaginaVisible)
         std::optional<QColor> EligeColor(QWidget *, const QColor &, std::array<QColor, 16> &) override { return {}; }
         std::optional<QFont> EligeFuente(QWidget *, const QFont &) override { return {}; }
         bool ConfiguraImpresora(QWidget *, QPrinter &) override { return false; }
+        bool EligeImpresion(QWidget *, QPrinter &, int) override { return false; }
         QStringList Impresoras() override { return {}; }
     } comunes;
     frmTarifas editor(p.ctx, comunes);

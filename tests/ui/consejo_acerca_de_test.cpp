@@ -63,19 +63,21 @@ TEST(frmTip, AnteriorYSiguienteDanLaVuelta)
     EXPECT_EQ(tip.Consejo().Actual(), 611);
 }
 
-TEST(frmTip, AceptarGuardaLaEleccionYCerrarDeOtraFormaNo)
+TEST(frmTip, AceptarYEscGuardanLaEleccionYLaCajaDeCierreNo)
 {
-    for (const bool acepta : {true, false}) {
-        QTimer::singleShot(0, [acepta] {
+    enum Cierre { Aceptar, Esc, CajaDeCierre };
+    for (const Cierre cierre : {Aceptar, Esc, CajaDeCierre}) {
+        QTimer::singleShot(0, [cierre] {
             auto *tip = qobject_cast<frmTip *>(QApplication::activeModalWidget());
             ASSERT_TRUE(tip);
             tip->findChild<QCheckBox *>("chkVerCadaVez")->click();
-            if (acepta)
-                tip->findChild<QPushButton *>("cmdAceptar")->click();
-            else
-                tip->close();
+            switch (cierre) {
+            case Aceptar: tip->findChild<QPushButton *>("cmdAceptar")->click(); break;
+            case Esc: QTest::keyClick(tip->findChild<QCheckBox *>("chkVerCadaVez"), Qt::Key_Escape); break;
+            case CajaDeCierre: tip->close(); break;
+            }
         });
-        EXPECT_EQ(MuestraConsejo(true, nullptr, nullptr), !acepta) << acepta;
+        EXPECT_EQ(MuestraConsejo(true, nullptr, nullptr), cierre == CajaDeCierre) << cierre;
     }
 }
 
@@ -106,6 +108,7 @@ public:
     std::optional<QColor> EligeColor(QWidget *, const QColor &, std::array<QColor, 16> &) override { return {}; }
     std::optional<QFont> EligeFuente(QWidget *, const QFont &) override { return {}; }
     bool ConfiguraImpresora(QWidget *, QPrinter &) override { return false; }
+    bool EligeImpresion(QWidget *, QPrinter &, int) override { return false; }
     QStringList Impresoras() override { return {}; }
 
 private:
@@ -127,10 +130,44 @@ TEST(frmInfoSys, ListaLosModulosDelProcesoYOrdenaPorTamano)
     for (int f = 0; f < lista->topLevelItemCount(); ++f)
         rutas << lista->topLevelItem(f)->text(4);
     EXPECT_TRUE(rutas.contains(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string())));
-    lista->header()->setSortIndicator(3, Qt::AscendingOrder);
+    info.AlPulsarColumna(3);
     for (int f = 1; f < lista->topLevelItemCount(); ++f)
         EXPECT_LE(lista->topLevelItem(f - 1)->text(3).toULongLong(), lista->topLevelItem(f)->text(3).toULongLong())
             << "sizes sort as numbers";
+}
+
+TEST(frmInfoSys, FechasYVersionesSeOrdenanPorSuValorConUnaSolaDireccion)
+{
+    ContextoPrueba p;
+    ArchivoElegido comunes("");
+    frmInfoSys info(p.ctx.Regional, p.reloj, p.dialogos, comunes);
+    info.MuestraModulos({
+        {.nombre = "liba.so", .version = "6.4.2", .fechaHora = "01/04/2020 10:00:00", .tamano = 100},
+        {.nombre = "libb.so", .version = "6.10.0", .fechaHora = "01/02/2023 09:00:00", .tamano = 20},
+        {.nombre = "libc.so", .version = "", .fechaHora = "15/03/2021 00:00:00", .tamano = 3000},
+    });
+    const auto nombres = [&] {
+        QStringList orden;
+        for (int f = 0; f < info.ListView1()->topLevelItemCount(); ++f)
+            orden << info.ListView1()->topLevelItem(f)->text(0);
+        return orden.join(' ');
+    };
+    EXPECT_EQ(nombres(), "liba.so libb.so libc.so");
+    struct Clic {
+        int columna;
+        const char *orden;
+    };
+    const Clic clics[] = {
+        {2, "liba.so libc.so libb.so"},  // dates ascending, not 01/02/2023 first
+        {2, "libb.so libc.so liba.so"},
+        {1, "libc.so liba.so libb.so"},  // 6.4.2 before 6.10.0
+        {0, "liba.so libb.so libc.so"},  // the shared flag, now clear, sorts text ascending
+        {3, "libb.so liba.so libc.so"},
+    };
+    for (const Clic &clic : clics) {
+        info.AlPulsarColumna(clic.columna);
+        EXPECT_EQ(nombres(), clic.orden) << clic.columna;
+    }
 }
 
 TEST(frmInfoSys, ElPortapapelesTieneLoQueSeAnadeAlArchivoSinElSaltoFinal)

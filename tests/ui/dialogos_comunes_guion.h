@@ -4,6 +4,8 @@
 
 #include <QPrinter>
 
+#include <functional>
+
 namespace telvimar::prueba {
 
 // The desktop's common dialogs answered from a script: each answer set is given once; without
@@ -35,6 +37,14 @@ public:
     {
         ++impresorasPedidas;
         return false;
+    }
+    // What the user does in the print dialog: sees the printer as the program set it up and
+    // the number of pages, chooses, and accepts (true) or cancels.
+    std::function<bool(QPrinter &, int paginas)> impresion;
+    bool EligeImpresion(QWidget *, QPrinter &impresora, int paginas) override
+    {
+        ++impresorasPedidas;
+        return impresion && impresion(impresora, paginas);
     }
     QStringList Impresoras() override { return {}; }
 };

@@ -47,6 +47,7 @@ public:
         eleccion.setPageOrientation(QPageLayout::Landscape);
         return true;
     }
+    bool EligeImpresion(QWidget *, QPrinter &, int) override { return false; }
     QStringList Impresoras() override { return impresoras; }
 
     std::optional<std::string> archivo;
@@ -175,6 +176,8 @@ TEST(ElegirFuente, TomaCaraTamanoEnPuntosEstilosYNegritaDesdeElPesoMedio)
     QFont objeto(QStringLiteral("DejaVu Sans Mono"), 9);
     objeto.setItalic(true);
     ASSERT_TRUE(ElegirFuente(d, nullptr, objeto));
+    EXPECT_EQ(d.fuenteInicialVista.family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(d.fuenteInicialVista.pointSize(), 9);
     EXPECT_TRUE(d.fuenteInicialVista.italic());
     EXPECT_FALSE(d.fuenteInicialVista.underline());
     EXPECT_EQ(objeto.family(), QStringLiteral("DejaVu Serif"));
@@ -187,6 +190,13 @@ TEST(ElegirFuente, TomaCaraTamanoEnPuntosEstilosYNegritaDesdeElPesoMedio)
     const QFont antes = objeto;
     EXPECT_FALSE(ElegirFuente(d, nullptr, objeto));
     EXPECT_EQ(objeto, antes);
+
+    // Accepted as it opens, the dialog leaves the font as it was.
+    d.fuente = d.fuenteInicialVista;
+    ASSERT_TRUE(ElegirFuente(d, nullptr, objeto));
+    EXPECT_EQ(objeto.family(), antes.family());
+    EXPECT_EQ(objeto.pointSize(), antes.pointSize());
+    EXPECT_EQ(objeto.bold(), antes.bold());
 }
 
 TEST(ConfigurarImpresora, UnaImpresoraDesconocidaDejaLaActualConElPapelYLaOrientacionElegidos)

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -74,6 +75,31 @@ protected:
         return textos;
     }
     static void Escribe(frmConexion &w, const char *caja, const QString &texto) { w.Caja(caja)->setText(texto); }
+
+    // Opens the dialog on `registro` as the main window does and runs `usuario` in it while it is
+    // shown and active; the dialog is closed afterwards if the user left it open.
+    bool Abre(Conexion &conexion, const std::function<void(frmConexion &)> &usuario)
+    {
+        QTimer::singleShot(0, [&] {
+            auto *w = qobject_cast<frmConexion *>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            usuario(*w);
+            QApplication::processEvents();
+            if (w->isVisible())
+                w->reject();
+        });
+        return PropiedadesConexion(ctx, servicios, conexion, nullptr);
+    }
+    // What the user types into a box after clicking in it.
+    static void Teclea(frmConexion &w, const char *caja, const QString &texto)
+    {
+        QLineEdit *campo = w.Caja(caja);
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+    }
 
     DirectorioTemporal carpeta;
     ContextoPrueba p;
@@ -165,6 +191,101 @@ TEST_F(Propiedades, CancelarDejaElRegistroComoEstaba)
     Conexion guardada = Guardada();
     guardada.ClaseTarifa = 0;
     EXPECT_EQ(guardada, registro);
+}
+
+TEST_F(Propiedades, CancelarNoGuardaLoTecleadoEnElCampoQueTieneElFoco)
+{
+    struct Campo {
+        const char *caja;
+        QString texto;
+    };
+    const std::vector<Campo> campos{
+        {"txtGasto", "5000"},
+        {"txtTiempoAcumulado", "5:00:00"},
+        {"txtNumeroLlamadas", "77"},
+        {"txtUltimaConexion", "02/02/2000 10:00:00"},
+        {"txtFicheroLog", QString::fromStdString((carpeta / "Otro.LOG").string())},
+        {"txtNumeroTelefono", "555"},
+    };
+    for (const bool conEsc : {false, true}) {
+        for (const Campo &campo : campos) {
+            const std::string donde = std::string(campo.caja) + (conEsc ? " Esc" : " Cancelar");
+            Conexion conexion = registro;
+            const bool aceptado = Abre(conexion, [&](frmConexion &w) {
+                Teclea(w, campo.caja, campo.texto);
+                if (conEsc)
+                    QTest::keyClick(w.Caja(campo.caja), Qt::Key_Escape);
+                else
+                    QTest::mouseClick(w.findChild<QPushButton *>("cmdCancelar"), Qt::LeftButton);
+                QApplication::processEvents();
+                EXPECT_FALSE(w.isVisible()) << donde;
+            });
+            EXPECT_FALSE(aceptado) << donde;
+            EXPECT_EQ(conexion, registro) << donde;
+            EXPECT_EQ(ctx.ConexionEdicion, registro) << donde;
+        }
+    }
+    Conexion guardada = Guardada();
+    guardada.ClaseTarifa = 0;
+    EXPECT_EQ(guardada, registro);
+    EXPECT_THAT(Mensajes(), SizeIs(0));
+}
+
+TEST_F(Propiedades, EnterSobreUnValorNoValidoAvisaYDejaElDialogoAbiertoEnEseCampo)
+{
+    struct Caso {
+        const char *caja;
+        QString texto;
+        std::string mensaje;
+        QString bueno;
+    };
+    const std::vector<Caso> casos{
+        {"txtTiempoAcumulado", "1:75:00", "El tiempo no es correcto", "1:15:00"},
+        {"txtUltimaConexion", "32/13/2026", "La fecha no es correcta:32/13/2026", "30/12/2026"},
+        {"txtNumeroLlamadas", "40000", "El número no es correcto", "400"},
+    };
+    for (const Caso &caso : casos) {
+        Conexion conexion = registro;
+        const std::size_t antes = Mensajes().size();
+        Abre(conexion, [&](frmConexion &w) {
+            Teclea(w, "txtGasto", "5000");
+            Teclea(w, caso.caja, caso.texto);
+            QTest::keyClick(w.Caja(caso.caja), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_TRUE(w.isVisible()) << caso.caja;
+            EXPECT_EQ(QApplication::focusWidget(), w.Caja(caso.caja)) << caso.caja;
+            ASSERT_EQ(Mensajes().size(), antes + 1) << caso.caja;
+            EXPECT_EQ(Mensajes().back(), caso.mensaje);
+            // Nothing saved meanwhile; with the value mended, Enter saves every edit.
+            EXPECT_FLOAT_EQ(Guardada().Gasto, registro.Gasto);
+            Teclea(w, caso.caja, caso.bueno);
+            QTest::keyClick(w.Caja(caso.caja), Qt::Key_Return);
+            EXPECT_EQ(w.result(), QDialog::Accepted) << caso.caja;
+        });
+        EXPECT_FLOAT_EQ(Guardada().Gasto, 5000) << caso.caja;
+        EXPECT_FLOAT_EQ(conexion.Gasto, 5000) << caso.caja;
+        ASSERT_TRUE(GuardarConexion(ctx, registro));
+    }
+}
+
+TEST_F(Propiedades, LaFechaYLaRutaSeVenEnteras)
+{
+    registro.FicheroLog = "/home/usuario/.local/share/telvimar/Conexiones/Internet000.LOG";
+    registro.UltimaConexion = local_days{year{2026} / 12 / 28} + hours{23} + minutes{58} + seconds{58};
+    ctx.ConexionEdicion = registro;
+    frmConexion w(ctx, servicios);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (const char *nombre : {"txtUltimaConexion", "txtFicheroLog"}) {
+        QLineEdit *caja = w.Caja(nombre);
+        // Scrolled, the text would not move its whole width between its two ends.
+        caja->setCursorPosition(0);
+        const int inicio = caja->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        caja->setCursorPosition(static_cast<int>(caja->text().size()));
+        const int fin = caja->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        EXPECT_EQ(fin - inicio, caja->fontMetrics().horizontalAdvance(caja->text())) << nombre;
+        EXPECT_LE(fin, caja->width()) << nombre;
+    }
 }
 
 TEST_F(Propiedades, ElVisorDevuelveSusTotalesQueSoloAceptarGuarda)

@@ -7,10 +7,15 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolTip>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -155,12 +160,56 @@ TEST_F(Resumen, SinElModuloDelGraficoMuestraLasTablasYDiceQueFalta)
 TEST_F(Resumen, ExportaElPeriodoMostradoYAvisaSiNoPuede)
 {
     ASSERT_TRUE(resumen.ExportaPeriodo(carpeta / "dic.csv"));
+    ASSERT_EQ(p.dialogos.Mostrados().size(), 1u);
+    EXPECT_EQ(p.dialogos.Mostrados()[0].texto, "Se han exportado 3 llamadas al archivo\n" + (carpeta / "dic.csv").string());
+    EXPECT_EQ(p.dialogos.Mostrados()[0].icono, Icono::Informacion);
     EXPECT_EQ(LeeBytes(carpeta / "dic.csv"),
               "conexion,tarifa,inicio,final,segundos,pasos,importe\r\n"
               "Internet,Normal,2026-12-01T10:00:00,2026-12-01T10:01:05,65,3,0.27\r\n"
               "Internet,Normal,2026-12-02T10:00:00,2026-12-02T10:00:10,10,1,0.09\r\n"
               "Internet,Normal,2026-12-02T11:00:00,2026-12-02T11:00:10,10,2,0.18\r\n");
     EXPECT_FALSE(resumen.ExportaPeriodo(carpeta / "no" / "hay.csv"));
-    ASSERT_EQ(p.dialogos.Mostrados().size(), 1u);
-    EXPECT_THAT(p.dialogos.Mostrados()[0].texto, ::testing::HasSubstr("hay.csv"));
+    ASSERT_EQ(p.dialogos.Mostrados().size(), 2u);
+    EXPECT_THAT(p.dialogos.Mostrados()[1].texto, ::testing::HasSubstr("hay.csv"));
+}
+
+TEST_F(Resumen, CadaColumnaDeLasTablasSeVeEntera)
+{
+    EscribeArchivoDeLlamadas(carpeta / "Internet002.LOG", "01/01/2027 - 31/01/2027",
+                             {Llamada("02/01/2027", "10:00:00", "20:00:00", "10:00:00", "4555", "409,95")});
+    frmResumen grande{p.ctx, QStringLiteral("Internet"), ResumeLlamadas(carpeta / "Internet002.LOG", Regional::Referencia()),
+                      nullptr, {TELVIMAR_BIN_DIR}};
+    grande.resize(grande.sizeHint());
+    grande.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grande));
+    for (QTableWidget *tabla : {grande.TablaPeriodos(), grande.TablaDias()}) {
+        const QHeaderView *cabecera = tabla->horizontalHeader();
+        for (int columna = frmResumen::Nombre; columna <= frmResumen::Importe; ++columna) {
+            for (int fila = 0; fila < tabla->rowCount(); ++fila)
+                EXPECT_LT(QFontMetrics(tabla->item(fila, columna)->font()).horizontalAdvance(tabla->item(fila, columna)->text()),
+                          cabecera->sectionSize(columna))
+                    << tabla->objectName().toStdString() << " " << fila << " " << columna;
+            EXPECT_LE(cabecera->sectionViewportPosition(columna) + cabecera->sectionSize(columna),
+                      tabla->viewport()->width())
+                << tabla->objectName().toStdString() << " " << columna;
+        }
+    }
+    EXPECT_TRUE(grande.TablaPeriodos()->item(2, frmResumen::Importe)->text().startsWith(QStringLiteral("409,95")));
+}
+
+TEST_F(Resumen, CadaBarraDiceSuDiaAlPasarPorEncima)
+{
+    resumen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&resumen));
+    auto *vista = resumen.findChild<QChartView *>(QStringLiteral("graficoResumen"));
+    ASSERT_NE(vista, nullptr);
+    QChart *grafico = vista->chart();
+    QAbstractSeries *barras = grafico->series().front();
+    // The bar of 2 December, the second of the period.
+    const QPoint punto = vista->mapFromScene(grafico->mapToScene(grafico->mapToPosition(QPointF(1, 0.05), barras)));
+    QHelpEvent ayuda(QEvent::ToolTip, punto, vista->viewport()->mapToGlobal(punto));
+    QApplication::sendEvent(vista->viewport(), &ayuda);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_THAT(QToolTip::text().toStdString(), ::testing::StartsWith("02/12/2026\nLlamadas: 2\n"));
+    QToolTip::hideText();
 }

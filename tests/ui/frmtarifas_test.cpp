@@ -47,6 +47,7 @@ public:
     }
     std::optional<QFont> EligeFuente(QWidget *, const QFont &) override { return std::nullopt; }
     bool ConfiguraImpresora(QWidget *, QPrinter &) override { return false; }
+    bool EligeImpresion(QWidget *, QPrinter &, int) override { return false; }
     QStringList Impresoras() override { return {}; }
 };
 

@@ -6,11 +6,15 @@
 #include "ui/frmPPreliminar.h"
 
 #include <QComboBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
 
 using namespace telvimar;
 using telvimar::prueba::ContextoPrueba;
@@ -106,6 +110,29 @@ TEST_F(Presentacion, LosBotonesDePaginaRecorrenLasPaginas)
     EXPECT_EQ(Vista().Pagina(), 1);
 }
 
+TEST_F(Presentacion, LasTeclasDePaginaRecorrenLasPaginasYSeVeCuantasHay)
+{
+    Abre(200);
+    const int ultima = Vista().Paginas();
+    EXPECT_EQ(Vista().TextoPaginas(), QStringLiteral("de %1").arg(ultima));
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    QWidget *hoja = Vista().findChild<QWidget *>(QStringLiteral("vp"));
+    hoja->setFocus();
+    const std::pair<QKeyCombination, int> teclas[] = {
+        {Qt::Key_PageDown, 2},
+        {Qt::CTRL | Qt::Key_End, ultima},
+        {Qt::Key_PageDown, ultima},
+        {Qt::Key_PageUp, ultima - 1},
+        {Qt::CTRL | Qt::Key_Home, 1},
+    };
+    for (const auto &[tecla, pagina] : teclas) {
+        QTest::keyClick(hoja, tecla.key(), tecla.keyboardModifiers());
+        EXPECT_EQ(Vista().Pagina(), pagina) << QKeySequence(tecla).toString().toStdString();
+    }
+}
+
 TEST_F(Presentacion, CambiarLaOrientacionComponeDeNuevoSoloSiCambia)
 {
     Abre(200);
@@ -145,6 +172,70 @@ TEST_F(Presentacion, ImprimirPasaPorElDialogoDeImpresion)
     QTest::mouseClick(Vista().BotonImpresion(PrintPreview::ImprimirTodo), Qt::LeftButton);
     QTest::mouseClick(Vista().BotonImpresion(PrintPreview::ImprimirPagina), Qt::LeftButton);
     EXPECT_EQ(comunes.impresorasPedidas, 2);
+}
+
+// The pages of a PDF file as its page tree counts them.
+static int PaginasPdf(const std::filesystem::path &pdf)
+{
+    std::ifstream archivo(pdf, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(archivo), {}};
+    std::smatch cuenta;
+    return std::regex_search(bytes, cuenta, std::regex(R"(/Count (\d+))")) ? std::stoi(cuenta[1]) : -1;
+}
+
+TEST_F(Presentacion, ImprimeEnUnArchivoPdfLasPaginasElegidas)
+{
+    Abre(200);
+    const int paginas = Vista().Paginas();
+    ASSERT_GT(paginas, 3);
+    struct Caso {
+        PrintPreview::BotonImprimir boton;
+        int desde, hasta;  // 0: the range the dialog opens with
+        int impresas;
+    };
+    const Caso casos[] = {
+        {PrintPreview::ImprimirTodo, 0, 0, paginas},
+        {PrintPreview::ImprimirTodo, 2, 3, 2},
+        {PrintPreview::ImprimirPagina, 0, 0, 1},
+        {PrintPreview::ImprimirPagina, 1, 3, 3},
+    };
+    Pagina(PrintPreview::Siguiente);
+    for (const Caso &caso : casos) {
+        const std::filesystem::path pdf = carpeta / "Llamadas.pdf";
+        std::filesystem::remove(pdf);
+        comunes.impresion = [&](QPrinter &impresora, int total) {
+            EXPECT_EQ(total, paginas);
+            // "Imprimir Página" opens on the page shown.
+            if (caso.boton == PrintPreview::ImprimirPagina) {
+                EXPECT_EQ(impresora.printRange(), QPrinter::PageRange);
+                EXPECT_EQ(impresora.fromPage(), 2);
+                EXPECT_EQ(impresora.toPage(), 2);
+            }
+            if (caso.desde) {
+                impresora.setPrintRange(QPrinter::PageRange);
+                impresora.setFromTo(caso.desde, caso.hasta);
+            }
+            impresora.setOutputFileName(QString::fromStdString(pdf.string()));
+            return true;
+        };
+        QTest::mouseClick(Vista().BotonImpresion(caso.boton), Qt::LeftButton);
+        EXPECT_EQ(PaginasPdf(pdf), caso.impresas) << caso.boton << " " << caso.desde;
+    }
+    EXPECT_THAT(p.dialogos.Mostrados(), ::testing::IsEmpty());
+}
+
+TEST_F(Presentacion, SinImpresoraNiArchivoLoDiceYNoImprime)
+{
+    Abre(10);
+    comunes.impresion = [](QPrinter &impresora, int) {
+        impresora.setPrinterName(QString());
+        impresora.setOutputFileName(QString());
+        return true;
+    };
+    QTest::mouseClick(Vista().BotonImpresion(PrintPreview::ImprimirTodo), Qt::LeftButton);
+    ASSERT_EQ(p.dialogos.Mostrados().size(), 1u);
+    EXPECT_THAT(p.dialogos.Mostrados()[0].texto, ::testing::StartsWith("No hay ninguna impresora instalada."));
+    EXPECT_THAT(p.dialogos.Mostrados()[0].texto, ::testing::HasSubstr("PDF"));
 }
 
 TEST_F(Presentacion, UnArchivoQueNoExisteLoDice)

@@ -36,3 +36,30 @@ TEST(ValorParaOrden, LeeCadaClaseComoElIdiomaLaEscribe)
                   ValorParaOrden("01/01/1998", ClaseColumna::Fecha, es),
               1);
 }
+
+TEST(VersionAnterior, ComparaParteAParteComoNumeros)
+{
+    struct Caso {
+        const char *a, *b;
+        bool anterior;
+    };
+    const Caso casos[] = {
+        {"6.4.2", "6.10.0", true},  {"6.10.0", "6.4.2", false}, {"4.0.950.0", "4.0.950.0", false},
+        {"", "1.0", true},          {"1.0", "", false},         {"1.2", "1.2.1", true},
+        {"1.2.0", "1.2", false},    {"40000", "9.9", false},
+    };
+    for (const Caso &caso : casos)
+        EXPECT_EQ(VersionAnterior(caso.a, caso.b), caso.anterior) << caso.a << " " << caso.b;
+}
+
+TEST(OrdenaAscendente, UnaSolaDireccionParaTodasLasColumnas)
+{
+    bool ascendente = false;
+    // First click on a value column: ascending; a second click anywhere reverses it.
+    EXPECT_TRUE(OrdenaAscendente(ascendente, ClaseColumna::Fecha));
+    EXPECT_FALSE(OrdenaAscendente(ascendente, ClaseColumna::Fecha));
+    // Text right after that sorts descending, because the flag is shared.
+    EXPECT_FALSE(OrdenaAscendente(ascendente, ClaseColumna::Texto));
+    EXPECT_TRUE(OrdenaAscendente(ascendente, ClaseColumna::Texto));
+    EXPECT_TRUE(OrdenaAscendente(ascendente, ClaseColumna::Numero));
+}
