@@ -19,11 +19,14 @@ namespace {
 
 // The totals a hive lost come back from the call files: each record's from its own file, the
 // period's from the file of every call, today's from the user's files; a record whose file
-// cannot be read keeps its own, and is named.
+// cannot be read keeps its own, and is named. Money is the steps at the cost of a step, as the
+// call files' headers count it.
 TEST(RehaceTotales, LosTotalesSonLosDeLasLineasDeLosArchivosDeLlamadas)
 {
     ContextoPrueba p; // today is 14/01/1998
     Contexto &ctx = p.ctx;
+    ctx.Configuracion.PrecioPaso = 0.1f;
+    ctx.Configuracion.FactorIVA = 1.0f;
     ASSERT_TRUE(CreaTarifa(ctx, "Punta"));
     const DirectorioTemporal dir;
     const auto linea = [](const char *conexion, const char *fecha, const char *duracion, const char *importe) {
@@ -70,10 +73,10 @@ TEST(RehaceTotales, LosTotalesSonLosDeLasLineasDeLosArchivosDeLlamadas)
         std::int32_t segundos;
         double gasto;
     } esperados[] = {
-        {"Telvim", 3, 1800 + 65 + 10, 1.85},
-        {"Hoy", 2, 65 + 10, 0.35},
-        {"Infovia", 2, 1800 + 65, 1.75},
-        {"Casa", 1, 10, 0.10},
+        {"Telvim", 3, 1800 + 65 + 10, 0.90},
+        {"Hoy", 2, 65 + 10, 0.60},
+        {"Infovia", 2, 1800 + 65, 0.60},
+        {"Casa", 1, 10, 0.30},
         {"Perdida", 7, 99, 0},
     };
     for (const auto &e : esperados) {
@@ -87,7 +90,7 @@ TEST(RehaceTotales, LosTotalesSonLosDeLasLineasDeLosArchivosDeLlamadas)
     EXPECT_EQ(ctx.ConexionActual.NumeroLlamadas, 2);
     EXPECT_EQ(ctx.ConexionPeriodo.NumeroLlamadas, 3);
     EXPECT_EQ(ctx.ConexionHoy.NumeroLlamadas, 2);
-    EXPECT_NEAR(ctx.ConexionHoy.Gasto, 0.35, 1e-6);
+    EXPECT_NEAR(ctx.ConexionHoy.Gasto, 0.60, 1e-6);
 }
 
 } // namespace

@@ -177,7 +177,8 @@ TEST_F(Resumen, CadaColumnaDeLasTablasSeVeEntera)
 {
     EscribeArchivoDeLlamadas(carpeta / "Internet002.LOG", "01/01/2027 - 31/01/2027",
                              {Llamada("02/01/2027", "10:00:00", "20:00:00", "10:00:00", "4555", "409,95")});
-    frmResumen grande{p.ctx, QStringLiteral("Internet"), ResumeLlamadas(carpeta / "Internet002.LOG", Regional::Referencia()),
+    frmResumen grande{p.ctx, QStringLiteral("Internet"),
+                      ResumeLlamadas(carpeta / "Internet002.LOG", Regional::Referencia(), kCoste),
                       nullptr, {TELVIMAR_BIN_DIR}};
     grande.resize(grande.sizeHint());
     grande.show();
