@@ -5,6 +5,7 @@
 #include "ui/textos_qt.h"
 #include "ui/ventanas.h"
 
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -60,6 +61,21 @@ QString Rotulo(Boton boton)
 
 // A message box only knows its final size once it is being shown: it centres itself then,
 // before it reaches the screen.
+// What a window frame takes beside its title: the window's icon and its buttons.
+constexpr int kMarcoTitulo = 160;
+
+// A short message makes a narrow box, whose frame would cut its title short: the box is made
+// as wide as its title needs. QMessageBox fixes its own size from its layout when shown.
+void DejaSitioAlTitulo(QMessageBox &caja)
+{
+    auto *rejilla = qobject_cast<QGridLayout *>(caja.layout());
+    if (!rejilla)
+        return;
+    const int ancho = caja.fontMetrics().horizontalAdvance(caja.windowTitle()) + kMarcoTitulo;
+    rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), rejilla->rowCount(), 0,
+                     1, rejilla->columnCount());
+}
+
 class CajaMensaje final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -81,6 +97,7 @@ Boton DialogosQt::Muestra(const Mensaje &mensaje)
                      Qs(mensaje.texto), QMessageBox::NoButton, dueno);
     if (mensaje.modalSistema)
         caja.setWindowFlag(Qt::WindowStaysOnTopHint);
+    DejaSitioAlTitulo(caja);
     const auto botones = BotonesQt(mensaje.botones);
     std::vector<QPushButton *> pulsables;
     for (const auto &[estandar, boton] : botones) {

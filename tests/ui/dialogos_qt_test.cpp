@@ -28,6 +28,7 @@ struct Visto {
     int modales = -1;
     bool principalEncima = true;
     QPoint centro;
+    int ancho = 0;
 };
 
 // A main window with its modal convention, over a fresh context.
@@ -57,6 +58,7 @@ protected:
             visto.modales = p.ctx.ModalesAbiertos;
             visto.principalEncima = ventana.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             visto.centro = caja->frameGeometry().center();
+            visto.ancho = caja->width();
             pulsa(*caja);
         });
     }
@@ -133,6 +135,17 @@ TEST_F(Mensajes, IconoYTituloPropio)
         EXPECT_EQ(visto.icono, qt);
         EXPECT_EQ(visto.titulo, "Confirmación");
     }
+}
+
+// A one-word message still leaves its window frame room for the whole title.
+TEST_F(Mensajes, UnMensajeCortoDejaSitioASuTitulo)
+{
+    Mensaje m;
+    m.texto = "Sí";
+    m.titulo = "Telvimar - La conexión no existe en Acceso telefónico a redes";
+    AlAbrirse(Pulsa("Aceptar"));
+    dialogos.Muestra(m);
+    EXPECT_GE(visto.ancho, ventana.fontMetrics().horizontalAdvance(QString::fromStdString(m.titulo)) + 100);
 }
 
 TEST_F(Mensajes, MientrasSeVeCuentaComoModalYLaVentanaDejaDeEstarEncima)
