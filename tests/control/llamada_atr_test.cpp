@@ -18,19 +18,22 @@ namespace {
 
 constexpr local_days kMiercoles{year{1998} / 1 / 14};
 
+// The dial-up connection "Internet" and the period "Telvim", each with its call file, and "Hoy".
+void PreparaConexiones(MotorPrueba &m)
+{
+    m.Tarifa("Normal");
+    m.NuevaConexion("Internet", TipoRAS, "Normal", (m.dir / "Internet.LOG").string());
+    ASSERT_TRUE(CrearConexion(m.ctx, "Telvim", TipoPeriodo));
+    ASSERT_TRUE(CrearConexion(m.ctx, "Hoy", TipoHoy));
+    m.Ajuste("Conexiones\\Telvim", "FicheroLog", (m.dir / "Telvim.LOG").string());
+    m.Arranca();
+}
+
 // The road of one dial-up call, from a dial by another program to the line dropping: the
 // simulated network, the hive and the call files are real; only the clock and the window are not.
 class LlamadaATR : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m.Tarifa("Normal");
-        m.NuevaConexion("Internet", TipoRAS, "Normal", (m.dir / "Internet.LOG").string());
-        ASSERT_TRUE(CrearConexion(m.ctx, "Telvim", TipoPeriodo));
-        ASSERT_TRUE(CrearConexion(m.ctx, "Hoy", TipoHoy));
-        m.Ajuste("Conexiones\\Telvim", "FicheroLog", (m.dir / "Telvim.LOG").string());
-        m.Arranca();
-    }
+    void SetUp() override { PreparaConexiones(m); }
 
     HandleRAS Marca() { return m.MarcaOtroPrograma("Internet"); }
 
@@ -269,12 +272,7 @@ TEST_F(LlamadaATR, BajoUnMensajeDelTickSeSigueMidiendoYSeVeElCuelgue)
     for (const MensajeDelTick &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         MotorPrueba m;
-        m.Tarifa("Normal");
-        m.NuevaConexion("Internet", TipoRAS, "Normal", (m.dir / "Internet.LOG").string());
-        ASSERT_TRUE(CrearConexion(m.ctx, "Telvim", TipoPeriodo));
-        ASSERT_TRUE(CrearConexion(m.ctx, "Hoy", TipoHoy));
-        m.Ajuste("Conexiones\\Telvim", "FicheroLog", (m.dir / "Telvim.LOG").string());
-        m.Arranca();
+        PreparaConexiones(m);
         caso.prepara(m);
         std::unique_ptr<LimiteTamanoArchivo> lleno;
         if (caso.archivoLleno) {

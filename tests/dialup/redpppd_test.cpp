@@ -119,6 +119,24 @@ protected:
 
     void Par(const std::string &nombre, const std::string &texto) { std::ofstream(rutas.Pares() / nombre) << texto; }
 
+    // The program started over the peer "isp", with a connection of that name and pppd chosen.
+    void Arranca(MotorPrueba &m)
+    {
+        m.Tarifa("Normal");
+        m.NuevaConexion("isp", TipoRAS, "Normal", (m.dir / "isp.LOG").string());
+        m.Arranca();
+        ASSERT_TRUE(m.monitor.HayATR());
+        ASSERT_EQ(m.monitor.Backend()->Nombre(), "pppd");
+    }
+    // Pumps the stand-in until the program's poll sees `estado`.
+    static bool LlegaA(MotorPrueba &m, std::uint32_t estado)
+    {
+        return QTest::qWaitFor([&] {
+            m.monitor.SondeaRAS();
+            return m.monitor.EstadoRAS() == estado;
+        });
+    }
+
     // pppd started from a terminal: it goes to the background at once.
     void PppdDeTerminal(const QStringList &argumentos)
     {
@@ -464,17 +482,8 @@ TEST_F(PppdPrueba, UnaLlamadaDeTerminalSeMideHastaQueCaeLaLinea)
     VariableEntorno elegido{"TELVIMAR_RAS", "pppd"};
     VariableEntorno hasta{"PPPD_FALSO_MS_NEGOCIACION", "1500"};
     MotorPrueba m;
-    m.Tarifa("Normal");
-    m.NuevaConexion("isp", TipoRAS, "Normal", (m.dir / "isp.LOG").string());
-    m.Arranca();
-    ASSERT_TRUE(m.monitor.HayATR());
-    ASSERT_EQ(m.monitor.Backend()->Nombre(), "pppd");
-    const auto llegaA = [&](std::uint32_t estado) {
-        return QTest::qWaitFor([&] {
-            m.monitor.SondeaRAS();
-            return m.monitor.EstadoRAS() == estado;
-        });
-    };
+    Arranca(m);
+    const auto llegaA = [&](std::uint32_t estado) { return LlegaA(m, estado); };
     PppdDeTerminal({"call", "isp"});
     ASSERT_TRUE(llegaA(2));
     m.Segundo();
@@ -505,16 +514,8 @@ TEST_F(PppdPrueba, UnPppdBajoDemandaSoloSeMideMientrasHayLlamada)
     VariableEntorno pausa{"PPPD_FALSO_MS_PAUSA", "1500"};
     VariableEntorno conectado{"PPPD_FALSO_MS_CONECTADO", "1500"};
     MotorPrueba m;
-    m.Tarifa("Normal");
-    m.NuevaConexion("isp", TipoRAS, "Normal", (m.dir / "isp.LOG").string());
-    m.Arranca();
-    ASSERT_EQ(m.monitor.Backend()->Nombre(), "pppd");
-    const auto llegaA = [&](std::uint32_t estado) {
-        return QTest::qWaitFor([&] {
-            m.monitor.SondeaRAS();
-            return m.monitor.EstadoRAS() == estado;
-        });
-    };
+    Arranca(m);
+    const auto llegaA = [&](std::uint32_t estado) { return LlegaA(m, estado); };
     PppdDeTerminal({"call", "isp"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(rutas.Interfaces() / "ppp0" / "flags"); }));
     m.Segundos(48);
