@@ -116,6 +116,19 @@ TEST_F(Diferida, UnaLlamadaAnotadaCambiaLosTotalesYElArchivoComoSiSeHubieraMedid
     EXPECT_EQ(lineas[9], "Internet    Normal        14/01/1998 11:00:00 11:06:45 00:06:45     4     26,45");
 }
 
+// The program, open and idle, then meters a call of its own: it adds to the totals as the
+// terminal left them, not to those it had read before.
+TEST_F(Diferida, LaSiguienteLlamadaDelProgramaAbiertoSumaALaQueAnotoLaTerminal)
+{
+    ASSERT_TRUE(RegistraLlamada(registro, "Internet", kMiercoles + 9h, 405, ModoManual, m.p.reloj.Ahora(), r, error))
+        << error;
+    m.MarcaOtroPrograma("Internet");
+    m.Segundos(3);
+    ASSERT_TRUE(m.ctx.RelojEnMarcha);
+    for (const char *nombre : {"Internet", "Telvim", "Hoy"})
+        EXPECT_EQ(m.Guardada(nombre).NumeroLlamadas, 2) << nombre;
+}
+
 TEST_F(Diferida, UnArchivoDeLlamadasRechazadoSeDiceComoError)
 {
     std::filesystem::create_directory(m.dir / "Carpeta.LOG");
