@@ -305,7 +305,9 @@ void RedPppd::Actualiza()
                                     [&](const ConexionPppd &x) { return x.pid == pid; });
         return c == conexiones_.rend() ? nullptr : &*c;
     };
-    for (const auto &[pid, v] : vivos) {
+    for (const auto &vivo : vivos) {
+        const HandleRAS pid = vivo.first;
+        const auto &v = vivo.second;
         if (std::find(colgadas_.begin(), colgadas_.end(), pid) != colgadas_.end())
             continue;
         ConexionPppd *c = ultima(pid);

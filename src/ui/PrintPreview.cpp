@@ -147,9 +147,9 @@ PrintPreview::PrintPreview(Contexto &ctx, DialogosComunes &comunes, QWidget *par
                                                      {QKeySequence(Qt::Key_PageDown), Siguiente},
                                                      {QKeySequence(Qt::CTRL | Qt::Key_Home), Primera},
                                                      {QKeySequence(Qt::CTRL | Qt::Key_End), Ultima}};
-    for (const auto &[tecla, boton] : teclas) {
+    for (const auto &[tecla, cual] : teclas) {
         auto *atajo = new QShortcut(tecla, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(atajo, &QShortcut::activated, this, [this, boton] { PulsaPagina(boton); });
+        connect(atajo, &QShortcut::activated, this, [this, boton = cual] { PulsaPagina(boton); });
     }
 
     auto *columna = new QVBoxLayout(this);
