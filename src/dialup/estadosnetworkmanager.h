@@ -20,7 +20,8 @@ bool EsTipoAccesoTelefonico(std::string_view tipo);
 
 // The dial-up state of an active connection in `estadoActiva`, whose device is in
 // `estadoDispositivo` (0 when it has none): while it activates, the device's phases are the
-// dial's, so that asking for secrets and configuring IP come after authentication begins.
+// dial's. Waiting for the user's secrets is a paused state; configuring IP, where PPP
+// authenticates on the line, comes after authentication begins.
 std::uint32_t EstadoMarcado(std::uint32_t estadoActiva, std::uint32_t estadoDispositivo);
 
 // Why a connection ended, as NetworkManager says it: the device's reason when the device
