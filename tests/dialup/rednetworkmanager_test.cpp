@@ -109,6 +109,13 @@ protected:
     }
 
     BusNetworkManager bus;
+    // A NetworkManager that starts again finds the modem and reads its saved connection again.
+    void VuelvenElModemYLaConexion()
+    {
+        modem = bus.Modem();
+        movil = bus.Conexion("Movil", "gsm", "*99#", "movistar");
+    }
+
     QString modem = bus.Modem();
     QString movil = bus.Conexion("Movil", "gsm", "*99#", "movistar");
     RelojManual reloj{FechaHora{std::chrono::seconds{1'700'000'000}}};
@@ -347,9 +354,8 @@ TEST_F(RedNetworkManagerPrueba, ElMismoNumeroEnOtroNetworkManagerEsOtraActivacio
 
     bus.Reinicia();
     ASSERT_TRUE(LlegaA(h, kRasEstadoDesconectado));
-    const QString otroModem = bus.Modem();
-    const QString otraMovil = bus.Conexion("Movil", "gsm", "*99#", "movistar");
-    ASSERT_EQ(bus.ActivaDesdeFuera(otraMovil, otroModem), activa);
+    VuelvenElModemYLaConexion();
+    ASSERT_EQ(bus.ActivaDesdeFuera(movil, modem), activa);
     RedNetworkManager tercero{reloj};
     ASSERT_EQ(tercero.Prepara(), kRasCorrecto) << tercero.Detalle();
     std::vector<RegistroConexionRAS> vistas;
@@ -379,9 +385,8 @@ TEST_F(RedNetworkManagerPrueba, SinNetworkManagerSeLoEsperaYAlVolverSigueFuncion
     }
 
     bus.Vuelve();
-    const QString otroModem = bus.Modem();
-    const QString otraMovil = bus.Conexion("Movil", "gsm", "*99#", "movistar");
-    const QString activa = bus.ActivaDesdeFuera(otraMovil, otroModem);
+    VuelvenElModemYLaConexion();
+    const QString activa = bus.ActivaDesdeFuera(movil, modem);
     for (RedNetworkManager *r : {&red, &tardio}) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return r->Ausencia().empty(); }));
         std::vector<std::string> nombres;
@@ -564,6 +569,13 @@ protected:
     }
 
     BusNetworkManager bus;
+    // As in RedNetworkManagerPrueba.
+    void VuelvenElModemYLaConexion()
+    {
+        modem = bus.Modem();
+        movil = bus.Conexion("Movil", "gsm", "*99#");
+    }
+
     QString modem = bus.Modem();
     QString movil = bus.Conexion("Movil", "gsm", "*99#");
     QString activa;
@@ -641,14 +653,13 @@ TEST_F(LlamadaNetworkManager, NetworkManagerQueSeVaYVuelveSigueVigilado)
     EXPECT_TRUE(m.monitor.HayATR());
 
     bus.Vuelve();
-    const QString otroModem = bus.Modem();
-    const QString otraMovil = bus.Conexion("Movil", "gsm", "*99#");
+    VuelvenElModemYLaConexion();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.monitor.AusenciaServicio().empty(); }));
     m.Segundo();
     EXPECT_EQ(m.sup.avisoServicio, "");
     ASSERT_EQ(m.sup.filas.conexiones.size(), 1u);
     EXPECT_FALSE(m.sup.filas.conexiones.front().atenuada);
-    activa = bus.ActivaDesdeFuera(otraMovil, otroModem);
+    activa = bus.ActivaDesdeFuera(movil, modem);
     bus.EstadoDispositivo(activa, kConfigurandoIP);
     ASSERT_TRUE(LlegaA(10));
     m.Segundo();
@@ -664,9 +675,8 @@ TEST_F(LlamadaNetworkManager, TrasMatarloYReiniciarNetworkManagerLaConexionQueVu
 {
     Conectada();
     bus.Reinicia();
-    const QString otroModem = bus.Modem();
-    const QString otraMovil = bus.Conexion("Movil", "gsm", "*99#");
-    ASSERT_EQ(bus.ActivaDesdeFuera(otraMovil, otroModem), activa);
+    VuelvenElModemYLaConexion();
+    ASSERT_EQ(bus.ActivaDesdeFuera(movil, modem), activa);
     bus.Conecta(activa, "10.64.0.10");
 
     MotorPrueba n(m, m.p.reloj.Ahora() + std::chrono::seconds{64}, 987'654u);
