@@ -65,10 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t lar
     }
     const std::size_t lineasAntes = antes.empty() ? kLineasCabecera : antes.size() / kLongitudLinea;
     Exige(despues.size() == (lineasAntes + 1) * kLongitudLinea, "un archivo aceptado gana una línea entera");
-    // Past the lines whose fields the header update fills, every whole line stays.
+    // Past the lines whose fields the header update fills, every whole line stays; a half line
+    // at the end is gone.
     const std::size_t fijo = 6 * kLongitudLinea;
     const std::size_t enteras = lineasAntes * kLongitudLinea;
-    Exige(antes.empty() || enteras <= fijo || despues.compare(fijo, enteras - fijo, antes, fijo) == 0,
+    Exige(antes.empty() || enteras <= fijo || despues.compare(fijo, enteras - fijo, antes, fijo, enteras - fijo) == 0,
           "las llamadas de un archivo aceptado no cambian");
     return 0;
 }
