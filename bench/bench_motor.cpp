@@ -6,6 +6,7 @@
 #include "config/configuracion.h"
 #include "control/contexto.h"
 #include "control/control_llamadas.h"
+#include "control/opciones.h"
 #include "control/superficie_memoria.h"
 #include "dialup/monitorras.h"
 #include "metering/tarifas.h"

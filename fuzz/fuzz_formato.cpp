@@ -2,9 +2,9 @@
 // The first byte picks the locale; the rest is the text. Every text reads as a value or as
 // nothing, and what the program writes from a value reads back as that value.
 #include "apoyo_fuzz.h"
-#include "metering/telefono.h"
 #include "records/archivo_llamadas.h"
 #include "util/formato.h"
+#include "util/telefono.h"
 
 #include <array>
 #include <cmath>

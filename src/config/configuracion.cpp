@@ -1,9 +1,8 @@
 #include "config/configuracion.h"
 
 #include "config/claves.h"
+#include "config/entorno.h"
 #include "config/valores.h"
-#include "control/contexto.h"
-#include "desktop/ayuda.h"
 #include "platform/carpetas.h"
 #include "platform/editor.h"
 #include "platform/usuario.h"
@@ -28,7 +27,7 @@ std::string DirPorDefecto() { return (CarpetaDatos() / "").string(); }
 // that cannot be opened and ignores a failed write: the next start reads what is there.
 class ValoresClave {
 public:
-    ValoresClave(Contexto &ctx, std::string_view nombre) : ctx_(ctx), clave_(ctx.Registro, ctx.ClaveRaiz, nombre) {}
+    ValoresClave(Entorno &ctx, std::string_view nombre) : ctx_(ctx), clave_(ctx.Registro, ctx.ClaveRaiz, nombre) {}
 
     std::string Texto(std::string_view nombre, std::string_view defecto)
     {
@@ -70,11 +69,11 @@ public:
     void Escribe(std::string_view nombre, float real) { Escribe(nombre, TextoReal(real, ctx_.Regional)); }
 
 private:
-    Contexto &ctx_;
+    Entorno &ctx_;
     ClaveAbierta clave_;
 };
 
-void LeeGeneral(Contexto &ctx)
+void LeeGeneral(Entorno &ctx)
 {
     Configuracion &c = ctx.Configuracion;
     ValoresClave k(ctx, "General");
@@ -100,7 +99,7 @@ void LeeGeneral(Contexto &ctx)
     k.Lee("PrimeraVez", c.PrimeraVez, false);
 }
 
-void LeeInicio(Contexto &ctx)
+void LeeInicio(Entorno &ctx)
 {
     Configuracion &c = ctx.Configuracion;
     ValoresClave k(ctx, "Inicio");
@@ -132,7 +131,7 @@ void LimitaPosiciones(Configuracion &c, const TamanoPantalla &pantalla)
         b.Top = 0;
 }
 
-void LeePantalla(Contexto &ctx, const TamanoPantalla &pantalla)
+void LeePantalla(Entorno &ctx, const TamanoPantalla &pantalla)
 {
     Configuracion &c = ctx.Configuracion;
     ValoresClave k(ctx, "Pantalla");
@@ -167,7 +166,7 @@ void LeePantalla(Contexto &ctx, const TamanoPantalla &pantalla)
         c.ActualizaLC = 30;
 }
 
-void LeeTarifas(Contexto &ctx)
+void LeeTarifas(Entorno &ctx)
 {
     Configuracion &c = ctx.Configuracion;
     ValoresClave k(ctx, kClaveTarifas);
@@ -181,7 +180,7 @@ void LeeTarifas(Contexto &ctx)
     k.Lee("TiempoDescartar", c.TiempoDescartar, "25");
 }
 
-void LeeServiciosLinea(Contexto &ctx)
+void LeeServiciosLinea(Entorno &ctx)
 {
     Configuracion &c = ctx.Configuracion;
     ValoresClave k(ctx, kClaveConexiones);
@@ -195,24 +194,6 @@ void LeeServiciosLinea(Contexto &ctx)
     k.Lee("ContestadorFin", c.ContestadorFin, "*10#");
 }
 
-// A first run, or no connection of the user's beside the two totals records: the
-// new-connection wizard. Start-up ends, saving nothing, when it leaves no connection.
-bool CompruebaPrimeraEjecucion(Contexto &ctx)
-{
-    Configuracion &c = ctx.Configuracion;
-    constexpr int kRegistrosTotales = 2;
-    if (!c.PrimeraVez && NumeroConexiones(ctx) > kRegistrosTotales)
-        return true;
-    c.PrimeraVez = false;
-    if (!ctx.AsistentePrimeraEjecucion)
-        return true;
-    ctx.AsistentePrimeraEjecucion();
-    if (NumeroConexiones(ctx) > kRegistrosTotales)
-        return true;
-    ctx.FinSolicitado = true;
-    return false;
-}
-
 std::string TextoPosicion(const PosicionTwips &v)
 {
     return " " + std::to_string(v.Left) + ", " + std::to_string(v.Top) + ", " + std::to_string(v.Width) + ", " +
@@ -221,7 +202,7 @@ std::string TextoPosicion(const PosicionTwips &v)
 
 } // namespace
 
-void LeerSeparadorDecimal(Contexto &ctx)
+void LeerSeparadorDecimal(Entorno &ctx)
 {
     const std::string separador = ctx.Regional.separadorDecimal;
     ctx.Configuracion.SeparadorDecimal = separador.empty() ? '.' : separador.front();
@@ -255,7 +236,7 @@ bool IVAValido(double iva)
     return iva >= 0 && iva < kIVALimite;
 }
 
-bool CargarOpciones(Contexto &ctx, const TamanoPantalla &pantalla)
+bool LeerOpciones(Entorno &ctx, const TamanoPantalla &pantalla)
 {
     if (!ctx.Registro.AbrirClave(HKEY_CURRENT_USER, kRutaRaiz, ctx.ClaveRaiz)) {
         ctx.ClaveRaiz = 0;
@@ -272,22 +253,13 @@ bool CargarOpciones(Contexto &ctx, const TamanoPantalla &pantalla)
     LeePantalla(ctx, pantalla);
     LeeTarifas(ctx);
     c.FactorIVA = CalculaFactorIVA(c);
-    ctx.Festivos.LeeFestivos(c.DiasFestivos);
     LeeServiciosLinea(ctx);
-    // Before the period roll-over, which may start call files with their header.
-    ctx.NombreUsuario = NombreUsuarioSistema();
-    if (!IniciaConexiones(ctx))
-        return false;
-    if (!CompruebaPrimeraEjecucion(ctx))
-        return false;
-    CompruebaFicheroAyuda(ctx);
     return true;
 }
 
-bool GuardarOpciones(Contexto &ctx)
+void EscribirOpciones(Entorno &ctx)
 {
     const Configuracion &c = ctx.Configuracion;
-    Transaccion transaccion(ctx.Registro);
     {
         ValoresClave k(ctx, "General");
         k.Escribe("Dir", c.Dir);
@@ -343,7 +315,6 @@ bool GuardarOpciones(Contexto &ctx)
     {
         ValoresClave k(ctx, kClaveTarifas);
         k.Escribe("ForeColorReloj", c.ForeColorReloj);
-        ctx.Configuracion.DiasFestivos = ctx.Festivos.EscribeFestivos();
         k.Escribe("DiasFestivos", c.DiasFestivos.empty() ? std::string(" ") : c.DiasFestivos);
         k.Escribe("IVA", c.IVA);
         k.Escribe("PrecioPaso", c.PrecioPaso);
@@ -363,13 +334,9 @@ bool GuardarOpciones(Contexto &ctx)
         k.Escribe("ContestadorIni", c.ContestadorIni);
         k.Escribe("ContestadorFin", c.ContestadorFin);
     }
-    GuardarConexionUltima(ctx);
-    EscribeGuardarContraseñas(ctx);
-    transaccion.Confirma();
-    return true;
 }
 
-void GuardarPreferenciaSalir(Contexto &ctx)
+void GuardarPreferenciaSalir(Entorno &ctx)
 {
     ValoresClave k(ctx, "General");
     k.Escribe("GuardarConfiguracionAlSalir", "0");

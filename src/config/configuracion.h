@@ -5,7 +5,7 @@
 
 namespace telvimar {
 
-struct Contexto;
+struct Entorno;
 
 // Placement in twips (15 per pixel).
 struct PosicionTwips {
@@ -120,15 +120,14 @@ struct Configuracion {
     bool operator==(const Configuracion &) const = default;
 };
 
-// Fills the settings from the hive and runs the start-up sequence that depends on them (the
-// holidays, the current connection and its band, the totals records). False when start-up
-// must end: no root key (text 5002 shown), or the user chose to end the program.
-bool CargarOpciones(Contexto &ctx, const TamanoPantalla &pantalla);
+// Opens the program's root key and fills the settings from the hive. False when there is no
+// root key (text 5002 shown).
+bool LeerOpciones(Entorno &ctx, const TamanoPantalla &pantalla);
 // Writes every setting to its existing key; keys that cannot be opened are skipped.
-bool GuardarOpciones(Contexto &ctx);
+void EscribirOpciones(Entorno &ctx);
 // Writes only GuardarConfiguracionAlSalir = "0".
-void GuardarPreferenciaSalir(Contexto &ctx);
-void LeerSeparadorDecimal(Contexto &ctx);
+void GuardarPreferenciaSalir(Entorno &ctx);
+void LeerSeparadorDecimal(Entorno &ctx);
 // Sets PuertoMSR from the port; a port outside 1..4 becomes 1.
 void FijaPuertoCOM(Configuracion &configuracion, int puerto);
 // 1 + IVA/100 when the tax is added, else 1.

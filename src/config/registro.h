@@ -19,6 +19,8 @@ inline constexpr Clave HKEY_CURRENT_USER = 0x80000001u;
 inline constexpr std::string_view kRutaRaiz = "Software\\Orvande\\Telvimar\\2.0";
 // The first level under the root.
 inline constexpr std::string_view kClavesRaiz[] = {"General", "Inicio", "Pantalla", "Tarifas", "Conexiones", "Programas"};
+inline constexpr std::string_view kClaveTarifas = "Tarifas";
+inline constexpr std::string_view kClaveConexiones = "Conexiones";
 
 enum class TipoRegistro : std::uint32_t { REG_SZ = 1, REG_BINARY = 3, REG_DWORD = 4 };
 

@@ -3,6 +3,7 @@
 #include "config/claves.h"
 #include "config/valores.h"
 #include "control/llamada_en_curso.h"
+#include "control/opciones.h"
 #include "dialup/redpppd.h"
 #include "platform/sonido.h"
 #include "records/rehace_totales.h"

@@ -1,6 +1,7 @@
 #include "control/control_llamadas.h"
 
 #include "config/claves.h"
+#include "control/acumulados.h"
 #include "control/avisos.h"
 #include "control/contexto.h"
 #include "control/informacion.h"
@@ -220,9 +221,10 @@ void ControlLlamadas::IniciaLlamada(bool porATR, bool conNegociacion)
     MuestraLlamadaEnLista();
 
     PonRelojEnMarcha(ctx_, true);
+    TomaTiemposIniciales(ctx_);
     superficie_.PonRelojEnMarcha(true);
     control.ContadorConectado = porATR ? 0 : 99;
-    IniciaContador(ctx_, conNegociacion);
+    SumaGasto(ctx_, IniciaContador(ctx_, conNegociacion));
     // What the start charged is saved at once, with what a restart needs to go on with the call.
     const HandleRAS handle = porATR ? monitor_.HandleConexionRAS() : 0;
     AnotaLlamadaEnCurso(ctx_, porATR, handle, monitor_.ConexionMarcada(), monitor_.IdentidadConexion(handle));
@@ -652,12 +654,14 @@ void ControlLlamadas::MideLlamada(bool anidado)
                 DetenControlLlamada();
             return;
         }
-        cobrado = ActualizaContador(ctx_, superficie_, [this] {
+        AvisosContadorPrincipal avisos(ctx_, superficie_);
+        cobrado = ActualizaContador(ctx_, avisos, [this] {
             ActualizaInformacion(ctx_, superficie_, false);
             ++ctx_.Control.TicksDesdeActualizacion;
         });
         if (!ctx_.RelojEnMarcha)
             return;
+        ActualizaTiemposAcumulados(ctx_);
         GuardaRelojLlamadaEnCurso(ctx_);
         ActualizaInformacion(ctx_, superficie_, false);
     }

@@ -1,10 +1,10 @@
 #include "control/informacion.h"
 
 #include "control/contexto.h"
-#include "desktop/titulo_minimizado.h"
-#include "metering/telefono.h"
+#include "control/titulo_minimizado.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
+#include "util/telefono.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "config/claves.h"
 #include "config/valores.h"
+#include "control/acumulados.h"
 #include "control/contexto.h"
 #include "control/control_llamadas.h"
 #include "metering/contador.h"

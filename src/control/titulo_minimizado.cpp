@@ -1,4 +1,4 @@
-#include "desktop/titulo_minimizado.h"
+#include "control/titulo_minimizado.h"
 
 #include "config/configuracion.h"
 #include "util/cadenas.h"

@@ -1,14 +1,8 @@
 #include "desktop/ayuda.h"
 
-#include "config/configuracion.h"
-#include "control/contexto.h"
-#include "platform/carpetas.h"
-#include "util/textos.h"
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <system_error>
 
 namespace telvimar {
 
@@ -77,20 +71,6 @@ constexpr std::array kVentanas{
     VentanaConTema{"frmMultiServicio", kAyudaCodigosLinea},
 };
 
-std::string ComoCarpeta(std::string carpeta)
-{
-    if (!carpeta.empty() && carpeta.back() != '/')
-        carpeta += '/';
-    return carpeta;
-}
-
-bool MismaCarpeta(const std::string &a, const std::string &b)
-{
-    std::error_code error;
-    return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal() ||
-           std::filesystem::equivalent(a, b, error);
-}
-
 } // namespace
 
 std::span<const TemaAyuda> TemasAyuda() { return kTemas; }
@@ -107,28 +87,6 @@ int TemaDeVentana(std::string_view ventana)
 {
     const auto encontrada = std::ranges::find(kVentanas, ventana, &VentanaConTema::ventana);
     return encontrada == kVentanas.end() ? 0 : encontrada->contexto;
-}
-
-OrigenAyuda OrigenDeAyuda(const Configuracion &configuracion)
-{
-    const std::string carpeta = ComoCarpeta(configuracion.HelpDir);
-    if (carpeta.empty())
-        return {};
-    std::error_code error;
-    if (std::filesystem::is_regular_file(carpeta + std::string(kPaginaIndiceAyuda), error))
-        return {OrigenAyuda::Tipo::Carpeta, carpeta};
-    if (MismaCarpeta(carpeta, ComoCarpeta(CarpetaDatos().string())) ||
-        (!configuracion.Dir.empty() && MismaCarpeta(carpeta, ComoCarpeta(configuracion.Dir))))
-        return {};
-    return {OrigenAyuda::Tipo::Falta, carpeta};
-}
-
-void CompruebaFicheroAyuda(Contexto &ctx)
-{
-    constexpr int kTextoFicheroPerdido = 5014;
-    const OrigenAyuda origen = OrigenDeAyuda(ctx.Configuracion);
-    if (origen.tipo == OrigenAyuda::Tipo::Falta)
-        Avisa(ctx.Dialogos, TextoRecurso(kTextoFicheroPerdido, {{"|1", origen.Fichero()}}), Icono::Aviso);
 }
 
 } // namespace telvimar

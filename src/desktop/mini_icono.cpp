@@ -1,6 +1,6 @@
 #include "desktop/mini_icono.h"
 
-#include "desktop/titulo_minimizado.h"
+#include "control/titulo_minimizado.h"
 
 namespace telvimar {
 

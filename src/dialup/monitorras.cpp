@@ -1,9 +1,9 @@
 #include "dialup/monitorras.h"
 
-#include "desktop/ayuda.h"
 #include "dialup/rednetworkmanager.h"
 #include "dialup/redpppd.h"
 #include "dialup/redsimulada.h"
+#include "platform/temas_ayuda.h"
 #include "util/cadenas.h"
 #include "util/textos.h"
 

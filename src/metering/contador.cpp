@@ -1,12 +1,9 @@
 #include "metering/contador.h"
 
-#include "control/contexto.h"
-#include "control/llamada_en_curso.h"
-#include "control/informacion.h"
-#include "control/superficie_principal.h"
-#include "metering/telefono.h"
+#include "metering/medicion.h"
 #include "metering/tramos.h"
 #include "util/formato.h"
+#include "util/telefono.h"
 
 #include <algorithm>
 #include <limits>
@@ -40,53 +37,20 @@ bool Antes(std::uint32_t a, std::uint32_t b)
     return MsEntre(b, a) < 0;
 }
 
-// A total's time with the call's seconds added; a total at the end of its 32 bits stays there
-// (years of calls, or a hand-edited value) instead of turning negative.
-std::int32_t TiempoMas(std::int32_t inicial, std::int32_t segundos)
+// The countdown when its text changed: tenths change every tick; minutes and seconds are told
+// only when they change.
+void MuestraCuentaAtras(EstadoContador &m, AvisosContador &avisos)
 {
-    using Limites = std::numeric_limits<std::int32_t>;
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(std::int64_t{inicial} + segundos, Limites::min(), Limites::max()));
-}
-
-void SumaGasto(Contexto &ctx, double importe)
-{
-    for (Conexion *c : ctx.Acumulados())
-        c->Gasto += importe;
-}
-
-// Panels 2 and 3 and their floating-bar copies.
-void MuestraPasos(Contexto &ctx, SuperficiePrincipal &superficie)
-{
-    const Configuracion &cfg = ctx.Configuracion;
-    const std::string pasos = " " + std::to_string(ctx.PasosLlamada);
-    const std::string coste = TextoDinero(ctx, ImporteDePasos(ctx, ctx.PasosLlamada));
-    superficie.PonPanel(SuperficiePrincipal::Pasos, pasos);
-    superficie.PonPanel(SuperficiePrincipal::Coste, coste);
-    if (superficie.BarraFlotanteVisible()) {
-        if (cfg.MuestraPasos)
-            superficie.PonPanelBarra("Pasos", pasos);
-        if (cfg.MuestraCoste)
-            superficie.PonPanelBarra("Coste", coste);
-    }
-}
-
-void MuestraCuentaAtras(Contexto &ctx, SuperficiePrincipal &superficie)
-{
-    EstadoContador &m = ctx.Contador;
     const std::string texto = TextoCuentaAtras(m.MsHastaPaso);
-    // Tenths change every tick; minutes and seconds are written only when they change.
     if (m.MsHastaPaso > 999 && texto == m.TextoSigPaso)
         return;
     m.TextoSigPaso = texto;
-    superficie.PonPanel(SuperficiePrincipal::SiguientePaso, texto);
-    if (superficie.BarraFlotanteVisible() && ctx.Configuracion.MuestraSigPaso)
-        superficie.PonPanelBarra("SigPaso", texto);
+    avisos.MuestraCuentaAtras(texto);
 }
 
 // "TELEFONICA 0610": 16 minutes after the clock's zero the pending step is dropped and the next
 // one falls 14 minutes later; after it, band cycles for 16 minutes; and so on.
-void AplicaFaseEspecial(Contexto &ctx)
+void AplicaFaseEspecial(Medicion &ctx)
 {
     EstadoContador &m = ctx.Contador;
     if (Antes(m.TickCambioFase, m.TickActual) && !m.FaseEspecial) {
@@ -105,7 +69,7 @@ void AplicaFaseEspecial(Contexto &ctx)
 }
 
 // The next cycle, noting whether a band covers the time of day.
-std::int32_t CicloDeTramo(Contexto &ctx)
+std::int32_t CicloDeTramo(Medicion &ctx)
 {
     const std::int32_t ciclo = CicloSiguiente(ctx);
     ctx.Contador.SinTramo = ciclo == 0;
@@ -114,7 +78,14 @@ std::int32_t CicloDeTramo(Contexto &ctx)
 
 } // namespace
 
-double ImporteDePasos(const Contexto &ctx, std::int32_t pasos)
+std::int32_t TiempoMas(std::int32_t inicial, std::int32_t segundos)
+{
+    using Limites = std::numeric_limits<std::int32_t>;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{inicial} + segundos, Limites::min(), Limites::max()));
+}
+
+double ImporteDePasos(const Entorno &ctx, std::int32_t pasos)
 {
     const Configuracion &c = ctx.Configuracion;
     return pasos * RealDecimal(c.PrecioPaso) * RealDecimal(c.FactorIVA);
@@ -127,7 +98,7 @@ std::string TextoCuentaAtras(std::int32_t ms)
     return FormatoHHMMSSmmm(ms).substr(7, 3);
 }
 
-void PonRelojEnMarcha(Contexto &ctx, bool enMarcha)
+void PonRelojEnMarcha(Medicion &ctx, bool enMarcha)
 {
     ctx.RelojEnMarcha = enMarcha;
     if (!enMarcha)
@@ -137,19 +108,9 @@ void PonRelojEnMarcha(Contexto &ctx, bool enMarcha)
     // Nothing of this call is shown yet: the first tick shows its steps and cost, even when
     // the last call ended on as many steps as this one starts with.
     ctx.Contador.PasosMostrados = -1;
-    const auto acumulados = ctx.Acumulados();
-    for (std::size_t i = 0; i < acumulados.size(); ++i)
-        ctx.Contador.TiempoInicial[i] = acumulados[i]->TiempoAcumulado;
 }
 
-void CargaPasosIniciales(Contexto &ctx)
-{
-    ctx.PasosLlamada = std::max<std::int16_t>(ctx.TramoActual.PasosIniciales, 0);
-    ctx.Contador.ImportePaso = ImporteDePasos(ctx, ctx.PasosLlamada);
-    SumaGasto(ctx, ctx.Contador.ImportePaso);
-}
-
-void IniciaContador(Contexto &ctx, bool conNegociacion)
+double IniciaContador(Medicion &ctx, bool conNegociacion)
 {
     EstadoContador &m = ctx.Contador;
     const std::int32_t negociacion = conNegociacion ? ctx.Configuracion.TiempoNegociacion : 0;
@@ -157,7 +118,8 @@ void IniciaContador(Contexto &ctx, bool conNegociacion)
     ctx.RelojLlamada.EnMarcha(true);
     m.TickCambioFase = ctx.RelojLlamada.HoraInicialLong() + kFaseOrdinariaMs;
     m.FaseEspecial = false;
-    CargaPasosIniciales(ctx);
+    ctx.PasosLlamada = std::max<std::int16_t>(ctx.TramoActual.PasosIniciales, 0);
+    m.ImportePaso = ImporteDePasos(ctx, ctx.PasosLlamada);
     m.CicloActual = DuracionCicloActual(ctx, true);
     m.SinTramo = m.CicloActual == 0;
     // The negotiation time was part of the first cycle; a negative result charges at the first
@@ -167,16 +129,17 @@ void IniciaContador(Contexto &ctx, bool conNegociacion)
     m.TickSiguientePaso = m.TickActual + static_cast<std::uint32_t>(m.CicloActual);
     // The clock shows where the call starts at once, not at the first tick.
     ctx.RelojLlamada.Refresh();
+    return m.ImportePaso;
 }
 
-std::int32_t CicloSiguiente(Contexto &ctx)
+std::int32_t CicloSiguiente(Medicion &ctx)
 {
-    if (ctx.ConexionActual.ClaseTarifa == 1 && ctx.RelojLlamada.HoraActualLong() >= kCiclosBandaTelecomMs)
+    if (ctx.ClaseTarifaMedida() == 1 && ctx.RelojLlamada.HoraActualLong() >= kCiclosBandaTelecomMs)
         return EsHorarioReducido(ctx) ? kCicloTelecomReducidoMs : kCicloTelecomNormalMs;
     return DuracionCicloActual(ctx, false);
 }
 
-bool ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std::function<void()> &trasLeerTick)
+bool ActualizaContador(Medicion &ctx, AvisosContador &avisos, const std::function<void()> &trasLeerTick)
 {
     EstadoContador &m = ctx.Contador;
     const bool sinTramo = m.SinTramo;
@@ -187,10 +150,10 @@ bool ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
     if (ctx.PasosLlamada != m.PasosMostrados) {
         m.CicloActual = CicloDeTramo(ctx);
         m.PasosMostrados = ctx.PasosLlamada;
-        MuestraPasos(ctx, superficie);
+        avisos.MuestraPasos();
     }
     ctx.RelojLlamada.Refresh();
-    if (ctx.ConexionActual.ClaseTarifa == 2)
+    if (ctx.ClaseTarifaMedida() == 2)
         AplicaFaseEspecial(ctx);
 
     // While no band covers the time of day nothing falls due; the first tick that finds a band
@@ -208,14 +171,13 @@ bool ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
     while (m.CicloActual != 0 && Antes(m.TickSiguientePaso, m.TickActual) && ctx.PasosLlamada < kPasosMaximos) {
         ++ctx.PasosLlamada;
         m.ImportePaso = ImporteDePasos(ctx, 1);
-        SumaGasto(ctx, m.ImportePaso);
         m.CicloActual = CicloDeTramo(ctx);
         m.TickSiguientePaso += static_cast<std::uint32_t>(m.CicloActual);
-        // Saved with the next step already set, so that a restart never charges this one again.
-        GuardaAcumulados(ctx);
-        ActualizaInformacion(ctx, superficie, true);
+        // Told with the next step already set, so that what is saved then never charges this
+        // one again after a restart.
+        avisos.PasoCobrado(m.ImportePaso);
         if (++repeticiones % kPasosPorRespiro == 0) {
-            superficie.ProcesaMensajesPendientes();
+            avisos.Respira();
             // The user may have stopped the call meanwhile: nothing more is charged to it.
             if (!ctx.RelojEnMarcha)
                 return true;
@@ -225,20 +187,15 @@ bool ActualizaContador(Contexto &ctx, SuperficiePrincipal &superficie, const std
     // A step charged now shows in the tick that resets its countdown, not one tick later.
     if (ctx.PasosLlamada != m.PasosMostrados) {
         m.PasosMostrados = ctx.PasosLlamada;
-        MuestraPasos(ctx, superficie);
+        avisos.MuestraPasos();
     }
     m.MsHastaPaso = MsEntre(m.TickActual, m.TickSiguientePaso);
     if (m.CicloActual != 0 && ctx.PasosLlamada < kPasosMaximos)
-        MuestraCuentaAtras(ctx, superficie);
-
-    const std::int32_t segundos = ctx.RelojLlamada.HoraActualLong() / 1000;
-    const auto acumulados = ctx.Acumulados();
-    for (std::size_t i = 0; i < acumulados.size(); ++i)
-        acumulados[i]->TiempoAcumulado = TiempoMas(m.TiempoInicial[i], segundos);
+        MuestraCuentaAtras(m, avisos);
     return repeticiones > 0;
 }
 
-std::int32_t MsHastaSiguienteTick(const Contexto &ctx)
+std::int32_t MsHastaSiguienteTick(const Medicion &ctx)
 {
     const EstadoContador &m = ctx.Contador;
     const std::uint32_t ahora = ctx.Reloj.Tick();
@@ -251,45 +208,17 @@ std::int32_t MsHastaSiguienteTick(const Contexto &ctx)
     return HastaSegundo(ctx.Reloj.AhoraMs().time_since_epoch().count());
 }
 
-std::int32_t MsHastaSiguienteMinuto(const Contexto &ctx)
+std::int32_t MsHastaSiguienteMinuto(const Medicion &ctx)
 {
     return HastaMultiplo(ctx.Reloj.AhoraMs().time_since_epoch().count(), 60000);
 }
 
-void ColoreaReloj(Contexto &ctx, SuperficiePrincipal &superficie)
-{
-    if (!ctx.Configuracion.ColoresRelojSegunTarifa || !superficie.RelojVisible())
-        return;
-    if (CargaTramos(ctx, ctx.ConexionActual.NombreTarifa, DiaSemanaHoy(ctx), ctx.TramosHoy, false))
-        SetTramoActual(ctx);
-    ctx.RelojLlamada.BackColor(ctx.TramoActual.BackColor);
-    ctx.RelojLlamada.ForeColor(ctx.TramoActual.ForeColor);
-    ctx.RelojLlamada.Refresh();
-}
-
-bool GuardaAcumulados(Contexto &ctx)
-{
-    Transaccion transaccion(ctx.Registro);
-    for (Conexion *c : ctx.Acumulados())
-        GuardarConexion(ctx, *c);
-    if (ctx.RelojEnMarcha)
-        GuardaLlamadaEnCurso(ctx);
-    return transaccion.Confirma();
-}
-
-void TerminaContador(Contexto &ctx)
+void TerminaContador(Medicion &ctx)
 {
     ctx.RelojLlamada.EnMarcha(false);
     ctx.RelojLlamada.Refresh();
     ctx.DuracionLlamadaMs = ctx.RelojLlamada.HoraActualLong();
     ctx.FinLlamada = ctx.InicioLlamada + std::chrono::seconds(ctx.DuracionLlamadaMs / 1000);
-}
-
-void AcumulaTiempoLlamada(Contexto &ctx)
-{
-    const auto acumulados = ctx.Acumulados();
-    for (std::size_t i = 0; i < acumulados.size(); ++i)
-        acumulados[i]->TiempoAcumulado = TiempoMas(ctx.Contador.TiempoInicial[i], ctx.DuracionLlamadaMs / 1000);
 }
 
 } // namespace telvimar

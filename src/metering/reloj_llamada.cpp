@@ -1,6 +1,6 @@
 #include "metering/reloj_llamada.h"
 
-#include "metering/telefono.h"
+#include "util/telefono.h"
 
 #include <algorithm>
 

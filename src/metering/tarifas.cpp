@@ -1,8 +1,8 @@
 #include "metering/tarifas.h"
 
 #include "config/claves.h"
+#include "config/entorno.h"
 #include "config/valores.h"
-#include "control/contexto.h"
 #include "util/cadenas.h"
 #include "util/textos.h"
 
@@ -187,7 +187,7 @@ void ConjuntoFestivos::FusionaFestivos(std::string_view lista)
 
 // ---- tariffs in the hive
 
-bool CreaTarifa(Contexto &ctx, std::string_view nombre)
+bool CreaTarifa(Entorno &ctx, std::string_view nombre)
 {
     if (!EsNombreDeClave(nombre))
         return false;
@@ -205,30 +205,30 @@ bool CreaTarifa(Contexto &ctx, std::string_view nombre)
     return transaccion.Confirma();
 }
 
-bool ExisteTarifa(Contexto &ctx, std::string_view nombre)
+bool ExisteTarifa(Entorno &ctx, std::string_view nombre)
 {
     return EsNombreDeClave(nombre) && ClaveAbierta(ctx.Registro, ctx.ClaveRaiz, RutaTarifa(nombre));
 }
 
-std::vector<std::string> ListaTarifas(Contexto &ctx)
+std::vector<std::string> ListaTarifas(Entorno &ctx)
 {
     const ClaveAbierta tarifas(ctx.Registro, ctx.ClaveRaiz, kClaveTarifas);
     return tarifas ? ctx.Registro.EnumerarSubclaves(tarifas.clave()) : std::vector<std::string>{};
 }
 
-std::string PrimeraTarifa(Contexto &ctx)
+std::string PrimeraTarifa(Entorno &ctx)
 {
     const std::vector<std::string> nombres = ListaTarifas(ctx);
     return nombres.empty() ? std::string() : nombres.front();
 }
 
-bool EliminaTarifa(Contexto &ctx, std::string_view nombre)
+bool EliminaTarifa(Entorno &ctx, std::string_view nombre)
 {
     const ClaveAbierta tarifas(ctx.Registro, ctx.ClaveRaiz, kClaveTarifas);
     return tarifas && EsNombreDeClave(nombre) && ctx.Registro.BorrarClave(tarifas.clave(), nombre);
 }
 
-bool CopiaTarifa(Contexto &ctx, std::string_view origen, std::string_view destino)
+bool CopiaTarifa(Entorno &ctx, std::string_view origen, std::string_view destino)
 {
     if (!EsNombreDeClave(destino) || !ExisteTarifa(ctx, origen) || ExisteTarifa(ctx, destino))
         return false;
@@ -250,7 +250,7 @@ bool CopiaTarifa(Contexto &ctx, std::string_view origen, std::string_view destin
     return transaccion.Confirma();
 }
 
-bool CompruebaNombreTarifa(Contexto &ctx, std::string &nombre)
+bool CompruebaNombreTarifa(Entorno &ctx, std::string &nombre)
 {
     nombre = QuitaEspacios(nombre);
     if (nombre.empty())

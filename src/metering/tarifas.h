@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/registro.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,7 +9,7 @@
 
 namespace telvimar {
 
-struct Contexto;
+struct Entorno;
 
 // One time band of a day type.
 struct Tramo {
@@ -24,7 +26,6 @@ struct Tramo {
 // Band lists are numbered from 1 in the program's texts; in memory they are plain vectors.
 using ListaTramos = std::vector<Tramo>;
 
-inline constexpr std::string_view kClaveTarifas = "Tarifas";
 // The tariff's key below the root: "Tarifas\<nombre>".
 std::string RutaTarifa(std::string_view nombre);
 inline constexpr std::string_view kUltimoTramo = "UltimoTramo";
@@ -78,19 +79,19 @@ private:
 
 // The tariffs in the hive, below `Tarifas` of the root key. Every operation opens and closes
 // the keys it needs; none caches anything.
-bool CreaTarifa(Contexto &ctx, std::string_view nombre);
-bool ExisteTarifa(Contexto &ctx, std::string_view nombre);
+bool CreaTarifa(Entorno &ctx, std::string_view nombre);
+bool ExisteTarifa(Entorno &ctx, std::string_view nombre);
 // The first tariff in the hive's order; "" when there is none.
-std::string PrimeraTarifa(Contexto &ctx);
+std::string PrimeraTarifa(Entorno &ctx);
 // Every tariff name in the hive's order; a combo box selects the first.
-std::vector<std::string> ListaTarifas(Contexto &ctx);
-bool EliminaTarifa(Contexto &ctx, std::string_view nombre);
+std::vector<std::string> ListaTarifas(Entorno &ctx);
+bool EliminaTarifa(Entorno &ctx, std::string_view nombre);
 // Copies only when the source exists and the target does not.
-bool CopiaTarifa(Contexto &ctx, std::string_view origen, std::string_view destino);
+bool CopiaTarifa(Entorno &ctx, std::string_view origen, std::string_view destino);
 
 // The rules a new, copied or renamed tariff name must pass. Trims `nombre`; false without a
 // message when it is empty; otherwise false after showing text 5021 (reserved name), 5018
 // (a number), a message for a backslash, or 5019 (already exists).
-bool CompruebaNombreTarifa(Contexto &ctx, std::string &nombre);
+bool CompruebaNombreTarifa(Entorno &ctx, std::string &nombre);
 
 } // namespace telvimar

@@ -1,7 +1,7 @@
 #include "metering/tramos.h"
 
 #include "config/claves.h"
-#include "control/contexto.h"
+#include "metering/medicion.h"
 #include "util/cadenas.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ const Tramo *TramoEnVigor(const ListaTramos &lista, std::int32_t segundo)
     return it == lista.end() ? nullptr : &*it;
 }
 
-std::int32_t SegundoActual(Contexto &ctx)
+std::int32_t SegundoActual(Medicion &ctx)
 {
     return SegundosDelDia(ctx.Reloj.Ahora());
 }
@@ -41,7 +41,7 @@ DiaSemana DiaSemanaDe(Fecha fecha, const ConjuntoFestivos &festivos)
     return static_cast<DiaSemana>(std::chrono::weekday(fecha).iso_encoding());
 }
 
-DiaSemana DiaSemanaHoy(Contexto &ctx)
+DiaSemana DiaSemanaHoy(Medicion &ctx)
 {
     // Worked out once per calendar day: a holiday set for today takes effect tomorrow.
     EstadoTramos &estado = ctx.EstadoTramos;
@@ -58,12 +58,12 @@ std::int32_t SegundosDelDia(FechaHora momento)
     return static_cast<std::int32_t>((momento - std::chrono::floor<std::chrono::days>(momento)).count());
 }
 
-bool CargaTramos(Contexto &ctx, std::string_view tarifa, DiaSemana dia, ListaTramos &lista, bool forzar)
+bool CargaTramos(Medicion &ctx, std::string_view tarifa, DiaSemana dia, ListaTramos &lista, bool forzar)
 {
     EstadoTramos &estado = ctx.EstadoTramos;
     if (estado.DiaCambiado && !ctx.RelojEnMarcha) {
         estado.DiaCambiado = false;
-        ActualizaPeriodosSiCambiaDia(ctx);
+        ctx.CambiaDeDia();
     }
     if (tarifa == estado.Tarifa && dia == estado.Dia && !forzar)
         return true;
@@ -92,11 +92,11 @@ bool CargaTramos(Contexto &ctx, std::string_view tarifa, DiaSemana dia, ListaTra
     return true;
 }
 
-bool SetTramoActual(Contexto &ctx)
+bool SetTramoActual(Medicion &ctx)
 {
     const Fecha hoy = ctx.Reloj.Hoy();
     if (ctx.EstadoTramos.FechaTramo != hoy) {
-        CargaTramos(ctx, ctx.ConexionActual.NombreTarifa, DiaSemanaHoy(ctx), ctx.TramosHoy, false);
+        CargaTramos(ctx, ctx.TarifaMedida(), DiaSemanaHoy(ctx), ctx.TramosHoy, false);
         ctx.EstadoTramos.FechaTramo = hoy;
     }
     if (const Tramo *t = TramoEnVigor(ctx.TramosHoy, SegundoActual(ctx))) {
@@ -107,23 +107,14 @@ bool SetTramoActual(Contexto &ctx)
     return false;
 }
 
-std::int32_t DuracionCicloActual(Contexto &ctx, bool recargar)
+std::int32_t DuracionCicloActual(Medicion &ctx, bool recargar)
 {
     if (recargar) {
         ctx.TramosCiclo = ctx.TramosHoy;
-        CargaTramos(ctx, ctx.ConexionActual.NombreTarifa, DiaSemanaHoy(ctx), ctx.TramosCiclo, true);
+        CargaTramos(ctx, ctx.TarifaMedida(), DiaSemanaHoy(ctx), ctx.TramosCiclo, true);
     }
     const Tramo *t = TramoEnVigor(ctx.TramosCiclo, SegundoActual(ctx));
     return t ? t->DuracionCiclo : 0;
-}
-
-bool ActivaConexion(Contexto &ctx, std::string_view nombre)
-{
-    if (!LeerConexion(ctx, nombre, ctx.ConexionActual))
-        return false;
-    if (!CargaTramos(ctx, ctx.ConexionActual.NombreTarifa, DiaSemanaHoy(ctx), ctx.TramosHoy, false))
-        return false;
-    return SetTramoActual(ctx);
 }
 
 bool EsHorarioReducido(DiaSemana dia, int hora)
@@ -135,7 +126,7 @@ bool EsHorarioReducido(DiaSemana dia, int hora)
     return hora < 8 || hora > 18;
 }
 
-bool EsHorarioReducido(Contexto &ctx)
+bool EsHorarioReducido(Medicion &ctx)
 {
     return EsHorarioReducido(DiaSemanaHoy(ctx), SegundoActual(ctx) / 3600);
 }

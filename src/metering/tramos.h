@@ -10,7 +10,7 @@
 
 namespace telvimar {
 
-struct Contexto;
+struct Medicion;
 class Dialogos;
 
 // 1 Monday ... 6 Saturday, 7 Sunday or holiday.
@@ -30,23 +30,21 @@ std::string_view ClaveTipoDia(DiaSemana dia);
 // The day type of a date: 1..7, holidays count as Sunday.
 DiaSemana DiaSemanaDe(Fecha fecha, const ConjuntoFestivos &festivos);
 // Today's day type, worked out once per calendar day.
-DiaSemana DiaSemanaHoy(Contexto &ctx);
+DiaSemana DiaSemanaHoy(Medicion &ctx);
 // Seconds since midnight of a local time.
 std::int32_t SegundosDelDia(FechaHora momento);
 
 // Fills `lista` with the bands of a tariff's day type, sorted by start then end. Does nothing
 // when the tariff and day are those last loaded, unless forced. Runs the period roll-over
 // first when the day has changed and no call is metered.
-bool CargaTramos(Contexto &ctx, std::string_view tarifa, DiaSemana dia, ListaTramos &lista, bool forzar);
+bool CargaTramos(Medicion &ctx, std::string_view tarifa, DiaSemana dia, ListaTramos &lista, bool forzar);
 // Sets TramoActual from TramosHoy for now; "error en SetTramoActual" when no band covers it.
-bool SetTramoActual(Contexto &ctx);
+bool SetTramoActual(Medicion &ctx);
 // The cycle of the band of TramosCiclo in force now, 0 when none; reload refreshes TramosCiclo
 // with today's bands (done once when a call starts).
-std::int32_t DuracionCicloActual(Contexto &ctx, bool recargar);
-// Makes the named connection current and sets its band in force.
-bool ActivaConexion(Contexto &ctx, std::string_view nombre);
+std::int32_t DuracionCicloActual(Medicion &ctx, bool recargar);
 // The reduced-rate hours of the "TELECOM 0610" rule.
-bool EsHorarioReducido(Contexto &ctx);
+bool EsHorarioReducido(Medicion &ctx);
 bool EsHorarioReducido(DiaSemana dia, int hora);
 
 // The rules a band typed in the band dialog must pass: the text of the first rule broken,

@@ -1,20 +1,12 @@
 #pragma once
 
+#include "util/tiempo.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace telvimar {
-
-// Local wall-clock time with one-second resolution, as the program shows and stores it.
-using FechaHora = std::chrono::local_seconds;
-using Fecha = std::chrono::local_days;
-// An instant on the system's wall clock to the millisecond, for times shared with other processes.
-using InstanteMs = std::chrono::sys_time<std::chrono::milliseconds>;
-
-// Day number counted from 30 December 1899, the form holidays are stored in.
-int NumeroDia(Fecha fecha);
-Fecha FechaDeNumeroDia(int numero);
 
 // The program's only source of time: a 32-bit millisecond tick that wraps around (differences
 // are taken in two's-complement arithmetic) and the local date and time.

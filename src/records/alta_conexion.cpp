@@ -1,11 +1,11 @@
 #include "records/alta_conexion.h"
 
 #include "config/claves.h"
-#include "control/contexto.h"
 #include "metering/tramos.h"
 #include "platform/carpetas.h"
 #include "records/archivo_llamadas.h"
 #include "records/conexiones.h"
+#include "records/estado_conexiones.h"
 #include "util/textos.h"
 
 #include <filesystem>
@@ -18,12 +18,12 @@ constexpr int kTextoYaExiste = 782;
 
 } // namespace
 
-std::string ArchivoLlamadasPropuesto(const Contexto &ctx, std::string_view nombre)
+std::string ArchivoLlamadasPropuesto(const EstadoConexiones &ctx, std::string_view nombre)
 {
     return ctx.Configuracion.LogsDir + std::string(nombre) + ".LOG";
 }
 
-bool CompruebaNombreNuevo(Contexto &ctx, std::string_view nombre)
+bool CompruebaNombreNuevo(EstadoConexiones &ctx, std::string_view nombre)
 {
     // An empty name would write the record into the key Conexiones itself, and a "\" would
     // put it further down the hive.
@@ -42,7 +42,7 @@ bool CompruebaNombreNuevo(Contexto &ctx, std::string_view nombre)
     return true;
 }
 
-AltaConexion CreaConexionNueva(Contexto &ctx, Conexion &conexion)
+AltaConexion CreaConexionNueva(EstadoConexiones &ctx, Conexion &conexion)
 {
     if (!CompruebaNombreNuevo(ctx, conexion.Nombre))
         return AltaConexion::NombreNoValido;

@@ -1,13 +1,13 @@
 #include "records/archivo_llamadas.h"
 
-#include "control/contexto.h"
 #include "metering/contador.h"
-#include "metering/telefono.h"
 #include "platform/archivo_atomico.h"
 #include "platform/editor.h"
+#include "records/estado_conexiones.h"
 #include "records/periodos.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
+#include "util/telefono.h"
 #include "util/textos.h"
 
 #include <cctype>
@@ -143,7 +143,7 @@ std::string CampoNumero(T valor, const std::string &mascara, int ancho, const Re
 
 // Puts the record's values into the fields of header line `numero` (3 to 6). Line 3's step
 // total is the one it holds plus `pasos`; a damaged total starts again from `pasos`.
-void PonCampos(const Contexto &ctx, const Conexion &conexion, std::int64_t pasos, std::int64_t numero,
+void PonCampos(const EstadoConexiones &ctx, const Conexion &conexion, std::int64_t pasos, std::int64_t numero,
                std::string &linea)
 {
     const Regional &r = ctx.Regional;
@@ -170,7 +170,7 @@ void PonCampos(const Contexto &ctx, const Conexion &conexion, std::int64_t pasos
 }
 
 // The whole header of a new file, its fields filled from the record.
-std::vector<std::string> CabeceraDe(const Contexto &ctx, const Conexion &conexion)
+std::vector<std::string> CabeceraDe(const EstadoConexiones &ctx, const Conexion &conexion)
 {
     std::vector<std::string> lineas = LineasCabecera(ctx.NombreUsuario);
     // Full lines, as they read back from the file: fields go where a text ended short.
@@ -204,7 +204,7 @@ std::error_code CompruebaCabecera(const ArchivoLineas &archivo)
 }
 
 // The call file at `ruta`, ready for lines; null with `error` saying why it is not.
-std::unique_ptr<ArchivoLineas> AbreComoArchivoLlamadas(Contexto &ctx, const std::string &ruta,
+std::unique_ptr<ArchivoLineas> AbreComoArchivoLlamadas(EstadoConexiones &ctx, const std::string &ruta,
                                                         const Conexion &conexion, std::error_code &error)
 {
     // A new file appears with its whole header or not at all, whatever stops the writing.
@@ -288,7 +288,7 @@ std::int32_t SegundosDuracionLlamada(std::string_view columna)
     return std::stoi(dias) * 86400 + horas;
 }
 
-std::string LineaLlamada(const Contexto &ctx, FechaHora fin)
+std::string LineaLlamada(const EstadoConexiones &ctx, FechaHora fin)
 {
     const Conexion &c = ctx.ConexionActual;
     const Regional &r = ctx.Regional;
@@ -304,7 +304,7 @@ std::string LineaLlamada(const Contexto &ctx, FechaHora fin)
            AlineaDerecha(FormatoNumero(importe, "###,##0" + cfg.MascaraDecimales, r), 10);
 }
 
-std::unique_ptr<ArchivoLineas> AbrirArchivoLlamadas(Contexto &ctx, std::string_view ruta, const Conexion &conexion)
+std::unique_ptr<ArchivoLineas> AbrirArchivoLlamadas(EstadoConexiones &ctx, std::string_view ruta, const Conexion &conexion)
 {
     if (ruta.empty())
         return nullptr;
@@ -317,12 +317,12 @@ std::unique_ptr<ArchivoLineas> AbrirArchivoLlamadas(Contexto &ctx, std::string_v
     }
 }
 
-std::error_code EscribirCabecera(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion)
+std::error_code EscribirCabecera(EstadoConexiones &ctx, ArchivoLineas &archivo, const Conexion &conexion)
 {
     return archivo.EscribirLineasEn(1, CabeceraDe(ctx, conexion));
 }
 
-void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &conexion, std::int64_t pasos)
+void ActualizaCabecera(EstadoConexiones &ctx, ArchivoLineas *archivo, const Conexion &conexion, std::int64_t pasos)
 {
     if (!archivo)
         return;
@@ -340,7 +340,7 @@ void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &co
     }
 }
 
-std::optional<std::int64_t> PasosCabecera(Contexto &ctx, const ArchivoLineas &archivo)
+std::optional<std::int64_t> PasosCabecera(EstadoConexiones &ctx, const ArchivoLineas &archivo)
 {
     std::string linea;
     if (archivo.LeerLinea(3, linea))
@@ -348,7 +348,7 @@ std::optional<std::int64_t> PasosCabecera(Contexto &ctx, const ArchivoLineas &ar
     return PasosDeLinea(linea, ctx.Regional);
 }
 
-bool EscribirLlamadaEn(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion, std::int64_t numero,
+bool EscribirLlamadaEn(EstadoConexiones &ctx, ArchivoLineas &archivo, const Conexion &conexion, std::int64_t numero,
                        std::string_view linea, std::optional<std::int64_t> pasos)
 {
     if (pasos)
@@ -376,7 +376,7 @@ std::string NombreSiguienteArchivo(std::string_view ruta)
     return nombre + extension;
 }
 
-std::string SiguienteArchivoLlamadas(Contexto &ctx, std::string_view ruta, const Conexion &conexion, bool crear)
+std::string SiguienteArchivoLlamadas(EstadoConexiones &ctx, std::string_view ruta, const Conexion &conexion, bool crear)
 {
     std::string siguiente = NombreSiguienteArchivo(ruta);
     if (crear)
@@ -384,7 +384,7 @@ std::string SiguienteArchivoLlamadas(Contexto &ctx, std::string_view ruta, const
     return siguiente;
 }
 
-bool AbrirArchivosLlamadas(Contexto &ctx)
+bool AbrirArchivosLlamadas(EstadoConexiones &ctx)
 {
     auto abre = [&](const Conexion &conexion, std::unique_ptr<ArchivoLineas> &archivo, std::int64_t &linea) {
         archivo = AbrirArchivoLlamadas(ctx, conexion.FicheroLog, conexion);
@@ -403,7 +403,7 @@ bool AbrirArchivosLlamadas(Contexto &ctx)
     return ctx.ArchivoPeriodo && ctx.ArchivoConexion;
 }
 
-void EscribirLlamada(Contexto &ctx, bool actualizaCabeceras)
+void EscribirLlamada(EstadoConexiones &ctx, bool actualizaCabeceras)
 {
     const FechaHora fin = actualizaCabeceras ? ctx.FinLlamada : ctx.InicioLlamada + seconds{ctx.DuracionLlamadaMs / 1000};
     const std::string linea = LineaLlamada(ctx, fin);
@@ -416,7 +416,7 @@ void EscribirLlamada(Contexto &ctx, bool actualizaCabeceras)
     escribe(ctx.ArchivoConexion.get(), ctx.ConexionActual, ctx.LineaConexion);
 }
 
-void CerrarArchivosLlamadas(Contexto &ctx)
+void CerrarArchivosLlamadas(EstadoConexiones &ctx)
 {
     ctx.ArchivoPeriodo.reset();
     ctx.ArchivoConexion.reset();

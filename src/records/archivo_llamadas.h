@@ -13,7 +13,7 @@
 
 namespace telvimar {
 
-struct Contexto;
+struct EstadoConexiones;
 struct Conexion;
 class Dialogos;
 
@@ -35,7 +35,7 @@ std::int32_t SegundosDuracionLlamada(std::string_view columna);
 
 // The line of the call in progress for ConexionActual, its end at `fin`; the amount is
 // PasosLlamada × PrecioPaso × FactorIVA in single precision.
-std::string LineaLlamada(const Contexto &ctx, FechaHora fin);
+std::string LineaLlamada(const EstadoConexiones &ctx, FechaHora fin);
 
 // ---- Operations on one file -----------------------------------------------------------------
 
@@ -44,23 +44,23 @@ std::string LineaLlamada(const Contexto &ctx, FechaHora fin);
 // the file cannot be opened or is not a call file (a folder, a device, a FIFO; a length that is
 // not whole lines; no call-file header) and the user gives up at the message (Anular or Omitir;
 // Reintentar tries again).
-std::unique_ptr<ArchivoLineas> AbrirArchivoLlamadas(Contexto &ctx, std::string_view ruta, const Conexion &conexion);
+std::unique_ptr<ArchivoLineas> AbrirArchivoLlamadas(EstadoConexiones &ctx, std::string_view ruta, const Conexion &conexion);
 // Writes the nine header lines, their fields filled with zero steps, at the file's start in a
 // single write.
-std::error_code EscribirCabecera(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion);
+std::error_code EscribirCabecera(EstadoConexiones &ctx, ArchivoLineas &archivo, const Conexion &conexion);
 // Rewrites the header's fields: the file's step total plus `pasos` (a total that no longer reads
 // as a number starts again from `pasos`), the period, and the calls, time and money of the
 // record. A number too wide for its columns loses its grouping, or shows the widest value they
 // hold; it never runs into the next field. A write that fails shows the write message.
 // Nothing when `archivo` is null.
-void ActualizaCabecera(Contexto &ctx, ArchivoLineas *archivo, const Conexion &conexion, std::int64_t pasos);
+void ActualizaCabecera(EstadoConexiones &ctx, ArchivoLineas *archivo, const Conexion &conexion, std::int64_t pasos);
 
 // The step total the header shows now; none when its field is damaged or cannot be read.
-std::optional<std::int64_t> PasosCabecera(Contexto &ctx, const ArchivoLineas &archivo);
+std::optional<std::int64_t> PasosCabecera(EstadoConexiones &ctx, const ArchivoLineas &archivo);
 // Writes a call's line at line `numero`; with `pasos`, the header is first brought up to date
 // with that many more steps (the end of a call). False when the line is not on disk (the user
 // gave up retrying).
-bool EscribirLlamadaEn(Contexto &ctx, ArchivoLineas &archivo, const Conexion &conexion, std::int64_t numero,
+bool EscribirLlamadaEn(EstadoConexiones &ctx, ArchivoLineas &archivo, const Conexion &conexion, std::int64_t numero,
                        std::string_view linea, std::optional<std::int64_t> pasos);
 
 // The path of the next period's call file: "Internet.LOG" → "Internet000.LOG" →
@@ -68,18 +68,18 @@ bool EscribirLlamadaEn(Contexto &ctx, ArchivoLineas &archivo, const Conexion &co
 // (in any case) is taken as part of the name. With `crear`, the file is created with its
 // header from `conexion` (and closed again).
 std::string NombreSiguienteArchivo(std::string_view ruta);
-std::string SiguienteArchivoLlamadas(Contexto &ctx, std::string_view ruta, const Conexion &conexion, bool crear);
+std::string SiguienteArchivoLlamadas(EstadoConexiones &ctx, std::string_view ruta, const Conexion &conexion, bool crear);
 
 // ---- The two files of the call in progress --------------------------------------------------
 
 // Opens the files of ConexionPeriodo and ConexionActual and fixes the line of this call in
 // each (the line after the last). True when both are open.
-bool AbrirArchivosLlamadas(Contexto &ctx);
+bool AbrirArchivosLlamadas(EstadoConexiones &ctx);
 // Writes the call's line, in place, to both open files; with `actualizaCabeceras` the headers
 // are brought up to date first (the end of a call). Without it (a line written while the call
 // runs) the "Final" column shows the time the line was written.
-void EscribirLlamada(Contexto &ctx, bool actualizaCabeceras);
-void CerrarArchivosLlamadas(Contexto &ctx);
+void EscribirLlamada(EstadoConexiones &ctx, bool actualizaCabeceras);
+void CerrarArchivosLlamadas(EstadoConexiones &ctx);
 
 // ---- The viewer and the editor --------------------------------------------------------------
 

@@ -2,8 +2,8 @@
 
 #include "config/claves.h"
 #include "config/valores.h"
-#include "control/contexto.h"
-#include "control/llamada_en_curso.h"
+#include "metering/tramos.h"
+#include "records/estado_conexiones.h"
 #include "util/formato.h"
 #include "util/textos.h"
 
@@ -19,7 +19,7 @@ constexpr std::string_view kGuardarContraseñas = "GuardarContraseñas";
 // Always written with "/" whatever the locale's date separator.
 constexpr std::string_view kMascaraPeriodoInicio = "yyyy\\/mm\\/dd";
 
-ClaveAbierta AbreConexiones(Contexto &ctx)
+ClaveAbierta AbreConexiones(EstadoConexiones &ctx)
 {
     return ClaveAbierta(ctx.Registro, ctx.ClaveRaiz, kClaveConexiones);
 }
@@ -33,7 +33,7 @@ T EnteroOCero(const std::string &texto)
 
 // The tariff the record will use instead of one that no longer exists; "" when the user
 // chose to end the program rather than have the sample tariff created.
-std::string TarifaSustituta(Contexto &ctx, const std::string &perdida, std::string_view conexion)
+std::string TarifaSustituta(EstadoConexiones &ctx, const std::string &perdida, std::string_view conexion)
 {
     std::string primera = PrimeraTarifa(ctx);
     if (!primera.empty()) {
@@ -62,12 +62,12 @@ std::string RutaConexion(std::string_view nombre)
     return std::string(kClaveConexiones) + "\\" + std::string(nombre);
 }
 
-bool ExisteConexion(Contexto &ctx, std::string_view nombre)
+bool ExisteConexion(EstadoConexiones &ctx, std::string_view nombre)
 {
     return EsNombreDeClave(nombre) && ClaveAbierta(ctx.Registro, ctx.ClaveRaiz, RutaConexion(nombre));
 }
 
-bool LeerConexion(Contexto &ctx, std::string_view nombre, Conexion &conexion)
+bool LeerConexion(EstadoConexiones &ctx, std::string_view nombre, Conexion &conexion)
 {
     Conexion leida = conexion;
     bool sustituida = false;
@@ -125,7 +125,7 @@ bool LeerConexion(Contexto &ctx, std::string_view nombre, Conexion &conexion)
     return true;
 }
 
-bool GuardarConexion(Contexto &ctx, Conexion &conexion)
+bool GuardarConexion(EstadoConexiones &ctx, Conexion &conexion)
 {
     Registro &reg = ctx.Registro;
     const ClaveAbierta clave(reg, ctx.ClaveRaiz, RutaConexion(conexion.Nombre));
@@ -154,7 +154,7 @@ bool GuardarConexion(Contexto &ctx, Conexion &conexion)
     return bien && transaccion.Confirma();
 }
 
-bool CrearConexion(Contexto &ctx, std::string_view nombre, std::uint8_t tipo)
+bool CrearConexion(EstadoConexiones &ctx, std::string_view nombre, std::uint8_t tipo)
 {
     Registro &reg = ctx.Registro;
     const ClaveAbierta conexiones = AbreConexiones(ctx);
@@ -184,7 +184,7 @@ bool CrearConexion(Contexto &ctx, std::string_view nombre, std::uint8_t tipo)
     return bien && transaccion.Confirma();
 }
 
-bool EliminarConexion(Contexto &ctx, const Conexion &conexion)
+bool EliminarConexion(EstadoConexiones &ctx, const Conexion &conexion)
 {
     const ClaveAbierta conexiones = AbreConexiones(ctx);
     return conexiones && EsNombreDeClave(conexion.Nombre) &&
@@ -192,14 +192,14 @@ bool EliminarConexion(Contexto &ctx, const Conexion &conexion)
 }
 
 namespace {
-std::vector<std::string> NombresConexiones(Contexto &ctx)
+std::vector<std::string> NombresConexiones(EstadoConexiones &ctx)
 {
     const ClaveAbierta conexiones = AbreConexiones(ctx);
     return conexiones ? ctx.Registro.EnumerarSubclaves(conexiones.clave()) : std::vector<std::string>{};
 }
 } // namespace
 
-std::vector<Conexion> ListaConexiones(Contexto &ctx)
+std::vector<Conexion> ListaConexiones(EstadoConexiones &ctx)
 {
     const std::vector<std::string> nombres = NombresConexiones(ctx);
     std::vector<Conexion> lista(nombres.size());
@@ -208,12 +208,12 @@ std::vector<Conexion> ListaConexiones(Contexto &ctx)
     return lista;
 }
 
-int NumeroConexiones(Contexto &ctx)
+int NumeroConexiones(EstadoConexiones &ctx)
 {
     return static_cast<int>(NombresConexiones(ctx).size());
 }
 
-std::string PrimeraConexion(Contexto &ctx)
+std::string PrimeraConexion(EstadoConexiones &ctx)
 {
     for (const std::string &nombre : NombresConexiones(ctx)) {
         Conexion c;
@@ -225,7 +225,7 @@ std::string PrimeraConexion(Contexto &ctx)
     return {};
 }
 
-std::string LeerConexionUltima(Contexto &ctx)
+std::string LeerConexionUltima(EstadoConexiones &ctx)
 {
     std::string &ultima = ctx.Configuracion.ConexionUltima;
     {
@@ -237,14 +237,14 @@ std::string LeerConexionUltima(Contexto &ctx)
     return PrimeraConexion(ctx);
 }
 
-void GuardarConexionUltima(Contexto &ctx)
+void GuardarConexionUltima(EstadoConexiones &ctx)
 {
     const ClaveAbierta conexiones = AbreConexiones(ctx);
     if (conexiones)
         ctx.Registro.EscribirTexto(conexiones.clave(), kConexionUltima, ctx.ConexionActual.Nombre);
 }
 
-void LeeGuardarContraseñas(Contexto &ctx)
+void LeeGuardarContraseñas(EstadoConexiones &ctx)
 {
     const ClaveAbierta conexiones = AbreConexiones(ctx);
     std::string texto;
@@ -252,7 +252,7 @@ void LeeGuardarContraseñas(Contexto &ctx)
         LeeFlag(texto, ctx.Configuracion.GuardarContraseñas);
 }
 
-void EscribeGuardarContraseñas(Contexto &ctx)
+void EscribeGuardarContraseñas(EstadoConexiones &ctx)
 {
     const ClaveAbierta conexiones = AbreConexiones(ctx);
     if (conexiones)
@@ -260,10 +260,17 @@ void EscribeGuardarContraseñas(Contexto &ctx)
                                    TextoFlag(ctx.Configuracion.GuardarContraseñas));
 }
 
-bool IniciaConexiones(Contexto &ctx)
+bool ActivaConexion(EstadoConexiones &ctx, std::string_view nombre)
 {
-    // A call left behind by a killed run stays in the periods it started in until it is ended.
-    ctx.LlamadaPorRecuperar = HayLlamadaEnCurso(ctx);
+    if (!LeerConexion(ctx, nombre, ctx.ConexionActual))
+        return false;
+    if (!CargaTramos(ctx, ctx.TarifaMedida(), DiaSemanaHoy(ctx), ctx.TramosHoy, false))
+        return false;
+    return SetTramoActual(ctx);
+}
+
+bool IniciaConexiones(EstadoConexiones &ctx)
+{
     const std::string ultima = LeerConexionUltima(ctx);
     if (!ultima.empty())
         ActivaConexion(ctx, ultima);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/registro.h"
 #include "platform/reloj.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 namespace telvimar {
 
-struct Contexto;
+struct EstadoConexiones;
 
 // Kinds of connection; the value is also the picture index of the connection lists.
 inline constexpr std::uint8_t TipoSinTipo = 1;  // a stored record without a kind: shown nowhere
@@ -27,7 +28,6 @@ inline constexpr std::uint8_t PeriodoMes = 2;
 inline constexpr std::uint8_t PeriodoSemana = 3;
 inline constexpr std::uint8_t PeriodoDia = 4;
 
-inline constexpr std::string_view kClaveConexiones = "Conexiones";
 // The connection's key below the root: "Conexiones\<nombre>".
 std::string RutaConexion(std::string_view nombre);
 inline constexpr std::string_view kConexionPeriodo = "Telvim";
@@ -52,34 +52,36 @@ struct Conexion {
     bool operator==(const Conexion &) const = default;
 };
 
-bool ExisteConexion(Contexto &ctx, std::string_view nombre);
+bool ExisteConexion(EstadoConexiones &ctx, std::string_view nombre);
 // Fills `conexion` from the stored record. A tariff that no longer exists is replaced by the
 // first one (text 5015), or, with none at all, the sample tariff is offered (text 5016) until
 // the user accepts it or cancels; cancelling sets ctx.FinSolicitado and returns false.
-bool LeerConexion(Contexto &ctx, std::string_view nombre, Conexion &conexion);
+bool LeerConexion(EstadoConexiones &ctx, std::string_view nombre, Conexion &conexion);
 // Rewrites the whole stored record in one transaction; never creates its key.
-bool GuardarConexion(Contexto &ctx, Conexion &conexion);
-bool CrearConexion(Contexto &ctx, std::string_view nombre, std::uint8_t tipo);
+bool GuardarConexion(EstadoConexiones &ctx, Conexion &conexion);
+bool CrearConexion(EstadoConexiones &ctx, std::string_view nombre, std::uint8_t tipo);
 // Deletes the stored record; its call file stays on disk.
-bool EliminarConexion(Contexto &ctx, const Conexion &conexion);
+bool EliminarConexion(EstadoConexiones &ctx, const Conexion &conexion);
 // Every stored record in the hive's order, totals records included.
-std::vector<Conexion> ListaConexiones(Contexto &ctx);
-int NumeroConexiones(Contexto &ctx);
+std::vector<Conexion> ListaConexiones(EstadoConexiones &ctx);
+int NumeroConexiones(EstadoConexiones &ctx);
 // The first record of the user's (kind above 3); "" when there is none.
-std::string PrimeraConexion(Contexto &ctx);
+std::string PrimeraConexion(EstadoConexiones &ctx);
 // The connection to select at start-up: ConexionUltima when it exists, else the first one.
-std::string LeerConexionUltima(Contexto &ctx);
-void GuardarConexionUltima(Contexto &ctx);
-void LeeGuardarContraseñas(Contexto &ctx);
-void EscribeGuardarContraseñas(Contexto &ctx);
+std::string LeerConexionUltima(EstadoConexiones &ctx);
+void GuardarConexionUltima(EstadoConexiones &ctx);
+void LeeGuardarContraseñas(EstadoConexiones &ctx);
+void EscribeGuardarContraseñas(EstadoConexiones &ctx);
 // Rolls every stored record's billing period forward to today.
-void ActualizaPeriodos(Contexto &ctx);
+void ActualizaPeriodos(EstadoConexiones &ctx);
 // The same at the first change of day while no call is metered; true when it ran.
-bool ActualizaPeriodosSiCambiaDia(Contexto &ctx);
+bool ActualizaPeriodosSiCambiaDia(EstadoConexiones &ctx);
+// Makes the named connection current and sets its band in force.
+bool ActivaConexion(EstadoConexiones &ctx, std::string_view nombre);
 // The records' part of start-up: the current connection and its band, the totals records
-// (created when missing), the period roll-over (not while a killed run left a call behind)
-// and ConexionPeriodo/ConexionHoy loaded.
+// (created when missing), the period roll-over (not while LlamadaPorRecuperar says a killed
+// run left a call behind) and ConexionPeriodo/ConexionHoy loaded.
 // False when the user chose to end the program.
-bool IniciaConexiones(Contexto &ctx);
+bool IniciaConexiones(EstadoConexiones &ctx);
 
 } // namespace telvimar

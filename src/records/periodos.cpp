@@ -1,8 +1,8 @@
 #include "records/periodos.h"
 
-#include "control/contexto.h"
 #include "records/archivo_llamadas.h"
 #include "records/conexiones.h"
+#include "records/estado_conexiones.h"
 #include "util/cadenas.h"
 #include "util/textos.h"
 
@@ -48,7 +48,7 @@ std::optional<Fecha> UltimoDiaPeriodo(Fecha inicio, int numero, int unidad)
     return *fin - days{1};
 }
 
-bool ActualizaPeriodoInicio(Contexto &ctx, Conexion &conexion, Fecha hoy)
+bool ActualizaPeriodoInicio(EstadoConexiones &ctx, Conexion &conexion, Fecha hoy)
 {
     const auto fin = FinPeriodo(conexion.PeriodoInicio, conexion.NumeroPeriodos, conexion.PeriodoDuracion);
     if (!fin) {
@@ -86,7 +86,7 @@ bool ActualizaPeriodoInicio(Contexto &ctx, Conexion &conexion, Fecha hoy)
     return cambiado;
 }
 
-void ActualizaPeriodos(Contexto &ctx)
+void ActualizaPeriodos(EstadoConexiones &ctx)
 {
     const Fecha hoy = ctx.Reloj.Hoy();
     ctx.DiaPeriodos = hoy;
@@ -101,7 +101,12 @@ void ActualizaPeriodos(Contexto &ctx)
     }
 }
 
-bool ActualizaPeriodosSiCambiaDia(Contexto &ctx)
+void EstadoConexiones::CambiaDeDia()
+{
+    ActualizaPeriodosSiCambiaDia(*this);
+}
+
+bool ActualizaPeriodosSiCambiaDia(EstadoConexiones &ctx)
 {
     if (ctx.RelojEnMarcha || ctx.LlamadaPorRecuperar || ctx.DiaPeriodos == ctx.Reloj.Hoy())
         return false;

@@ -6,7 +6,7 @@
 
 namespace telvimar {
 
-struct Contexto;
+struct EstadoConexiones;
 struct Conexion;
 
 // The day after a billing period: `inicio` plus `numero` units (0 year, 1 quarter, 2 month,
@@ -24,6 +24,6 @@ std::optional<Fecha> UltimoDiaPeriodo(Fecha inicio, int numero, int unidad);
 // True when the record changed and must be saved. A period that cannot be worked out (a unit
 // outside 0 to 4, fewer than one unit) shows "error ActualizaPeriodoInicio." and leaves the
 // record as it was.
-bool ActualizaPeriodoInicio(Contexto &ctx, Conexion &conexion, Fecha hoy);
+bool ActualizaPeriodoInicio(EstadoConexiones &ctx, Conexion &conexion, Fecha hoy);
 
 } // namespace telvimar

@@ -1,7 +1,7 @@
 #include "records/rehace_totales.h"
 
-#include "control/contexto.h"
 #include "records/conexiones.h"
+#include "records/estado_conexiones.h"
 #include "records/periodos.h"
 #include "records/resumen_llamadas.h"
 
@@ -23,7 +23,7 @@ void PonTotales(Conexion &conexion, const TotalesLlamadas &totales)
 
 } // namespace
 
-std::vector<std::string> RehaceTotales(Contexto &ctx)
+std::vector<std::string> RehaceTotales(EstadoConexiones &ctx)
 {
     std::vector<std::string> ilegibles;
     std::vector<Conexion> conexiones = ListaConexiones(ctx);

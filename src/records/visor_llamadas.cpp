@@ -1,11 +1,11 @@
 #include "records/visor_llamadas.h"
 
-#include "metering/telefono.h"
 #include "records/archivo_lineas.h"
 #include "records/archivo_llamadas.h"
 #include "records/conexiones.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
+#include "util/telefono.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,6 @@
 #include "config/configuracion.h"
 #include "control/contexto.h"
 #include "metering/tarifas.h"
-#include "metering/telefono.h"
 #include "records/archivo_llamadas.h"
 #include "records/ruta_llamadas.h"
 #include "ui/cursor_espera.h"
@@ -16,6 +15,7 @@
 #include "ui/textos_qt.h"
 #include "ui/ventanas.h"
 #include "util/formato.h"
+#include "util/telefono.h"
 #include "util/textos.h"
 
 #include <QApplication>

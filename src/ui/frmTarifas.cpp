@@ -5,7 +5,6 @@
 #include "config/valores.h"
 #include "control/contexto.h"
 #include "metering/tarifas.h"
-#include "metering/telefono.h"
 #include "ui/ayuda.h"
 #include "ui/cajas.h"
 #include "ui/frmTramo.h"
@@ -15,6 +14,7 @@
 #include "ui/ventanas.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
+#include "util/telefono.h"
 #include "util/textos.h"
 
 #include <QAbstractItemDelegate>

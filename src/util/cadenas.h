@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/reloj.h"
+#include "util/tiempo.h"
 
 #include <concepts>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/reloj.h"
 #include "util/regional.h"
+#include "util/tiempo.h"
 
 #include <concepts>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "util/orden_lista.h"
 
-#include "metering/telefono.h"
 #include "util/cadenas.h"
 #include "util/formato.h"
+#include "util/telefono.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "metering/telefono.h"
+#include "util/telefono.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,6 +7,7 @@
 #include "apoyo/sonido_grabado.h"
 #include "config/configuracion.h"
 #include "control/control_llamadas.h"
+#include "control/opciones.h"
 #include "control/superficie_memoria.h"
 #include "dialup/monitorras.h"
 #include "dialup/redsimulada.h"

@@ -1,6 +1,7 @@
-#include "apoyo/entorno.h"
 #include "apoyo/contexto_prueba.h"
+#include "apoyo/entorno.h"
 #include "config/configuracion.h"
+#include "control/opciones.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "apoyo/limite_archivo.h"
 #include "apoyo/motor_prueba.h"
-#include "metering/telefono.h"
-#include "records/archivo_llamadas.h"
 #include "records/archivo_lineas.h"
+#include "records/archivo_llamadas.h"
+#include "util/telefono.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "control/llamada_en_curso.h"
 #include "records/archivo_lineas.h"
 #include "records/archivo_llamadas.h"
-#include "metering/telefono.h"
 #include "util/cadenas.h"
+#include "util/telefono.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "config/configuracion.h"
-#include "desktop/titulo_minimizado.h"
+#include "control/titulo_minimizado.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "apoyo/motor_prueba.h"
+#include "control/acumulados.h"
 #include "metering/contador.h"
 #include "records/archivo_lineas.h"
 #include "util/cadenas.h"

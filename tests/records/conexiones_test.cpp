@@ -1,4 +1,5 @@
 #include "apoyo/contexto_prueba.h"
+#include "control/opciones.h"
 #include "records/conexiones.h"
 
 #include <gmock/gmock.h>

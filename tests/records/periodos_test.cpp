@@ -1,3 +1,4 @@
+#include "control/opciones.h"
 #include "records/periodos.h"
 
 #include "apoyo/contexto_prueba.h"

@@ -1,3 +1,4 @@
+#include "control/opciones.h"
 #include "ui/frmAsistente.h"
 
 #include "apoyo/contexto_prueba.h"

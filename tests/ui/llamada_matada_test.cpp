@@ -8,11 +8,11 @@
 #include "apoyo/senal_proceso.h"
 #include "control/llamada_en_curso.h"
 #include "dialup/redsimulada.h"
-#include "metering/telefono.h"
 #include "records/archivo_lineas.h"
 #include "records/archivo_llamadas.h"
 #include "util/formato.h"
 #include "util/regional.h"
+#include "util/telefono.h"
 
 #include <csignal>
 #include <sys/resource.h>

@@ -3,9 +3,9 @@
 #include "config/valores.h"
 #include "control/control_llamadas.h"
 #include "control/medicion_diferida.h"
-#include "metering/telefono.h"
 #include "util/formato.h"
 #include "util/regional.h"
+#include "util/telefono.h"
 
 #include <chrono>
 #include <cstdio>
