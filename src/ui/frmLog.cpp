@@ -98,7 +98,6 @@ frmLog::frmLog(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
         panel->setToolTip(QString::fromUtf8(kTitulos[i]));
         panel->setFont(lstLog_->font());
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(QStringLiteral("00.000,00 €__")));
         barra->addWidget(panel, 1);
         paneles_[i] = panel;
     }
