@@ -93,12 +93,17 @@ void DesplazaCuerpo(QWidget *ventana, const QSize &cabe)
     }
     ventana->setMinimumSize(0, 0);
     ventana->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    // Room for the scroll bar that crosses the side cut short.
+    // The body's own size, which the dialog's did not always tell, and room for the scroll bar
+    // that crosses the side cut short.
+    const QSize enCuerpo = cuerpo->sizeHint();
+    const QSize enFila = botones ? todo->itemAt(1)->sizeHint() : QSize(0, 0);
+    QSize tamano = deseado.expandedTo(
+        vertical ? QSize(std::max(enCuerpo.width(), enFila.width()), enCuerpo.height() + enFila.height())
+                 : QSize(enCuerpo.width() + enFila.width(), std::max(enCuerpo.height(), enFila.height())));
     const int barra = zona->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, zona);
-    QSize tamano = deseado;
-    if (deseado.height() > cabe.height())
+    if (tamano.height() > cabe.height())
         tamano.rwidth() += barra;
-    if (deseado.width() > cabe.width())
+    if (tamano.width() > cabe.width())
         tamano.rheight() += barra;
     ventana->resize(tamano.boundedTo(cabe));
 }
@@ -110,6 +115,13 @@ bool Cabe(const QSize &tamano, const QSize &cabe) { return tamano.width() <= cab
 // its content needs; a dialog whose content needs more gets a body that scrolls.
 void AjustaAPantalla(QWidget *ventana, const QSize &marco, const QRect &disponible)
 {
+    // A window not shown yet may still hold the sizes its controls had before it was filled in.
+    if (!ventana->isVisible()) {
+        for (QWidget *control : ventana->findChildren<QWidget *>())
+            control->updateGeometry();
+        for (QLayout *capa : ventana->findChildren<QLayout *>())
+            capa->invalidate();
+    }
     const QSize cabe = disponible.size() - marco;
     if (!Cabe(ventana->minimumSize(), cabe))
         ventana->setMinimumSize(ventana->minimumSize().boundedTo(cabe).expandedTo(ventana->minimumSizeHint()));

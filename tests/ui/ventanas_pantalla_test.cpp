@@ -34,6 +34,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 
@@ -101,6 +102,12 @@ protected:
         const QRect marco = ventana.frameGeometry();
         EXPECT_TRUE(pantalla.disponible.contains(marco))
             << "window at " << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+        // A body that scrolls is as wide as the screen allows, and only scrolls sideways when
+        // it needs more.
+        for (const QScrollArea *zona : ventana.findChildren<QScrollArea *>(QStringLiteral("zonaDesplazable")))
+            if (zona->horizontalScrollBar()->isVisible())
+                EXPECT_GT(zona->widget()->minimumSizeHint().width() + zona->verticalScrollBar()->width(),
+                          pantalla.disponible.width() - (marco.width() - ventana.width()));
         for (QPushButton *boton : ventana.findChildren<QPushButton *>()) {
             if (!boton->isVisibleTo(&ventana))
                 continue;
