@@ -5,7 +5,11 @@
 #include "apoyo/contexto_prueba.h"
 #include "apoyo/sonido_grabado.h"
 #include "desktop/programas.h"
+#include "dialup/marcado.h"
 #include "dialup/monitorras.h"
+#include "dialup/redsimulada.h"
+#include "line/marcador.h"
+#include "line/pausa.h"
 #include "metering/tarifas.h"
 #include "records/conexiones.h"
 #include "records/resumen_llamadas.h"
@@ -14,10 +18,14 @@
 #include "ui/frmAsistente.h"
 #include "ui/frmAyuda.h"
 #include "ui/frmCal.h"
+#include "ui/frmConectando.h"
 #include "ui/frmConexion.h"
+#include "ui/frmEntradaSimulada.h"
 #include "ui/frmEstadoLlamada.h"
 #include "ui/frmInfoSys.h"
 #include "ui/frmLog.h"
+#include "ui/frmLogon.h"
+#include "ui/frmMarcadorTelefono.h"
 #include "ui/frmMultiServicio.h"
 #include "ui/frmOpciones.h"
 #include "ui/frmPPreliminar.h"
@@ -127,6 +135,10 @@ protected:
     prueba::SonidoGrabado sonido;
     MonitorRAS monitor{p.reloj, p.dialogos};
     ProgramaConexion programa;
+    GanchosMarcado ganchos;
+    Pausa pausa{p.reloj, [] {}};
+    Marcador marcador{carpeta / "ttyS0", nullptr, pausa, carpeta.Ruta()};
+    RedSimulada red{carpeta / "ras-simulado", p.reloj};
 };
 
 struct Caso {
@@ -186,6 +198,16 @@ TEST_F(Ventanas, CabeEnUnaPantallaPequenaConSusBotonesALaVista)
              auto espera = std::make_unique<frmMultiServicio>();
              espera->MuestraEspera("Marcando código de servicio...");
              return espera;
+         }},
+        {"frmLogon", [this]() -> std::unique_ptr<QWidget> { return std::make_unique<frmLogon>(p.ctx, monitor, ganchos); }},
+        {"frmConectando", [this]() -> std::unique_ptr<QWidget> {
+             return std::make_unique<frmConectando>(p.ctx, monitor, ganchos, HandleRAS{1});
+         }},
+        {"frmMarcadorTelefono", [this]() -> std::unique_ptr<QWidget> {
+             return std::make_unique<frmMarcadorTelefono>(p.ctx, std::vector<std::string>{"Punta"}, marcador, nullptr);
+         }},
+        {"frmEntradaSimulada", [this]() -> std::unique_ptr<QWidget> {
+             return std::make_unique<frmEntradaSimulada>(red, EntradaSimulada{}, true);
          }},
         {"frmAyuda", [this]() -> std::unique_ptr<QWidget> { return std::make_unique<frmAyuda>(); }},
         {"frmSplash", [this]() -> std::unique_ptr<QWidget> { return std::make_unique<frmSplash>(); }},
