@@ -108,7 +108,10 @@ void DesplazaCuerpo(QWidget *ventana, const QSize &cabe)
     ventana->resize(tamano.boundedTo(cabe));
 }
 
-bool Cabe(const QSize &tamano, const QSize &cabe) { return tamano.width() <= cabe.width() && tamano.height() <= cabe.height(); }
+bool Cabe(const QSize &tamano, const QSize &cabe)
+{
+    return tamano.width() <= cabe.width() && tamano.height() <= cabe.height();
+}
 
 // Larger than the screen (a large scale factor or a small screen): made to fit. A size of the
 // window's own (a fixed dialog, the main window without its list) gives way first, down to what
@@ -173,9 +176,10 @@ void MantenEnPantalla(QWidget *ventana)
     const QScreen *pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
     if (!pantalla)
         return;
-    AjustaAPantalla(ventana, Marco(ventana, nullptr), pantalla->availableGeometry());
+    const QSize marco = Marco(ventana, nullptr);
+    AjustaAPantalla(ventana, marco, pantalla->availableGeometry());
     // Centred over its own place: it stays there, or moves only as far as it must.
-    const QRect propia = ventana->frameGeometry();
+    const QRect propia(ventana->frameGeometry().topLeft(), ventana->size() + marco);
     const PuntoPantalla punto =
         CentraVentana(propia.width(), propia.height(), Rect(propia), Rect(pantalla->availableGeometry()));
     ventana->move(punto.X, punto.Y);
