@@ -44,7 +44,6 @@ frmAyuda::frmAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
                        static_cast<QWidget *>(inicio), static_cast<QWidget *>(navegador)})
         barra->addWidget(w);
     barra->addStretch();
-    barra->addWidget(chkNavegador_);
 
     pestanas_ = new QTabWidget(this);
     pestanas_->setObjectName(QStringLiteral("tabAyuda"));
@@ -92,6 +91,8 @@ frmAyuda::frmAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *capa = new QVBoxLayout(this);
     capa->addLayout(barra);
     capa->addWidget(division, 1);
+    // Below the pages, not beside the buttons: the window stays narrow enough for a small screen.
+    capa->addWidget(chkNavegador_);
     resize(860, 600);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 

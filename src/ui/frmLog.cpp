@@ -98,7 +98,6 @@ frmLog::frmLog(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
         panel->setToolTip(QString::fromUtf8(kTitulos[i]));
         panel->setFont(lstLog_->font());
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(QStringLiteral("00.000,00 €__")));
         barra->addWidget(panel, 1);
         paneles_[i] = panel;
     }
@@ -160,6 +159,9 @@ void frmLog::PonArchivoLog(const std::string &ruta)
     if (!CargarArchivoEnLista(ctx_.Dialogos, ruta, lineas))
         lineas.clear();
     modelo_->Carga(LineasVisor(std::move(lineas), ctx_.Regional));
+    // No line is the current one until the user picks one: the list would otherwise make its
+    // first line current when it takes the focus, and show it as chosen.
+    lstLog_->setCurrentIndex(QModelIndex());
 }
 
 QString frmLog::TextoPanel(Panel panel) const { return paneles_[panel]->text(); }

@@ -10,6 +10,7 @@
 #include "util/formato.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -225,6 +226,12 @@ void frmResumen::DibujaGrafico()
     }
     datos.textoBarra = [this](int barra) { return TextoBarra(barra); };
     grafico_->Dibuja(datos);
+    // Any smaller and the chart cuts short the days under its bars, its scales or its legend:
+    // on a small screen the window scrolls instead.
+    const QFontMetrics medidas(grafico_->font());
+    const int escalas = 2 * (medidas.horizontalAdvance(QStringLiteral("00.000,00")) + 2 * medidas.height());
+    const int dia = medidas.horizontalAdvance(QStringLiteral("00")) + 6;
+    grafico_->setMinimumSize(escalas + static_cast<int>(diasGrafico_.size()) * dia, medidas.lineSpacing() * 16);
 }
 
 QString frmResumen::TextoBarra(int barra) const

@@ -4,6 +4,7 @@ class QAbstractSpinBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QRect;
 class QString;
 class QWidget;
 
@@ -15,8 +16,11 @@ void PonSiempreVisible(QWidget *ventana, bool siempre);
 
 // Centres a window over its owner (a window of the program), or over the screen without one or
 // while the owner is minimised or hidden, keeping it inside the screen; one larger than the
-// screen is first made smaller, down to its minimum size.
+// screen is first made smaller: down to its minimum size, and a dialog whose content cannot
+// shrink that far gets a body that scrolls above its buttons.
 void CentraVentana(QWidget *ventana, const QWidget *dueno = nullptr);
+// The same within `disponible`, the part of the screen that windows may take.
+void CentraVentana(QWidget *ventana, const QWidget *dueno, const QRect &disponible);
 
 // A window partly off the screen (placed for another screen or scale) is made to fit and moved
 // only as far as it must to be wholly on it.

@@ -92,6 +92,28 @@ TEST_F(Visor, MuestraElArchivoConSuRutaPorTitulo)
     EXPECT_EQ(Lista().selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
+TEST_F(Visor, AlAbrirseNingunaLineaQuedaElegida)
+{
+    const std::pair<const char *, std::vector<std::string>> casos[] = {
+        {"only its header", prueba::CabeceraAncha()}, {"with calls", Fixture()}};
+    for (const auto &[nombre, lineas] : casos) {
+        SCOPED_TRACE(nombre);
+        EscribeBytes(ruta, LineasEnDisco(lineas));
+        frmLog abierto(p.ctx, comunes);
+        abierto.PonArchivoLog(ruta.string());
+        QTimer::singleShot(0, &abierto, [&abierto] {
+            abierto.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&abierto));
+            const QListView &lista = *abierto.Lista();
+            EXPECT_TRUE(lista.hasFocus());
+            EXPECT_FALSE(lista.selectionModel()->hasSelection());
+            EXPECT_FALSE(lista.currentIndex().isValid()) << lista.currentIndex().row();
+            abierto.reject();
+        });
+        abierto.exec();
+    }
+}
+
 TEST_F(Visor, LosPanelesSumanLasLlamadasSeleccionadas)
 {
     Selecciona({1, 9, 10});

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -63,8 +65,10 @@ TEST(CentraVentana, SobreSuDuenoOSobreLaPantallaSiEstaMinimizado)
     dueno.showMinimized();
     CentraVentana(&dialogo, &dueno);
     const QRect pantalla = dueno.screen()->availableGeometry();
-    EXPECT_EQ(dialogo.pos(), QPoint(pantalla.left() + (pantalla.width() - 200) / 2,
-                                    pantalla.top() + (pantalla.height() - 100) / 2));
+    // Not shown yet, the dialog is taken to wear the frame its owner wears.
+    const QSize marco = QSize(200, 100) + dueno.frameGeometry().size() - dueno.size();
+    EXPECT_EQ(dialogo.pos(), QPoint(pantalla.left() + (pantalla.width() - marco.width()) / 2,
+                                    pantalla.top() + (pantalla.height() - marco.height()) / 2));
 }
 
 TEST(CentraVentana, UnaVentanaMayorQueLaPantallaSeAjustaAElla)
@@ -76,11 +80,39 @@ TEST(CentraVentana, UnaVentanaMayorQueLaPantallaSeAjustaAElla)
     EXPECT_TRUE(pantalla.contains(dialogo.frameGeometry())) << "width " << dialogo.width();
     EXPECT_EQ(dialogo.height(), 100);
 
-    // Never below what its content needs.
-    dialogo.setMinimumWidth(pantalla.width() + 10);
-    dialogo.resize(pantalla.width() + 18, 100);
+    // A fixed size gives way to the screen.
+    dialogo.setFixedSize(pantalla.width() + 10, 100);
     CentraVentana(&dialogo);
-    EXPECT_EQ(dialogo.width(), pantalla.width() + 10);
+    EXPECT_TRUE(pantalla.contains(dialogo.frameGeometry())) << "width " << dialogo.width();
+}
+
+TEST(CentraVentana, ElContenidoQueNoCabeSeDesplazaYLosBotonesQuedanALaVista)
+{
+    QDialog dialogo;
+    const QRect pantalla = dialogo.screen()->availableGeometry();
+    auto *contenido = new QWidget;
+    contenido->setMinimumSize(pantalla.width() + 10, pantalla.height() + 10);
+    auto *aceptar = new QPushButton("Aceptar");
+    auto *botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(aceptar);
+    auto *capa = new QVBoxLayout(&dialogo);
+    capa->addWidget(contenido);
+    capa->addLayout(botones);
+    capa->setSizeConstraint(QLayout::SetFixedSize);
+
+    dialogo.adjustSize();
+    CentraVentana(&dialogo);
+    dialogo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogo));
+    EXPECT_TRUE(pantalla.contains(dialogo.frameGeometry()));
+    // Never squeezed below what it needs: it scrolls instead.
+    EXPECT_GE(contenido->width(), pantalla.width() + 10);
+    const auto *zona = dialogo.findChild<QScrollArea *>();
+    ASSERT_NE(zona, nullptr);
+    EXPECT_TRUE(zona->widget()->isAncestorOf(contenido));
+    EXPECT_FALSE(zona->isAncestorOf(aceptar));
+    EXPECT_EQ(aceptar->visibleRegion(), QRegion(aceptar->rect()));
 }
 
 TEST(MantenEnPantalla, SoloSeMueveLoQueSaleDeLaPantalla)
