@@ -77,8 +77,34 @@ constexpr char kRegistro[] = R"(REGEDIT4
 
 struct Medida {
     double segundos = 0;
+    double cpuMs = 0;  // of all its threads, when the window was mapped
     long rssKb = 0;
 };
+
+// A hive of `conexiones` dial-up connections beside the user's three, for start-up's cost per
+// connection.
+std::string RegistroConConexiones(int conexiones)
+{
+    std::string texto = kRegistro;
+    for (int i = 0; i < conexiones; ++i)
+        texto += "\n[HKEY_CURRENT_USER\\Software\\Orvande\\Telvimar\\2.0\\Conexiones\\Proveedor" +
+                 std::to_string(i) + "]\n\"TipoConexion\"=\"4\"\n\"Tarifa\"=\"Normal\"\n";
+    return texto;
+}
+
+// CPU time of every thread of the process so far, in milliseconds.
+double CpuMs(pid_t pid)
+{
+    double ns = 0;
+    std::error_code error;
+    for (const auto &hilo : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream estadisticas(hilo.path() / "schedstat");
+        double ejecutado = 0;
+        if (estadisticas >> ejecutado)
+            ns += ejecutado;
+    }
+    return ns / 1e6;
+}
 
 long RssKb(pid_t pid)
 {
@@ -125,6 +151,7 @@ bool Mide(xcb_connection_t *x, const std::vector<std::string> &argumentos, Medid
                 const auto *mapa = reinterpret_cast<xcb_map_notify_event_t *>(suceso);
                 if (!mapa->override_redirect && Titulo(x, mapa->window) == "Telvimar") {
                     medida.segundos = std::chrono::duration<double>(Reloj::now() - inicio).count();
+                    medida.cpuMs = CpuMs(pid);
                     vista = true;
                 }
             }
@@ -147,37 +174,70 @@ double Mediana(std::vector<double> valores)
     return valores.empty() ? 0 : valores[valores.size() / 2];
 }
 
-void Arranque(benchmark::State &estado)
+// Writes a hive from REGEDIT4 text; the error when it cannot.
+std::string CreaRegistro(const std::filesystem::path &ruta, const std::string &regedit)
 {
-    const prueba::DirectorioTemporal carpeta;
-    const std::filesystem::path registro = carpeta / "registro.sqlite";
+    std::string error;
+    const std::unique_ptr<Registro> hive = Registro::Abre(ruta, error);
+    if (hive)
+        ImportaRegedit(*hive, regedit, error);
+    return error;
+}
+
+// A private configuration and runtime folder, the simulated network, the program's own
+// language (Spanish, whose Qt translations it loads), and the X display whose windows are
+// watched; `x` is null when there is no display.
+struct Banco {
+    prueba::DirectorioTemporal carpeta;
+    prueba::VariableEntorno idioma{"LANG", "es_ES.UTF-8"};
+    prueba::VariableEntorno categorias{"LC_ALL", nullptr};
+    prueba::VariableEntorno mensajes{"LC_MESSAGES", nullptr};
+    prueba::VariableEntorno configuracion{"XDG_CONFIG_HOME", carpeta.Ruta().c_str()};
+    prueba::VariableEntorno ejecucion{"XDG_RUNTIME_DIR", (carpeta / "run").c_str()};
+    prueba::VariableEntorno red{"TELVIMAR_RAS", "simulado"};
+    prueba::VariableEntorno plataforma{"QT_QPA_PLATFORM", nullptr};
+    xcb_connection_t *x = nullptr;
+
+    Banco()
     {
-        std::string error;
-        const std::unique_ptr<Registro> hive = Registro::Abre(registro, error);
-        if (!hive || !ImportaRegedit(*hive, kRegistro, error)) {
-            estado.SkipWithError(error.c_str());
+        std::filesystem::create_directory(carpeta / "run");
+        std::filesystem::permissions(carpeta / "run", std::filesystem::perms::owner_all);
+        x = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(x)) {
+            xcb_disconnect(x);
+            x = nullptr;
             return;
         }
+        const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+        const std::uint32_t mascara = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(x, raiz, XCB_CW_EVENT_MASK, &mascara);
+        xcb_flush(x);
     }
-    std::filesystem::create_directory(carpeta / "run");
-    std::filesystem::permissions(carpeta / "run", std::filesystem::perms::owner_all);
-    const prueba::VariableEntorno configuracion("XDG_CONFIG_HOME", carpeta.Ruta().c_str());
-    const prueba::VariableEntorno ejecucion("XDG_RUNTIME_DIR", (carpeta / "run").c_str());
-    const prueba::VariableEntorno red("TELVIMAR_RAS", "simulado");
-    const prueba::VariableEntorno plataforma("QT_QPA_PLATFORM", nullptr);
+    ~Banco()
+    {
+        if (x)
+            xcb_disconnect(x);
+    }
+    std::vector<std::string> Telvimar(const std::filesystem::path &registro) const
+    {
+        return {TELVIMAR_BIN_DIR "/telvimar", "--registro", registro.string()};
+    }
+};
 
-    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(x)) {
-        estado.SkipWithError("sin pantalla X: ejecútelo con xvfb-run");
-        xcb_disconnect(x);
+void Arranque(benchmark::State &estado)
+{
+    Banco banco;
+    const std::filesystem::path registro = banco.carpeta / "registro.sqlite";
+    if (const std::string error = CreaRegistro(registro, kRegistro); !error.empty()) {
+        estado.SkipWithError(error.c_str());
         return;
     }
-    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    const std::uint32_t mascara = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(x, raiz, XCB_CW_EVENT_MASK, &mascara);
-    xcb_flush(x);
-
-    const std::vector<std::string> telvimar{TELVIMAR_BIN_DIR "/telvimar", "--registro", registro.string()};
+    if (!banco.x) {
+        estado.SkipWithError("sin pantalla X: ejecútelo con xvfb-run");
+        return;
+    }
+    xcb_connection_t *x = banco.x;
+    const std::vector<std::string> telvimar = banco.Telvimar(registro);
     const std::vector<std::string> vacia{TELVIMAR_BIN_DIR "/bench/ventana_vacia"};
     const std::vector<std::string> conTexto{TELVIMAR_BIN_DIR "/bench/ventana_vacia", "--texto"};
     const std::vector<std::string> principal{TELVIMAR_BIN_DIR "/bench/ventana_principal"};
@@ -198,7 +258,6 @@ void Arranque(benchmark::State &estado)
         memoriaTx.push_back(static_cast<double>(tx.rssKb));
         memoriaP.push_back(static_cast<double>(p.rssKb));
     }
-    xcb_disconnect(x);
     if (tiempoT.empty())
         return;
     // Medians: the machine's other work shows in single runs. The ratios are to the window of
@@ -215,6 +274,43 @@ void Arranque(benchmark::State &estado)
     estado.counters["razon_memoria"] = Mediana(memoriaT) / Mediana(memoriaP);
 }
 
+// Start-up's CPU with the user's three connections and with 1,000, taken in turns: the ratio
+// says how start-up grows with the connections (a bare Qt list of as many rows grows 1.13 times).
+void ArranqueConMilConexiones(benchmark::State &estado)
+{
+    Banco banco;
+    const std::filesystem::path pocas = banco.carpeta / "pocas.sqlite";
+    const std::filesystem::path mil = banco.carpeta / "mil.sqlite";
+    std::string error = CreaRegistro(pocas, kRegistro);
+    if (error.empty())
+        error = CreaRegistro(mil, RegistroConConexiones(1000 - 3));
+    if (!error.empty() || !banco.x) {
+        estado.SkipWithError(error.empty() ? "sin pantalla X: ejecútelo con xvfb-run" : error.c_str());
+        return;
+    }
+    std::vector<double> cpuPocas, cpuMil, tiempoPocas, tiempoMil;
+    for (auto _ : estado) {
+        Medida p, m;
+        if (!Mide(banco.x, banco.Telvimar(pocas), p) || !Mide(banco.x, banco.Telvimar(mil), m)) {
+            estado.SkipWithError("una ventana no llegó a verse");
+            break;
+        }
+        estado.SetIterationTime(m.segundos);
+        cpuPocas.push_back(p.cpuMs);
+        cpuMil.push_back(m.cpuMs);
+        tiempoPocas.push_back(p.segundos * 1000);
+        tiempoMil.push_back(m.segundos * 1000);
+    }
+    if (cpuMil.empty())
+        return;
+    estado.counters["cpu_3_ms"] = Mediana(cpuPocas);
+    estado.counters["cpu_1000_ms"] = Mediana(cpuMil);
+    estado.counters["razon_cpu"] = Mediana(cpuMil) / Mediana(cpuPocas);
+    estado.counters["ventana_3_ms"] = Mediana(tiempoPocas);
+    estado.counters["ventana_1000_ms"] = Mediana(tiempoMil);
+}
+
 } // namespace
 
 BENCHMARK(Arranque)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArranqueConMilConexiones)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);

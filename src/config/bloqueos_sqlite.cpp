@@ -25,7 +25,26 @@ LlamadaClose closeDelSistema = nullptr;
 // each locked file gets one descriptor of its own here: a duplicate of the first one SQLite
 // locked through, kept until SQLite closes the file.
 std::mutex cerrojo;
-std::map<std::pair<dev_t, ino_t>, int> portadores;
+using Identidad = std::pair<dev_t, ino_t>;
+std::map<Identidad, int> portadores;
+// The file each descriptor SQLite locked through is, known from its first lock until SQLite
+// closes it: a lock then costs no fstat.
+std::map<int, Identidad> identidades;
+
+// The file behind SQLite's descriptor; false when it cannot be told. Called with `cerrojo` held.
+bool IdentidadDe(int descriptor, Identidad &identidad)
+{
+    if (const auto conocida = identidades.find(descriptor); conocida != identidades.end()) {
+        identidad = conocida->second;
+        return true;
+    }
+    struct stat estado;
+    if (::fstat(descriptor, &estado) != 0)
+        return false;
+    identidad = {estado.st_dev, estado.st_ino};
+    identidades.emplace(descriptor, identidad);
+    return true;
+}
 
 int OrdenDeArchivoAbierto(int orden)
 {
@@ -56,11 +75,11 @@ int FcntlDeSqlite(int descriptor, int orden, ...)
     auto *bloqueo = va_arg(argumentos, struct flock *);
     va_end(argumentos);
 
-    struct stat estado;
-    if (::fstat(descriptor, &estado) != 0)
-        return -1;
     const std::lock_guard guarda(cerrojo);
-    const auto [portador, nuevo] = portadores.try_emplace({estado.st_dev, estado.st_ino}, -1);
+    Identidad identidad;
+    if (!IdentidadDe(descriptor, identidad))
+        return -1;
+    const auto [portador, nuevo] = portadores.try_emplace(identidad, -1);
     if (nuevo) {
         // Above 2, as SQLite keeps its own: a stray write to stderr must never reach the hive.
         portador->second = fcntlDelSistema(descriptor, F_DUPFD_CLOEXEC, 3);
@@ -83,12 +102,15 @@ int FcntlDeSqlite(int descriptor, int orden, ...)
 // close itself is meant to drop; letting go of the file's own descriptor drops those too.
 int CloseDeSqlite(int descriptor)
 {
-    struct stat estado;
-    if (::fstat(descriptor, &estado) == 0) {
+    {
         const std::lock_guard guarda(cerrojo);
-        if (const auto portador = portadores.find({estado.st_dev, estado.st_ino}); portador != portadores.end()) {
-            closeDelSistema(portador->second);
-            portadores.erase(portador);
+        Identidad identidad;
+        if (IdentidadDe(descriptor, identidad)) {
+            identidades.erase(descriptor);
+            if (const auto portador = portadores.find(identidad); portador != portadores.end()) {
+                closeDelSistema(portador->second);
+                portadores.erase(portador);
+            }
         }
     }
     return closeDelSistema(descriptor);

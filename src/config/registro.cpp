@@ -16,6 +16,27 @@ std::string Entorno(const char *nombre)
     return valor ? valor : "";
 }
 
+// A stored value as LeerValor gives it; false when its type has no text.
+bool TextoDeValor(const ValorRegistro &valor, std::string &texto)
+{
+    switch (static_cast<TipoRegistro>(valor.tipo)) {
+    case TipoRegistro::REG_SZ:
+        texto.assign(valor.datos.begin(), std::find(valor.datos.begin(), valor.datos.end(), 0));
+        return true;
+    case TipoRegistro::REG_BINARY:
+        texto.assign(valor.datos.begin(), valor.datos.end());
+        return true;
+    case TipoRegistro::REG_DWORD:
+        if (valor.datos.size() != 4)
+            return false;
+        texto = std::to_string(static_cast<std::int32_t>(valor.datos[0] | valor.datos[1] << 8 | valor.datos[2] << 16
+                                                         | static_cast<std::uint32_t>(valor.datos[3]) << 24));
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ValorRegistro ValorRegistro::Texto(std::string_view texto)
@@ -50,28 +71,21 @@ bool Registro::EscribirValor(Clave clave, std::string_view nombre, std::string_v
 bool Registro::LeerValor(Clave clave, std::string_view nombre, std::string &texto, std::string_view defecto)
 {
     ValorRegistro valor;
-    bool leido = LeerValorCrudo(clave, nombre, valor);
-    if (leido) {
-        switch (static_cast<TipoRegistro>(valor.tipo)) {
-        case TipoRegistro::REG_SZ:
-            texto.assign(valor.datos.begin(), std::find(valor.datos.begin(), valor.datos.end(), 0));
-            break;
-        case TipoRegistro::REG_BINARY:
-            texto.assign(valor.datos.begin(), valor.datos.end());
-            break;
-        case TipoRegistro::REG_DWORD:
-            leido = valor.datos.size() == 4;
-            if (leido)
-                texto = std::to_string(static_cast<std::int32_t>(valor.datos[0] | valor.datos[1] << 8 | valor.datos[2] << 16
-                                                                 | static_cast<std::uint32_t>(valor.datos[3]) << 24));
-            break;
-        default:
-            leido = false;
-        }
-    }
+    const bool leido = LeerValorCrudo(clave, nombre, valor) && TextoDeValor(valor, texto);
     if (!leido)
         texto = defecto;
     return leido;
+}
+
+std::string ValoresLeidos::Texto(std::string_view nombre, std::string_view defecto) const
+{
+    // A key holds no two names that differ only in case, so the name as written, when there,
+    // is the one; folding every name is left for the rest.
+    auto valor = std::ranges::find(valores_, nombre, [](const auto &par) -> std::string_view { return par.first; });
+    if (valor == valores_.end())
+        valor = std::ranges::find_if(valores_, [&](const auto &par) { return MismoNombreEnRegistro(par.first, nombre); });
+    std::string texto;
+    return valor != valores_.end() && TextoDeValor(valor->second, texto) ? texto : std::string(defecto);
 }
 
 } // namespace telvimar

@@ -72,12 +72,31 @@ public:
     virtual std::vector<std::string> EnumerarSubclaves(Clave clave) = 0;
     // Values in the order they were created, their bytes cut at the first NUL whatever their type.
     virtual std::vector<std::pair<std::string, std::string>> EnumerarValores(Clave clave) = 0;
+    using ValoresCrudos = std::vector<std::pair<std::string, ValorRegistro>>;
+    // Values in the order they were created, as stored, in one read.
+    virtual ValoresCrudos LeerValoresCrudos(Clave clave) = 0;
+    // Every sub-key, in EnumerarSubclaves' order, with its values as LeerValoresCrudos gives
+    // them, all in one read: a list of many records costs no more reads than one.
+    virtual std::vector<std::pair<std::string, ValoresCrudos>> LeerSubclavesConValores(Clave clave) = 0;
 
     // Nested scopes join the outermost one; an inner scope left unconfirmed makes the whole
     // group fail. While a scope is open the hive stays locked for other processes.
     virtual void IniciaTransaccion() = 0;
     virtual bool ConfirmaTransaccion() = 0;
     virtual void AnulaTransaccion() = 0;
+};
+
+// The values of one key read at once (a record of many values costs one read, not one each),
+// then taken by name as LeerValor reads them.
+class ValoresLeidos {
+public:
+    ValoresLeidos(Registro &registro, Clave clave) : valores_(registro.LeerValoresCrudos(clave)) {}
+    explicit ValoresLeidos(Registro::ValoresCrudos valores) : valores_(std::move(valores)) {}
+    // As LeerValor: the value as text, or `defecto` when missing or of another type.
+    std::string Texto(std::string_view nombre, std::string_view defecto) const;
+
+private:
+    Registro::ValoresCrudos valores_;
 };
 
 // Whether two key or value names name the same thing in the hive (the case of letters aside, as

@@ -114,6 +114,7 @@ public:
     bool Fila() { return sqlite3_step(s_) == SQLITE_ROW; }
     bool Hecha() { return sqlite3_step(s_) == SQLITE_DONE; }
     std::int64_t Entero(int columna) { return sqlite3_column_int64(s_, columna); }
+    bool Nulo(int columna) { return sqlite3_column_type(s_, columna) == SQLITE_NULL; }
     std::string Texto(int columna)
     {
         const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(s_, columna));
@@ -257,7 +258,7 @@ bool MismoNombreEnRegistro(std::string_view a, std::string_view b) { return Plie
 struct RegistroSqlite::Sentencias {
     sqlite3_stmt *hijo = nullptr, *existe = nullptr, *creaClave = nullptr, *borraClave = nullptr,
                  *borraValor = nullptr, *escribe = nullptr, *lee = nullptr, *subclaves = nullptr,
-                 *valores = nullptr, *inicia = nullptr, *confirma = nullptr, *anula = nullptr,
+                 *valores = nullptr, *valoresCrudos = nullptr, *subclavesConValores = nullptr, *inicia = nullptr, *confirma = nullptr, *anula = nullptr,
                  *marca = nullptr, *vuelveAMarca = nullptr, *sueltaMarca = nullptr, *arbol = nullptr;
 
     static constexpr std::pair<sqlite3_stmt *Sentencias::*, const char *> kSql[] = {
@@ -277,6 +278,10 @@ struct RegistroSqlite::Sentencias {
         {&Sentencias::lee, "SELECT tipo, datos FROM valores WHERE clave = ?1 AND plegado = ?2"},
         {&Sentencias::subclaves, "SELECT nombre FROM claves WHERE padre = ?1 ORDER BY plegado"},
         {&Sentencias::valores, "SELECT nombre, datos FROM valores WHERE clave = ?1 ORDER BY id"},
+        {&Sentencias::valoresCrudos, "SELECT nombre, tipo, datos FROM valores WHERE clave = ?1 ORDER BY id"},
+        {&Sentencias::subclavesConValores,
+         "SELECT claves.id, claves.nombre, valores.nombre, valores.tipo, valores.datos FROM claves "
+         "LEFT JOIN valores ON valores.clave = claves.id WHERE claves.padre = ?1 ORDER BY claves.plegado, valores.id"},
         // IMMEDIATE takes the write lock at once, waiting for another process if need be;
         // a deferred start could fail instead of waiting when it upgrades later.
         {&Sentencias::inicia, "BEGIN IMMEDIATE"},
@@ -689,6 +694,39 @@ std::vector<std::pair<std::string, std::string>> RegistroSqlite::EnumerarValores
         valores.emplace_back(lista.Texto(0), std::string(HastaNulo(texto)));
     }
     return valores;
+}
+
+Registro::ValoresCrudos RegistroSqlite::LeerValoresCrudos(Clave clave)
+{
+    ValoresCrudos valores;
+    const auto id = IdDe(clave);
+    if (id == 0)
+        return valores;
+    Consulta lista(s_->valoresCrudos, id);
+    while (lista.Fila())
+        valores.emplace_back(lista.Texto(0), ValorRegistro{static_cast<std::uint32_t>(lista.Entero(1)), lista.Bytes(2)});
+    return valores;
+}
+
+std::vector<std::pair<std::string, Registro::ValoresCrudos>> RegistroSqlite::LeerSubclavesConValores(Clave clave)
+{
+    std::vector<std::pair<std::string, ValoresCrudos>> subclaves;
+    const auto id = IdDe(clave);
+    if (id == 0)
+        return subclaves;
+    Consulta lista(s_->subclavesConValores, id);
+    std::int64_t anterior = 0;
+    while (lista.Fila()) {
+        if (const std::int64_t subclave = lista.Entero(0); subclave != anterior) {
+            subclaves.emplace_back(lista.Texto(1), ValoresCrudos{});
+            anterior = subclave;
+        }
+        // A key without values comes once, with no value's name.
+        if (!lista.Nulo(2))
+            subclaves.back().second.emplace_back(
+                lista.Texto(2), ValorRegistro{static_cast<std::uint32_t>(lista.Entero(3)), lista.Bytes(4)});
+    }
+    return subclaves;
 }
 
 // A journal removed under the open hive is still open in SQLite, with every change not yet in

@@ -39,6 +39,8 @@ public:
     bool LeerValorCrudo(Clave clave, std::string_view nombre, ValorRegistro &valor) override;
     std::vector<std::string> EnumerarSubclaves(Clave clave) override;
     std::vector<std::pair<std::string, std::string>> EnumerarValores(Clave clave) override;
+    ValoresCrudos LeerValoresCrudos(Clave clave) override;
+    std::vector<std::pair<std::string, ValoresCrudos>> LeerSubclavesConValores(Clave clave) override;
 
     void IniciaTransaccion() override;
     bool ConfirmaTransaccion() override;

@@ -7,6 +7,7 @@
 #include "util/formato.h"
 #include "util/textos.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,6 +56,77 @@ std::string TarifaSustituta(EstadoConexiones &ctx, const std::string &perdida, s
     return primera;
 }
 
+// The stored tariffs' names, read once for a whole list of records instead of once a record.
+class TarifasExistentes {
+public:
+    explicit TarifasExistentes(Entorno &ctx) : ctx_(ctx), nombres_(ListaTarifas(ctx)) {}
+    bool Existe(std::string_view nombre) const
+    {
+        return EsNombreDeClave(nombre) && std::ranges::any_of(nombres_, [&](const std::string &tarifa) {
+                   return MismoNombreEnRegistro(tarifa, nombre);
+               });
+    }
+    // A record's lost tariff may have been replaced by a new one.
+    void Relee() { nombres_ = ListaTarifas(ctx_); }
+
+private:
+    Entorno &ctx_;
+    std::vector<std::string> nombres_;
+};
+
+// The record `nombre` from its stored values, as LeerConexion reads it. `tarifas`, for a list
+// of records, stands in for asking the hive whether each one's tariff exists.
+bool LeeConexion(EstadoConexiones &ctx, std::string_view nombre, const ValoresLeidos &valores, Conexion &conexion,
+                 TarifasExistentes *tarifas)
+{
+    Conexion leida = conexion;
+    bool sustituida = false;
+    const auto lee = [&](std::string_view valor, std::string_view defecto) { return valores.Texto(valor, defecto); };
+    leida.FicheroLog = lee("FicheroLog", "");
+    // Garbage in a number reads as the number's default rather than hiding the record. The
+    // total is read whole, not rounded to the money shown: the records are read again at
+    // different times, and rounding each would set them apart by fractions of a cent.
+    const std::optional<double> gasto = LeeRealAlmacenado(lee("Gasto", "0"), ctx.Regional);
+    leida.Gasto = gasto && std::abs(*gasto) <= std::numeric_limits<float>::max() ? *gasto : 0.0;
+    leida.NumeroLlamadas = EnteroOCero<std::int16_t>(lee("NumeroLlamadas", "0"));
+    leida.TipoConexion = TipoSinTipo;
+    LeeEntero(lee("TipoConexion", "1"), leida.TipoConexion);
+    leida.NumeroTelefono = leida.TipoConexion == TipoVoz ? lee("NumeroTelefono", "") : std::string();
+    leida.TiempoAcumulado = EnteroOCero<std::int32_t>(lee("TiempoAcumulado", "0"));
+
+    leida.NombreTarifa = leida.TipoConexion > TipoHoy ? lee("Tarifa", "") : std::string();
+    const bool existe = tarifas ? tarifas->Existe(leida.NombreTarifa) : ExisteTarifa(ctx, leida.NombreTarifa);
+    if (leida.TipoConexion > TipoHoy && !existe) {
+        const std::string tarifa = TarifaSustituta(ctx, leida.NombreTarifa, nombre);
+        if (tarifas)
+            tarifas->Relee();
+        if (tarifa.empty()) {
+            conexion.ClaseTarifa = ClaseTarifaDe(conexion.NombreTarifa);
+            return false;
+        }
+        leida.NombreTarifa = tarifa;
+        sustituida = true;
+    }
+
+    const Fecha hoy = ctx.Reloj.Hoy();
+    const std::string textoAhora = FechaHoraGeneral(ctx.Reloj.Ahora(), ctx.Regional);
+    leida.UltimaConexion = LeeFechaHora(lee("UltimaConexion", textoAhora), ctx.Regional).value_or(FechaHora{hoy});
+    leida.PeriodoInicio = LeeFecha(lee("PeriodoInicio", textoAhora), ctx.Regional).value_or(hoy);
+    // A unit or count outside what the dialogs allow would end the period at every start.
+    std::uint8_t duracion = 0;
+    if (LeeEntero(lee("PeriodoDuracion", "1"), duracion) && duracion <= PeriodoDia)
+        leida.PeriodoDuracion = duracion;
+    std::int16_t periodos = 0;
+    if (LeeEntero(lee("NumeroPeriodos", "1"), periodos) && periodos >= 1 && periodos <= 999)
+        leida.NumeroPeriodos = periodos;
+    leida.Nombre = std::string(nombre);
+    leida.ClaseTarifa = ClaseTarifaDe(leida.NombreTarifa);
+    conexion = std::move(leida);
+    if (sustituida)
+        GuardarConexion(ctx, conexion);
+    return true;
+}
+
 } // namespace
 
 std::string RutaConexion(std::string_view nombre)
@@ -69,60 +141,12 @@ bool ExisteConexion(EstadoConexiones &ctx, std::string_view nombre)
 
 bool LeerConexion(EstadoConexiones &ctx, std::string_view nombre, Conexion &conexion)
 {
-    Conexion leida = conexion;
-    bool sustituida = false;
-    {
-        const ClaveAbierta clave(ctx.Registro, ctx.ClaveRaiz, RutaConexion(nombre));
-        if (!EsNombreDeClave(nombre) || !clave) {
-            conexion.ClaseTarifa = ClaseTarifaDe(conexion.NombreTarifa);
-            return false;
-        }
-        const auto lee = [&](std::string_view valor, std::string_view defecto) {
-            std::string texto;
-            ctx.Registro.LeerValor(clave.clave(), valor, texto, defecto);
-            return texto;
-        };
-        leida.FicheroLog = lee("FicheroLog", "");
-        // Garbage in a number reads as the number's default rather than hiding the record. The
-        // total is read whole, not rounded to the money shown: the records are read again at
-        // different times, and rounding each would set them apart by fractions of a cent.
-        const std::optional<double> gasto = LeeRealAlmacenado(lee("Gasto", "0"), ctx.Regional);
-        leida.Gasto = gasto && std::abs(*gasto) <= std::numeric_limits<float>::max() ? *gasto : 0.0;
-        leida.NumeroLlamadas = EnteroOCero<std::int16_t>(lee("NumeroLlamadas", "0"));
-        leida.TipoConexion = TipoSinTipo;
-        LeeEntero(lee("TipoConexion", "1"), leida.TipoConexion);
-        leida.NumeroTelefono = leida.TipoConexion == TipoVoz ? lee("NumeroTelefono", "") : std::string();
-        leida.TiempoAcumulado = EnteroOCero<std::int32_t>(lee("TiempoAcumulado", "0"));
-
-        leida.NombreTarifa = leida.TipoConexion > TipoHoy ? lee("Tarifa", "") : std::string();
-        if (leida.TipoConexion > TipoHoy && !ExisteTarifa(ctx, leida.NombreTarifa)) {
-            const std::string tarifa = TarifaSustituta(ctx, leida.NombreTarifa, nombre);
-            if (tarifa.empty()) {
-                conexion.ClaseTarifa = ClaseTarifaDe(conexion.NombreTarifa);
-                return false;
-            }
-            leida.NombreTarifa = tarifa;
-            sustituida = true;
-        }
-
-        const Fecha hoy = ctx.Reloj.Hoy();
-        const std::string textoAhora = FechaHoraGeneral(ctx.Reloj.Ahora(), ctx.Regional);
-        leida.UltimaConexion = LeeFechaHora(lee("UltimaConexion", textoAhora), ctx.Regional).value_or(FechaHora{hoy});
-        leida.PeriodoInicio = LeeFecha(lee("PeriodoInicio", textoAhora), ctx.Regional).value_or(hoy);
-        // A unit or count outside what the dialogs allow would end the period at every start.
-        std::uint8_t duracion = 0;
-        if (LeeEntero(lee("PeriodoDuracion", "1"), duracion) && duracion <= PeriodoDia)
-            leida.PeriodoDuracion = duracion;
-        std::int16_t periodos = 0;
-        if (LeeEntero(lee("NumeroPeriodos", "1"), periodos) && periodos >= 1 && periodos <= 999)
-            leida.NumeroPeriodos = periodos;
+    const ClaveAbierta clave(ctx.Registro, ctx.ClaveRaiz, RutaConexion(nombre));
+    if (!EsNombreDeClave(nombre) || !clave) {
+        conexion.ClaseTarifa = ClaseTarifaDe(conexion.NombreTarifa);
+        return false;
     }
-    leida.Nombre = std::string(nombre);
-    leida.ClaseTarifa = ClaseTarifaDe(leida.NombreTarifa);
-    conexion = std::move(leida);
-    if (sustituida)
-        GuardarConexion(ctx, conexion);
-    return true;
+    return LeeConexion(ctx, nombre, ValoresLeidos(ctx.Registro, clave.clave()), conexion, nullptr);
 }
 
 bool GuardarConexion(EstadoConexiones &ctx, Conexion &conexion)
@@ -201,10 +225,21 @@ std::vector<std::string> NombresConexiones(EstadoConexiones &ctx)
 
 std::vector<Conexion> ListaConexiones(EstadoConexiones &ctx)
 {
-    const std::vector<std::string> nombres = NombresConexiones(ctx);
-    std::vector<Conexion> lista(nombres.size());
-    for (std::size_t i = 0; i < nombres.size() && !ctx.FinSolicitado; ++i)
-        LeerConexion(ctx, nombres[i], lista[i]);
+    // Every record's values in one read, and the tariffs listed once: a list of many records
+    // costs as many reads as a list of one.
+    const ClaveAbierta conexiones = AbreConexiones(ctx);
+    if (!conexiones)
+        return {};
+    auto registros = ctx.Registro.LeerSubclavesConValores(conexiones.clave());
+    TarifasExistentes tarifas(ctx);
+    std::vector<Conexion> lista(registros.size());
+    for (std::size_t i = 0; i < registros.size() && !ctx.FinSolicitado; ++i) {
+        auto &[nombre, valores] = registros[i];
+        if (EsNombreDeClave(nombre))
+            LeeConexion(ctx, nombre, ValoresLeidos(std::move(valores)), lista[i], &tarifas);
+        else
+            lista[i].ClaseTarifa = ClaseTarifaDe(lista[i].NombreTarifa);
+    }
     return lista;
 }
 
@@ -281,8 +316,8 @@ bool IniciaConexiones(EstadoConexiones &ctx)
         CrearConexion(ctx, kConexionPeriodo, TipoPeriodo);
         CrearConexion(ctx, kConexionHoy, TipoHoy);
     }
-    if (!ctx.LlamadaPorRecuperar)
-        ActualizaPeriodos(ctx);
+    // Activating the last connection may have rolled them over for today already.
+    ActualizaPeriodosSiCambiaDia(ctx);
     LeerConexion(ctx, kConexionPeriodo, ctx.ConexionPeriodo);
     LeerConexion(ctx, kConexionHoy, ctx.ConexionHoy);
     return !ctx.FinSolicitado;

@@ -26,8 +26,9 @@ QTranslator *CargaTraduccionesQt(QCoreApplication &app)
     if (nombre.isEmpty() || nombre == QLatin1String("C") || nombre == QLatin1String("POSIX"))
         return nullptr;
     auto *traduccion = new QTranslator(&app);
-    // "qt" gathers the catalogues of every Qt module that has one.
-    if (!traduccion->load(QLocale(nombre), QStringLiteral("qt"), QStringLiteral("_"),
+    // Only Qt's base catalogue (widgets, standard dialogs, printing): "qt" would also load
+    // modules the program does not use, such as multimedia.
+    if (!traduccion->load(QLocale(nombre), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete traduccion;
         return nullptr;

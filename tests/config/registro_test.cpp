@@ -125,6 +125,7 @@ TEST(RutaPorDefecto, SigueTelvimarRegistroLuegoXdgConfigHomeLuegoHome)
     }
 }
 
+// LeerValor and the values of a key read at once (ValoresLeidos) give the same texts.
 TEST_F(RegistroPrueba, LeerValorDaElTextoDeCadaTipoOElDefecto)
 {
     struct Caso {
@@ -156,6 +157,7 @@ TEST_F(RegistroPrueba, LeerValorDaElTextoDeCadaTipoOElDefecto)
         std::string texto = "basura";
         EXPECT_EQ(registro->LeerValor(clave, "v", texto, "<defecto>"), caso.leido);
         EXPECT_EQ(texto, caso.texto);
+        EXPECT_EQ(ValoresLeidos(*registro, clave).Texto("V", "<defecto>"), caso.texto) << "by name, any case";
     }
 
     std::string texto;
@@ -163,6 +165,8 @@ TEST_F(RegistroPrueba, LeerValorDaElTextoDeCadaTipoOElDefecto)
     EXPECT_EQ(texto, "d1");
     EXPECT_FALSE(registro->LeerValor(0, "v", texto, "d2"));
     EXPECT_EQ(texto, "d2");
+    EXPECT_EQ(ValoresLeidos(*registro, clave).Texto("NoExiste", "d1"), "d1");
+    EXPECT_EQ(ValoresLeidos(*registro, 0).Texto("v", "d2"), "d2");
 }
 
 TEST_F(RegistroPrueba, LasDosFormasDeTextoOcupanDistintoYSeLeenIgual)

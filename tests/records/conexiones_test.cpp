@@ -397,6 +397,36 @@ TEST_F(Conexiones, ListaYNumeroIncluyenLosRegistrosDeTotales)
     EXPECT_FALSE(ExisteConexion(ctx, ""));
 }
 
+// The list reads every record in one go; each record must come out as reading it alone does.
+TEST_F(Conexiones, LaListaLeeCadaRegistroComoLeerlaSolo)
+{
+    Crea("Completa", TipoRAS);
+    p.Escribe("Conexiones\\Completa", "Gasto", "12,5");
+    p.Escribe("Conexiones\\Completa", "numerollamadas", "4");  // names in any case
+    p.EscribeCrudo("Conexiones\\Completa", "TiempoAcumulado", ValorRegistro::Dword(90));
+    Clave sinValores = 0;  // a key with no value at all
+    ASSERT_TRUE(p.registro().CrearClave(ctx.ClaveRaiz, "Conexiones\\SinValores", sinValores));
+    p.registro().CerrarClave(sinValores);
+    Crea("TarifaPerdida", TipoBBS, "NoExiste");
+    Crea("Voz", TipoVoz);
+    p.Escribe("Conexiones\\Voz", "NumeroTelefono", "912345678");
+
+    const std::vector<Conexion> lista = ListaConexiones(ctx);
+    ASSERT_THAT(Nombres(lista), ElementsAre("Completa", "SinValores", "TarifaPerdida", "Voz"));
+    for (const Conexion &deLista : lista) {
+        SCOPED_TRACE(deLista.Nombre);
+        Conexion sola;
+        ASSERT_TRUE(LeerConexion(ctx, deLista.Nombre, sola));
+        EXPECT_EQ(deLista, sola);
+    }
+    EXPECT_DOUBLE_EQ(lista[0].Gasto, 12.5);
+    EXPECT_EQ(lista[0].NumeroLlamadas, 4);
+    EXPECT_EQ(lista[0].TiempoAcumulado, 90);
+    EXPECT_EQ(lista[2].NombreTarifa, "Punta") << "a lost tariff is replaced in the list too";
+    EXPECT_EQ(p.Lee("Conexiones\\TarifaPerdida", "Tarifa"), "Punta");
+    EXPECT_EQ(lista[3].NumeroTelefono, "912345678");
+}
+
 TEST_F(Conexiones, GuardarContrasenasSeLeeComoFlagYSiFaltaNoCambia)
 {
     const struct {
