@@ -2,6 +2,7 @@
 
 #include "config/configuracion.h"
 #include "ui/imagenes.h"
+#include "ui/menu_teclado.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -353,7 +354,12 @@ bool VistaConexiones::eventFilter(QObject *objeto, QEvent *evento)
         break;
     }
     case QEvent::KeyPress: {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        const auto *teclado = static_cast<QKeyEvent *>(evento);
+        if (EsTeclaMenu(teclado)) {
+            emit MenuPedido(PuntoMenuTeclado(VistaActiva()));
+            return true;
+        }
+        const int tecla = teclado->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             emit FilaActivada();
             return true;
