@@ -395,6 +395,7 @@ void frmPrincipal::CreaControles()
 
     cboConexiones_ = new QComboBox(centro);
     cboConexiones_->setObjectName("cboConexiones");
+    cboConexiones_->setAccessibleName(QStringLiteral("Conexión"));
     cboConexiones_->setFixedWidth(Pixeles(1695));
     connect(cboConexiones_, &QComboBox::activated, this, [this](int indice) {
         const QString nombre = cboConexiones_->itemText(indice);

@@ -218,6 +218,7 @@ QWidget *frmTarifas::CreaPaginaTarifas()
     trvTarifas_ = new QTreeWidget(pagina);
     trvTarifas_->setObjectName(QStringLiteral("trvTarifas"));
     trvTarifas_->setHeaderHidden(true);
+    trvTarifas_->setAccessibleName(QStringLiteral("Tarifas"));
     trvTarifas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     trvTarifas_->setContextMenuPolicy(Qt::PreventContextMenu);
     trvTarifas_->viewport()->installEventFilter(this);
@@ -250,6 +251,7 @@ QWidget *frmTarifas::CreaPaginaTarifas()
     livTramos_ = new QTreeWidget(pagina);
     livTramos_->setObjectName(QStringLiteral("livTramos"));
     livTramos_->setRootIsDecorated(false);
+    livTramos_->setAccessibleName(QStringLiteral("Tramos"));
     livTramos_->setAllColumnsShowFocus(true);
     livTramos_->setUniformRowHeights(true);
     livTramos_->setHeaderLabels({QString(), QStringLiteral("Inicio"), QStringLiteral("Final"),

@@ -131,6 +131,7 @@ VistaConexiones::VistaConexiones(QWidget *parent)
     addWidget(detalles_);
 
     for (QAbstractItemView *vista : {static_cast<QAbstractItemView *>(iconos_), static_cast<QAbstractItemView *>(detalles_)}) {
+        vista->setAccessibleName(QStringLiteral("Conexiones"));
         vista->installEventFilter(this);
         vista->viewport()->installEventFilter(this);
         connect(vista, &QAbstractItemView::clicked, this, &VistaConexiones::AlPulsar);
