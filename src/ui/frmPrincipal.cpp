@@ -60,8 +60,8 @@ QPixmap Bola(int estado) { return imagenes::Bola(estado).pixmap(16, 16); }
 // What a screen reader says of the light, which is the call's state.
 QString NombreBola(int estado)
 {
-    static const char *const kNombres[] = {"Semáforo: en reposo", "Semáforo: estableciendo la conexión",
-                                           "Semáforo: llamada en curso"};
+    static const char *const kNombres[] = {"Semáforo verde: en reposo", "Semáforo ámbar: estableciendo la conexión",
+                                           "Semáforo rojo: llamada en curso"};
     return QString::fromUtf8(kNombres[estado]);
 }
 
@@ -379,7 +379,6 @@ void frmPrincipal::CreaControles()
     lblReloj_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // Reached with Tab too: Enter on it shows the connection's information, as a click does.
     lblReloj_->setFocusPolicy(Qt::StrongFocus);
-    lblReloj_->setAccessibleName(QStringLiteral("Tiempo"));
     connect(lblReloj_, &EtiquetaReloj::Pulsado, this, [this] { Pide(Orden::InformacionConexion); });
 
     cmdInicio_ = new QPushButton(QStringLiteral("Iniciar"), centro);

@@ -267,9 +267,9 @@ TEST_F(BarraFlotante, ConElTecladoSuMenuYRestaurar)
 TEST_F(BarraFlotante, ElSemaforoDiceElEstadoALosLectoresDePantalla)
 {
     ventana.PonBarraFlotante(true);
-    const std::pair<int, QString> estados[] = {{1, "Semáforo: estableciendo la conexión"},
-                                               {2, "Semáforo: llamada en curso"},
-                                               {0, "Semáforo: en reposo"}};
+    const std::pair<int, QString> estados[] = {{1, "Semáforo ámbar: estableciendo la conexión"},
+                                               {2, "Semáforo rojo: llamada en curso"},
+                                               {0, "Semáforo verde: en reposo"}};
     const auto nombre = [](QWidget *control) {
         QAccessibleInterface *accesible = QAccessible::queryAccessibleInterface(control);
         return accesible ? accesible->text(QAccessible::Name) : QStringLiteral("<sin interfaz>");
