@@ -67,6 +67,8 @@ QPushButton *BotonPequeno(const QString &texto, const QString &consejo, QWidget 
 {
     auto *boton = new QPushButton(texto, padre);
     boton->setToolTip(consejo);
+    // The arrows are no words: a screen reader says what the button does.
+    boton->setAccessibleName(consejo);
     boton->setAutoDefault(false);
     boton->setFixedWidth(boton->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 16);
     return boton;

@@ -1,6 +1,9 @@
 #include "ui/etiquetareloj.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace telvimar {
 
@@ -40,6 +43,31 @@ void EtiquetaReloj::mouseReleaseEvent(QMouseEvent *evento)
     if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()))
         emit Pulsado();
     QLabel::mouseReleaseEvent(evento);
+}
+
+void EtiquetaReloj::keyPressEvent(QKeyEvent *evento)
+{
+    const int tecla = evento->key();
+    if (!(evento->modifiers() & ~Qt::KeypadModifier) &&
+        (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space)) {
+        emit Pulsado();
+        return;
+    }
+    QLabel::keyPressEvent(evento);
+}
+
+// A label draws no focus of its own; the clock that takes it shows where the keys go.
+void EtiquetaReloj::paintEvent(QPaintEvent *evento)
+{
+    QLabel::paintEvent(evento);
+    if (!hasFocus())
+        return;
+    QStylePainter pintor(this);
+    QStyleOptionFocusRect opcion;
+    opcion.initFrom(this);
+    opcion.rect = contentsRect().adjusted(1, 1, -1, -1);
+    opcion.backgroundColor = Fondo();
+    pintor.drawPrimitive(QStyle::PE_FrameFocusRect, opcion);
 }
 
 void EtiquetaReloj::resizeEvent(QResizeEvent *evento)

@@ -20,10 +20,13 @@ public:
     QSize minimumSizeHint() const override { return minimumSize(); }
 
 signals:
+    // A click, or Enter or Space while it has the focus.
     void Pulsado();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+    void paintEvent(QPaintEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
 
 private:

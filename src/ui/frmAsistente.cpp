@@ -207,6 +207,11 @@ QWidget *frmAsistente::CreaDatos()
     lblNumeroTelefono_ = new QLabel(TextoQt(724), datos);
     txtNumeroTelefono_ = new QLineEdit(datos);
     txtNumeroTelefono_->setObjectName("txtNumeroTelefono");
+    // Each field says its label's text to a screen reader, and takes the label's mnemonic.
+    lblNombre_->setBuddy(txtNombre_);
+    cboConexionesRAS_->setAccessibleName(TextoQt(780));
+    lblTarifa->setBuddy(cboTarifa_);
+    lblNumeroTelefono_->setBuddy(txtNumeroTelefono_);
 
     auto *rejilla = new QGridLayout(datos);
     rejilla->setContentsMargins(0, 0, 0, 0);
@@ -247,6 +252,7 @@ QWidget *frmAsistente::CreaLog()
     imgCalendario_->setObjectName("imgCalendario");
     imgCalendario_->setText(QStringLiteral("…"));
     imgCalendario_->setToolTip(QStringLiteral("Calendario"));
+    imgCalendario_->setAccessibleName(QStringLiteral("Calendario"));
     imgCalendario_->setEnabled(static_cast<bool>(servicios_.EligeFecha));
 
     auto *lblNumeroPeriodos = new QLabel(TextoQt(1110), log);
@@ -267,8 +273,11 @@ QWidget *frmAsistente::CreaLog()
     txtFicheroLog_->setObjectName("txtFicheroLog");
     cmdFicheroLog_ = new QPushButton(QStringLiteral("..."), log);
     cmdFicheroLog_->setObjectName("cmdFicheroLog");
+    cmdFicheroLog_->setAccessibleName(QStringLiteral("Examinar..."));
+    cmdFicheroLog_->setToolTip(QStringLiteral("Examinar"));
     cmdFicheroLog_->setAutoDefault(false);
     cmdFicheroLog_->setFixedWidth(Pixeles(375));
+    lblFicheroLog->setBuddy(txtFicheroLog_);
     cmdFicheroLog_->setEnabled(static_cast<bool>(servicios_.ElegirArchivo));
 
     auto *rejilla = new QGridLayout(log);

@@ -50,6 +50,7 @@ frmAyuda::frmAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
     contenido_ = new QTreeWidget(pestanas_);
     contenido_->setObjectName(QStringLiteral("trvContenido"));
     contenido_->setHeaderHidden(true);
+    contenido_->setAccessibleName(QStringLiteral("Contenido"));
     pestanas_->addTab(contenido_, QStringLiteral("&Contenido"));
 
     auto *indice = new QWidget(pestanas_);
@@ -58,6 +59,8 @@ frmAyuda::frmAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
     txtIndice_->setPlaceholderText(QStringLiteral("Escriba las primeras letras"));
     lstIndice_ = new QListWidget(indice);
     lstIndice_->setObjectName(QStringLiteral("lstIndice"));
+    txtIndice_->setAccessibleName(txtIndice_->placeholderText());
+    lstIndice_->setAccessibleName(QStringLiteral("Índice"));
     auto *capaIndice = new QVBoxLayout(indice);
     capaIndice->addWidget(txtIndice_);
     capaIndice->addWidget(lstIndice_);
@@ -70,6 +73,8 @@ frmAyuda::frmAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *cmdBuscar = NuevoBoton(QStringLiteral("&Buscar"), "cmdBuscar", buscar);
     lstBuscar_ = new QListWidget(buscar);
     lstBuscar_->setObjectName(QStringLiteral("lstBuscar"));
+    txtBuscar_->setAccessibleName(txtBuscar_->placeholderText());
+    lstBuscar_->setAccessibleName(QStringLiteral("Temas encontrados"));
     auto *filaBuscar = new QHBoxLayout;
     filaBuscar->addWidget(txtBuscar_);
     filaBuscar->addWidget(cmdBuscar);

@@ -1,6 +1,7 @@
 #include "ui/frmBarraFlotante.h"
 
 #include "ui/etiquetareloj.h"
+#include "ui/menu_teclado.h"
 #include "ui/ventanas.h"
 #include "ui/textos_qt.h"
 
@@ -73,10 +74,12 @@ QString frmBarraFlotante::TextoPanel(std::string_view clave) const
     return panel ? panel->etiqueta->text() : QString();
 }
 
-void frmBarraFlotante::PonBola(const QPixmap &imagen)
+void frmBarraFlotante::PonBola(const QPixmap &imagen, const QString &nombre)
 {
-    if (const Panel *panel = Busca("Bola"))
+    if (const Panel *panel = Busca("Bola")) {
         panel->etiqueta->setPixmap(imagen);
+        panel->etiqueta->setAccessibleName(nombre);
+    }
 }
 
 void frmBarraFlotante::ActualizaSize()
@@ -166,6 +169,15 @@ void frmBarraFlotante::keyPressEvent(QKeyEvent *evento)
 {
     if (evento->key() == Qt::Key_F4 && evento->modifiers() == Qt::AltModifier) {
         hide();
+        return;
+    }
+    if (EsTeclaMenu(evento)) {
+        emit MenuPedido(PuntoMenuTeclado(this));
+        return;
+    }
+    const bool intro = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    if (intro && !(evento->modifiers() & ~Qt::KeypadModifier)) {
+        emit RestaurarPedido();
         return;
     }
     QWidget::keyPressEvent(evento);

@@ -36,7 +36,8 @@ public:
     // A panel that is not there is left out silently.
     void PonPanel(std::string_view clave, const QString &texto);
     QString TextoPanel(std::string_view clave) const;
-    void PonBola(const QPixmap &imagen);
+    // The light's picture, and what a screen reader says of it.
+    void PonBola(const QPixmap &imagen, const QString &nombre);
 
     // The panels that grow with their text take their new widths, and the bar its size.
     void ActualizaSize();
@@ -45,9 +46,9 @@ public:
     void PonSiempreVisible(bool siempre);
 
 signals:
-    // The right button released over the bar, at that point of the desktop.
+    // The right button released over the bar, or the Menu key or Shift+F10, at that point of the desktop.
     void MenuPedido(const QPoint &donde);
-    // A double click on the clock.
+    // A double click on the clock, or Enter.
     void RestaurarPedido();
     // A double click on the panels: the bar's help topic (F1 is the program's, as in every window).
     void AyudaPedida(int contexto);

@@ -54,6 +54,7 @@ frmConectando::frmConectando(Contexto &ctx, MonitorRAS &monitor, const GanchosMa
     linSeparadora_->setFrameShadow(QFrame::Sunken);
     lstEstado_ = new QListWidget(this);
     lstEstado_->setObjectName(QStringLiteral("lstEstado"));
+    lstEstado_->setAccessibleName(QStringLiteral("Estado"));
     lstEstado_->setFixedHeight(Pixeles(kAltoListaTwips));
     lstEstado_->setWordWrap(true);
     lstEstado_->setSelectionMode(QAbstractItemView::NoSelection);

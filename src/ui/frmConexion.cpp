@@ -101,6 +101,7 @@ frmConexion::frmConexion(Contexto &ctx, ServiciosConexion servicios, QWidget *pa
     imgCalendario_->setObjectName("imgCalendario");
     imgCalendario_->setText(QStringLiteral("…"));
     imgCalendario_->setToolTip(QStringLiteral("Haga clic para modificar la fecha"));
+    imgCalendario_->setAccessibleName(QStringLiteral("Calendario"));
     imgCalendario_->setEnabled(static_cast<bool>(servicios_.EligeFecha));
     txtNumeroPeriodos_ = NuevaCaja(fraLog_, "txtNumeroPeriodos");
     txtNumeroPeriodos_->setReadOnly(true);
@@ -115,6 +116,7 @@ frmConexion::frmConexion(Contexto &ctx, ServiciosConexion servicios, QWidget *pa
     cmdFicheroLog_ = new QPushButton(QStringLiteral("..."), fraLog_);
     cmdFicheroLog_->setObjectName("cmdFicheroLog");
     cmdFicheroLog_->setToolTip(QStringLiteral("Para editar el archivo."));
+    cmdFicheroLog_->setAccessibleName(QStringLiteral("Examinar..."));
     cmdFicheroLog_->setAutoDefault(false);
     cmdFicheroLog_->setEnabled(static_cast<bool>(servicios_.ElegirArchivo));
     auto *log = new QGridLayout(fraLog_);

@@ -67,6 +67,7 @@ frmInfoSys::frmInfoSys(const Regional &regional, const Reloj &reloj, Dialogos &d
 
     ListView1_ = new QTreeWidget(this);
     ListView1_->setObjectName(QStringLiteral("ListView1"));
+    ListView1_->setAccessibleName(windowTitle());
     ListView1_->setRootIsDecorated(false);
     ListView1_->setHeaderLabels({QStringLiteral("Nombre del módulo"), QStringLiteral("Versión"),
                                  QStringLiteral("Fecha/Hora"), QStringLiteral("Tamaño"),

@@ -80,6 +80,7 @@ frmLog::frmLog(Contexto &ctx, DialogosComunes &comunes, QWidget *parent)
     setSizeGripEnabled(true);
 
     lstLog_->setObjectName(QStringLiteral("lstLog"));
+    lstLog_->setAccessibleName(QStringLiteral("Archivo de Llamadas"));
     lstLog_->setModel(modelo_);
     // The columns of a call file line up only in a fixed pitch.
     lstLog_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

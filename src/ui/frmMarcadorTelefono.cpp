@@ -63,6 +63,8 @@ frmMarcadorTelefono::frmMarcadorTelefono(Contexto &ctx, std::vector<std::string>
             const int i = kTeclado[fila][columna];
             auto *tecla = new QPushButton(CaptionTecla(i), this);
             tecla->setObjectName(QStringLiteral("cmdNumero%1").arg(i));
+            if (i >= 10)
+                tecla->setAccessibleName(i == 10 ? QStringLiteral("Asterisco") : QStringLiteral("Almohadilla"));
             tecla->setAutoDefault(false);
             tecla->setFocusPolicy(Qt::NoFocus);
             cmdNumero_[static_cast<std::size_t>(i)] = tecla;

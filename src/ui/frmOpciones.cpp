@@ -239,6 +239,8 @@ QPushButton *frmOpciones::CreaBotonBuscar(QWidget *padre, const char *nombre, QL
                                           std::function<void()> busca)
 {
     QPushButton *boton = NuevoBoton(QStringLiteral("..."), nombre, padre);
+    boton->setAccessibleName(QStringLiteral("Examinar..."));
+    boton->setToolTip(QStringLiteral("Examinar"));
     boton->setFixedWidth(boton->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     connect(boton, &QPushButton::clicked, this, [caja, busca = std::move(busca)] {
         caja->setFocus();

@@ -57,6 +57,13 @@ const std::array<QString, 3> kTextosModo{"&Manual", "&Acceso telefónico a redes
 
 // The picture of the status bar's light, and of the floating bar's "Bola".
 QPixmap Bola(int estado) { return imagenes::Bola(estado).pixmap(16, 16); }
+// What a screen reader says of the light, which is the call's state.
+QString NombreBola(int estado)
+{
+    static const char *const kNombres[] = {"Semáforo verde: en reposo", "Semáforo ámbar: estableciendo la conexión",
+                                           "Semáforo rojo: llamada en curso"};
+    return QString::fromUtf8(kNombres[estado]);
+}
 
 QStringList Textos(const CeldasConexion &celdas)
 {
@@ -186,6 +193,10 @@ void frmPrincipal::CreaMenus()
           &frmPrincipal::PonVerBarraHerramientas);
     parte("mnuVerInformacionConexion", "&Conexiones", Ajuste::VerConexiones, &frmPrincipal::PonVerInformacionConexion);
     parte("mnuVerBarraEstado", "Barra de &Estado", Ajuste::VerBarraEstado, &frmPrincipal::PonVerBarraEstado);
+    ver->addSeparator();
+    // The toolbar's two views, for those who use the keyboard or hide the toolbar.
+    NuevoItem(ver, "mnuVerIconosGrandes", "Iconos &Grandes");
+    NuevoItem(ver, "mnuVerDetalles", "&Detalles");
     ver->addSeparator();
     NuevoItem(ver, "mnuVerResumen", "&Resumen...", Orden::Resumen);
     ver->addSeparator();
@@ -335,16 +346,24 @@ void frmPrincipal::CreaBarra()
         connect(boton, &QAction::triggered, this, [this, modo] { EligeModo(modo); });
     }
 
+    // The buttons and the items of the Ver menu, each pair checked together.
     auto *vistas = new QActionGroup(this);
-    for (auto [posicion, vista] : {std::pair{kBotonIconosGrandes, int(VistaConexiones::IconosGrandes)},
-                                   std::pair{kBotonDetalles, int(VistaConexiones::Detalles)}}) {
-        QAction *boton = BotonBarra(posicion);
-        boton->setCheckable(true);
-        vistas->addAction(boton);
-        connect(boton, &QAction::triggered, this, [this, vista = vista] {
-            PonVista(vista);
-            emit AjusteCambiado(Ajuste::ListView, vista);
-        });
+    auto *vistasMenu = new QActionGroup(this);
+    struct Vista {
+        int posicion;
+        const char *item;
+        int vista;
+    };
+    for (const Vista &v : {Vista{kBotonIconosGrandes, "mnuVerIconosGrandes", VistaConexiones::IconosGrandes},
+                           Vista{kBotonDetalles, "mnuVerDetalles", VistaConexiones::Detalles}}) {
+        for (auto [accion, grupo] : {std::pair{BotonBarra(v.posicion), vistas}, std::pair{Item(v.item), vistasMenu}}) {
+            accion->setCheckable(true);
+            grupo->addAction(accion);
+            connect(accion, &QAction::triggered, this, [this, vista = v.vista] {
+                PonVista(vista);
+                emit AjusteCambiado(Ajuste::ListView, vista);
+            });
+        }
     }
 }
 
@@ -358,6 +377,8 @@ void frmPrincipal::CreaControles()
     lblReloj_->setObjectName("lblReloj");
     lblReloj_->setMinimumSize(Pixeles(2055), Pixeles(615));
     lblReloj_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Reached with Tab too: Enter on it shows the connection's information, as a click does.
+    lblReloj_->setFocusPolicy(Qt::StrongFocus);
     connect(lblReloj_, &EtiquetaReloj::Pulsado, this, [this] { Pide(Orden::InformacionConexion); });
 
     cmdInicio_ = new QPushButton(QStringLiteral("Iniciar"), centro);
@@ -373,6 +394,7 @@ void frmPrincipal::CreaControles()
 
     cboConexiones_ = new QComboBox(centro);
     cboConexiones_->setObjectName("cboConexiones");
+    cboConexiones_->setAccessibleName(QStringLiteral("Conexión"));
     cboConexiones_->setFixedWidth(Pixeles(1695));
     connect(cboConexiones_, &QComboBox::activated, this, [this](int indice) {
         const QString nombre = cboConexiones_->itemText(indice);
@@ -733,7 +755,9 @@ int frmPrincipal::Vista() const { return livConexiones_->VistaActual(); }
 void frmPrincipal::PonVista(int vista)
 {
     livConexiones_->PonVista(vista);
-    BotonBarra(Vista() == VistaConexiones::IconosGrandes ? kBotonIconosGrandes : kBotonDetalles)->setChecked(true);
+    const bool grandes = Vista() == VistaConexiones::IconosGrandes;
+    BotonBarra(grandes ? kBotonIconosGrandes : kBotonDetalles)->setChecked(true);
+    Item(grandes ? "mnuVerIconosGrandes" : "mnuVerDetalles")->setChecked(true);
 }
 
 bool frmPrincipal::VistaDetalles() const { return Vista() == VistaConexiones::Detalles; }
@@ -754,6 +778,8 @@ void frmPrincipal::PonVerInformacionConexion(bool ver)
     MuestraParte(livConexiones_, ver);
     for (int p : {kBotonPropiedades, kBotonIconosGrandes, kBotonDetalles})
         HabilitaBotonBarra(p, ver);
+    for (const char *item : {"mnuVerIconosGrandes", "mnuVerDetalles"})
+        Item(item)->setEnabled(ver);
 }
 
 void frmPrincipal::PonVerBarraEstado(bool ver)
@@ -939,6 +965,7 @@ void frmPrincipal::PonConMiniIcono(bool con)
         conMiniIcono_ = true;
         taskBar_->AddIcon(std::string(kTitulo), ImagenIcono::Semaforo0);
         paneles_[4]->setPixmap(Bola(0));
+        paneles_[4]->setAccessibleName(NombreBola(0));
     } else {
         conMiniIcono_ = false;
         taskBar_->DeleteIcon();
@@ -1022,7 +1049,7 @@ void frmPrincipal::PonBarraFlotante(bool pon, bool restauraNormal)
             barra_->PonPanel("Conexion", QString::fromStdString(
                                              TextoInicialPanel(NombreConexionActual().toStdString())));
             // The light's picture first: its panel is sized to it.
-            barra_->PonBola(Bola(semaforo_));
+            barra_->PonBola(Bola(semaforo_), NombreBola(semaforo_));
             barra_->ActualizaSize();
             connect(barra_.get(), &frmBarraFlotante::MenuPedido, this,
                     [this](const QPoint &donde) { mnuPUBarraFlotante_->popup(donde); });
@@ -1045,7 +1072,7 @@ void frmPrincipal::PonBarraFlotante(bool pon, bool restauraNormal)
         for (const Copia &copia : copias)
             if (copia.muestra)
                 barra_->PonPanel(copia.clave, paneles_[copia.panel - 1]->text());
-        barra_->PonBola(Bola(semaforo_));
+        barra_->PonBola(Bola(semaforo_), NombreBola(semaforo_));
         PonSiempreVisibleBarra(c.SiempreVisibleBarraFlotante);
         hide();
         return;
@@ -1147,8 +1174,9 @@ void frmPrincipal::PonSemaforo(int estado)
     if (conMiniIcono_)
         taskBar_->ChangeIcon(ImagenSemaforo(estado));
     paneles_[4]->setPixmap(Bola(estado));
+    paneles_[4]->setAccessibleName(NombreBola(estado));
     if (barra_)
-        barra_->PonBola(Bola(estado));
+        barra_->PonBola(Bola(estado), NombreBola(estado));
 }
 
 // The clock's text and colours go to the floating bar's clock as well while the bar is in use.

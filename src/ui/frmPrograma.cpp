@@ -74,6 +74,8 @@ frmPrograma::frmPrograma(Contexto &ctx, DialogosComunes &comunes, ProgramaConexi
     txtPath_ = caja("txtPath");
     cmdPrograma_ = new QPushButton(QStringLiteral("..."), this);
     cmdPrograma_->setObjectName(QStringLiteral("cmdPrograma"));
+    cmdPrograma_->setAccessibleName(QStringLiteral("Examinar..."));
+    cmdPrograma_->setToolTip(QStringLiteral("Examinar"));
     cmdPrograma_->setFixedWidth(cmdPrograma_->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     cmdPrograma_->setAutoDefault(false);
     txtParametros_ = caja("txtParametros");

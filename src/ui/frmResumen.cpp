@@ -32,6 +32,7 @@ QTableWidget *NuevaTabla(QWidget *padre, const char *nombre, const QString &prim
 {
     auto *tabla = new QTableWidget(0, 5, padre);
     tabla->setObjectName(QString::fromLatin1(nombre));
+    tabla->setAccessibleName(primera);
     tabla->setHorizontalHeaderLabels({primera, QStringLiteral("Llamadas"), QStringLiteral("Duración"),
                                       QStringLiteral("Pasos"), QStringLiteral("Importe")});
     tabla->verticalHeader()->hide();

@@ -8,6 +8,7 @@
 #include "ui/ayuda.h"
 #include "ui/cajas.h"
 #include "ui/frmTramo.h"
+#include "ui/menu_teclado.h"
 #include "ui/modales.h"
 #include "ui/superficie_calendario.h"
 #include "ui/textos_qt.h"
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -216,6 +218,7 @@ QWidget *frmTarifas::CreaPaginaTarifas()
     trvTarifas_ = new QTreeWidget(pagina);
     trvTarifas_->setObjectName(QStringLiteral("trvTarifas"));
     trvTarifas_->setHeaderHidden(true);
+    trvTarifas_->setAccessibleName(QStringLiteral("Tarifas"));
     trvTarifas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     trvTarifas_->setContextMenuPolicy(Qt::PreventContextMenu);
     trvTarifas_->viewport()->installEventFilter(this);
@@ -248,6 +251,7 @@ QWidget *frmTarifas::CreaPaginaTarifas()
     livTramos_ = new QTreeWidget(pagina);
     livTramos_->setObjectName(QStringLiteral("livTramos"));
     livTramos_->setRootIsDecorated(false);
+    livTramos_->setAccessibleName(QStringLiteral("Tramos"));
     livTramos_->setAllColumnsShowFocus(true);
     livTramos_->setUniformRowHeights(true);
     livTramos_->setHeaderLabels({QString(), QStringLiteral("Inicio"), QStringLiteral("Final"),
@@ -319,6 +323,22 @@ QWidget *frmTarifas::CreaPaginaTarifas()
     mnuTramo_->addSeparator();
     item(mnuTramo_, "mnuTramoNuevo", QStringLiteral("&Nuevo"), [this] { NuevoTramo(); });
     item(mnuTramo_, "mnuTramoEliminar", QStringLiteral("E&liminar"), [this] { EliminarTramo(); });
+
+    // The keys a list answers to, on the tariff or the band that has the focus. Each action
+    // checks its node itself, as it does from the pop-up; the Menu key opens the pop-up.
+    const auto tecla = [this](QWidget *lista, QKeySequence teclas, auto accion) {
+        connect(new QShortcut(teclas, lista, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, this,
+                accion);
+    };
+    tecla(trvTarifas_, QKeySequence(Qt::Key_Insert), [this] { NuevaTarifa(); });
+    tecla(trvTarifas_, QKeySequence(Qt::Key_F2), [this] { CambiarNombreTarifa(); });
+    tecla(trvTarifas_, QKeySequence(Qt::Key_Delete), [this] { EliminarTarifa(); });
+    for (const auto intro : {Qt::Key_Return, Qt::Key_Enter})
+        tecla(livTramos_, QKeySequence(intro), [this] { PropiedadesTramo(); });
+    tecla(livTramos_, QKeySequence(Qt::Key_Insert), [this] { NuevoTramo(); });
+    tecla(livTramos_, QKeySequence(Qt::Key_Delete), [this] { EliminarTramo(); });
+    trvTarifas_->installEventFilter(this);
+    livTramos_->installEventFilter(this);
 
     // No more room between the boxes than the layout's own: at twice the scale the row is what
     // makes the editor as wide as a 1280-pixel screen.
@@ -553,6 +573,18 @@ bool frmTarifas::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
         return false;
+    }
+    if (tipo == QEvent::KeyPress && EsTeclaMenu(static_cast<QKeyEvent *>(evento))) {
+        if (objeto == trvTarifas_) {
+            if (PreparaMenuTarifa())
+                mnuTarifa_->exec(PuntoMenuTeclado(trvTarifas_));
+            return true;
+        }
+        if (objeto == livTramos_) {
+            if (PreparaMenuTramo(livTramos_->currentItem() != nullptr))
+                mnuTramo_->exec(PuntoMenuTeclado(livTramos_));
+            return true;
+        }
     }
     if (objeto == txtPrecioPaso_ || objeto == txtIVA_) {
         auto *caja = static_cast<QLineEdit *>(objeto);

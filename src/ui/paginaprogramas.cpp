@@ -35,6 +35,7 @@ PaginaProgramas::PaginaProgramas(Contexto &ctx, DialogosComunes &comunes, Modale
 
     livProgramas_ = new QTreeWidget(this);
     livProgramas_->setObjectName(QStringLiteral("livProgramas"));
+    livProgramas_->setAccessibleName(QStringLiteral("Programas"));
     livProgramas_->setHeaderLabels({QStringLiteral("Nombre"), QStringLiteral("Ruta de Acceso"),
                                     QStringLiteral("Parámetros del programa"), QStringLiteral("Modo"),
                                     QStringLiteral("Cerrar al desconectar")});

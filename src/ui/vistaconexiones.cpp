@@ -2,6 +2,7 @@
 
 #include "config/configuracion.h"
 #include "ui/imagenes.h"
+#include "ui/menu_teclado.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -130,6 +131,7 @@ VistaConexiones::VistaConexiones(QWidget *parent)
     addWidget(detalles_);
 
     for (QAbstractItemView *vista : {static_cast<QAbstractItemView *>(iconos_), static_cast<QAbstractItemView *>(detalles_)}) {
+        vista->setAccessibleName(QStringLiteral("Conexiones"));
         vista->installEventFilter(this);
         vista->viewport()->installEventFilter(this);
         connect(vista, &QAbstractItemView::clicked, this, &VistaConexiones::AlPulsar);
@@ -353,7 +355,12 @@ bool VistaConexiones::eventFilter(QObject *objeto, QEvent *evento)
         break;
     }
     case QEvent::KeyPress: {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        const auto *teclado = static_cast<QKeyEvent *>(evento);
+        if (EsTeclaMenu(teclado)) {
+            emit MenuPedido(PuntoMenuTeclado(VistaActiva()));
+            return true;
+        }
+        const int tecla = teclado->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             emit FilaActivada();
             return true;

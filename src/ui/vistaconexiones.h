@@ -59,7 +59,8 @@ signals:
     // Double click or Enter.
     void FilaActivada();
     void SuprimirPulsado();
-    // The right button was released over the list without Shift.
+    // The right button was released over the list without Shift, or the Menu key or Shift+F10
+    // pressed in it: the menu opens there, or over the current row.
     void MenuPedido(const QPoint &global);
     void ColumnaPulsada(int columna);
 

@@ -4,6 +4,7 @@
 #include "ui/etiquetareloj.h"
 #include "ui/imagenes.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 
 namespace telvimar {
@@ -242,6 +243,42 @@ TEST_F(BarraFlotante, DobleClicYAyuda)
     DobleClic(Barra()->Reloj());
     EXPECT_EQ(Barra(), nullptr);
     EXPECT_TRUE(ventana.isVisible());
+}
+
+// Without a mouse: the Menu key or Shift+F10 opens its menu, Enter gives the window back.
+TEST_F(BarraFlotante, ConElTecladoSuMenuYRestaurar)
+{
+    ventana.PonBarraFlotante(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Barra()));
+    QMenu *menu = Menu("mnuPUBarraFlotante");
+    for (const auto &[tecla, teclas] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers{}},
+                                        std::pair{Qt::Key_F10, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+        QTest::keyClick(Barra(), tecla, teclas);
+        ASSERT_TRUE(menu->isVisible()) << tecla;
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_FALSE(menu->isVisible());
+    }
+    QTest::keyClick(Barra(), Qt::Key_Return);
+    EXPECT_EQ(Barra(), nullptr);
+    EXPECT_TRUE(ventana.isVisible());
+}
+
+// The light is the call's state: a screen reader reads it in the status bar and in the bar.
+TEST_F(BarraFlotante, ElSemaforoDiceElEstadoALosLectoresDePantalla)
+{
+    ventana.PonBarraFlotante(true);
+    const std::pair<int, QString> estados[] = {{1, "Semáforo ámbar: estableciendo la conexión"},
+                                               {2, "Semáforo rojo: llamada en curso"},
+                                               {0, "Semáforo verde: en reposo"}};
+    const auto nombre = [](QWidget *control) {
+        QAccessibleInterface *accesible = QAccessible::queryAccessibleInterface(control);
+        return accesible ? accesible->text(QAccessible::Name) : QStringLiteral("<sin interfaz>");
+    };
+    for (const auto &[estado, texto] : estados) {
+        ventana.PonSemaforo(estado);
+        EXPECT_EQ(nombre(ventana.findChild<QLabel *>("pnlStatus5")), texto) << estado;
+        EXPECT_EQ(nombre(PanelDeBarra("Bola")), texto) << estado;
+    }
 }
 
 TEST_F(BarraFlotante, AlConectarEnEstadoNormalLaCierra)

@@ -4,6 +4,7 @@
 #include "ui/vistaconexiones.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -146,7 +147,8 @@ TEST_F(VentanaPrincipal, MenusTienenSusItemsEnOrden)
     const std::vector<std::pair<const char *, QStringList>> menus{
         {"mnuArchivo", {"&Imprimir...", "-", "&Salir"}},
         {"mnuVer",
-         {"Barra de &Herramientas", "&Conexiones", "Barra de &Estado", "-", "&Resumen...", "-", "Siempre &Visible",
+         {"Barra de &Herramientas", "&Conexiones", "Barra de &Estado", "-", "Iconos &Grandes", "&Detalles", "-",
+          "&Resumen...", "-", "Siempre &Visible",
           "Barra &Flotante al miminizar", "Em&pezar"}},
         {"mnuVerEmpezar", {"&Minimizado", "Mini&Icono"}},
         {"mnuOpciones",
@@ -647,6 +649,89 @@ TEST_F(VentanaPrincipal, MenuDeFilaNoSaleConMayusculasNiSinFilas)
     ventana.ActualizaListaConexiones(FilasDePrueba(), "");
     Pulsa("Uno", Qt::RightButton, Qt::ShiftModifier);
     EXPECT_FALSE(MenuConexion()->isVisible());
+}
+
+// The row's menu without a mouse: the Menu key or Shift+F10 on the row the keys moved to,
+// then the item's letter.
+struct CasoMenuTeclado {
+    const char *fila;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers teclas;
+    char letra;
+    Orden pedida;
+};
+
+TEST_F(VentanaPrincipal, MenuDeFilaConElTeclado)
+{
+    const CasoMenuTeclado casos[] = {
+        {"Uno", Qt::Key_Menu, {}, 'r', Orden::Propiedades},
+        {"Uno", Qt::Key_F10, Qt::ShiftModifier, 'a', Orden::ArchivoLlamadas},
+        {"Tablón", Qt::Key_Menu, {}, 'r', Orden::Propiedades},
+        {"Casa", Qt::Key_F10, Qt::ShiftModifier, 'a', Orden::ArchivoLlamadas},
+        {"Periodo Actual", Qt::Key_Menu, {}, 'r', Orden::Propiedades},
+    };
+    for (const VistaConexiones::Vista vista : {VistaConexiones::Detalles, VistaConexiones::IconosGrandes}) {
+        PreparaLista("", vista);
+        QAbstractItemView *lista = Lista()->VistaActiva();
+        lista->setFocus();
+        for (const CasoMenuTeclado &caso : casos) {
+            SCOPED_TRACE(caso.fila);
+            ordenes.clear();
+            QTest::keyClick(lista, Qt::Key_Home);
+            const QString fila = QString::fromUtf8(caso.fila);
+            while (lista->currentIndex().siblingAtColumn(0).data().toString() != fila) {
+                const QModelIndex antes = lista->currentIndex();
+                QTest::keyClick(lista, vista == VistaConexiones::Detalles ? Qt::Key_Down : Qt::Key_Right);
+                ASSERT_NE(lista->currentIndex(), antes) << "row not reached by the arrows";
+            }
+            QTest::keyClick(lista, caso.tecla, caso.teclas);
+            ASSERT_TRUE(MenuConexion()->isVisible());
+            // It opens over the row, not wherever the pointer happens to be.
+            const QRect rectFila(lista->viewport()->mapToGlobal(lista->visualRect(lista->currentIndex()).topLeft()),
+                                 lista->visualRect(lista->currentIndex()).size());
+            EXPECT_TRUE(rectFila.contains(MenuConexion()->pos())) << "menu at " << MenuConexion()->x() << ","
+                                                                   << MenuConexion()->y();
+            QTest::keyClick(MenuConexion(), caso.letra);
+            EXPECT_FALSE(MenuConexion()->isVisible());
+            EXPECT_EQ(ordenes, std::vector<Orden>{caso.pedida});
+        }
+    }
+}
+
+// The views from the Ver menu by its letters, as from the toolbar, and the clock reached with
+// Tab shows the connection's information with Enter.
+TEST_F(VentanaPrincipal, VistasYRelojConElTeclado)
+{
+    PreparaLista("", VistaConexiones::IconosGrandes);
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    const auto eligeEnVer = [this](char letra) {
+        QTest::keyClick(&ventana, Qt::Key_V, Qt::AltModifier);
+        QWidget *menu = QApplication::activePopupWidget();
+        ASSERT_EQ(menu, Hijo<QMenu>("mnuVer"));
+        QTest::keyClick(menu, letra);
+    };
+    eligeEnVer('d');
+    EXPECT_EQ(ventana.Vista(), VistaConexiones::Detalles);
+    EXPECT_TRUE(Item("tbrDetalles")->isChecked());
+    EXPECT_TRUE(Item("mnuVerDetalles")->isChecked());
+    eligeEnVer('g');
+    EXPECT_EQ(ventana.Vista(), VistaConexiones::IconosGrandes);
+    EXPECT_TRUE(Item("tbrIconosGrandes")->isChecked());
+    EXPECT_TRUE(Item("mnuVerIconosGrandes")->isChecked());
+    EXPECT_EQ(ajustes, (std::vector<std::pair<Ajuste, int>>{{Ajuste::ListView, VistaConexiones::Detalles},
+                                                            {Ajuste::ListView, VistaConexiones::IconosGrandes}}));
+    // The toolbar's choice shows in the menu too.
+    Item("tbrDetalles")->trigger();
+    EXPECT_TRUE(Item("mnuVerDetalles")->isChecked());
+
+    QWidget *reloj = Hijo<QWidget>("lblReloj");
+    Lista()->setFocus();
+    for (int i = 0; i < 10 && QApplication::focusWidget() != reloj; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), reloj) << "Tab never reaches the clock";
+    QTest::keyClick(reloj, Qt::Key_Return);
+    EXPECT_EQ(ordenes, std::vector<Orden>{Orden::InformacionConexion});
 }
 
 struct CasoOrden {

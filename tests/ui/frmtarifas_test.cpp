@@ -341,6 +341,96 @@ TEST_F(EditorTarifas, EliminarTarifaPreguntaConNoPorDefecto)
     EXPECT_EQ(Nodo("Metropolitana"), nullptr);
 }
 
+// A user with only the keyboard makes, copies, renames and deletes a tariff, and edits, adds
+// and deletes a band: the Menu key and Shift+F10 open the pop-ups, F2, Delete, Insert and
+// Enter act on the focused node or row.
+TEST_F(EditorTarifas, TodoSeHaceConElTeclado)
+{
+    CreaMetropolitana();
+    // The pop-up runs its own loop: its item is chosen by its letter from inside it.
+    const auto eligeEnMenu = [](char letra, std::function<void()> antes = {}) {
+        QTimer::singleShot(0, [letra, antes] {
+            QWidget *menu = QApplication::activePopupWidget();
+            if (!menu) {
+                ADD_FAILURE() << "no pop-up for " << letra;
+                return;
+            }
+            if (antes)
+                antes();  // before the item: it may open a modal dialog
+            QTest::keyClick(menu, letra);
+            if (menu->isVisible())
+                menu->close();
+        });
+    };
+    // The offscreen desktop leaves no window active when a pop-up closes, as a real one does.
+    const auto enfoca = [this](QWidget *lista) {
+        QApplication::processEvents();
+        Editor().activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &Editor());
+        lista->setFocus();
+    };
+    Elige(Arbol()->topLevelItem(0));
+    enfoca(Arbol());
+    p.dialogos.RespondeTexto("Noche");
+    eligeEnMenu('n');
+    QTest::keyClick(Arbol(), Qt::Key_Menu);
+    EXPECT_THAT(Tarifas(), ElementsAre("Metropolitana", "Noche", "TarifaEjemplo"));
+    ASSERT_EQ(Arbol()->currentItem(), Nodo("Noche"));
+
+    p.dialogos.RespondeTexto("Noche 2");
+    eligeEnMenu('c');
+    QTest::keyClick(Arbol(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_THAT(Tarifas(), ElementsAre("Metropolitana", "Noche", "Noche 2", "TarifaEjemplo"));
+    ASSERT_EQ(Arbol()->currentItem(), Nodo("Noche 2"));
+
+    enfoca(Arbol());
+    QTest::keyClick(Arbol(), Qt::Key_F2);
+    auto *edicion = Arbol()->findChild<QLineEdit *>();
+    ASSERT_NE(edicion, nullptr);
+    QTest::keyClicks(edicion, "Tarde");  // the editor opens with the name selected
+    QTest::keyClick(edicion, Qt::Key_Return);
+    QTest::qWait(20);  // the edit ends, then the rename runs
+    EXPECT_THAT(Tarifas(), ElementsAre("Metropolitana", "Noche", "Tarde", "TarifaEjemplo"));
+
+    Elige(Nodo("Noche"));
+    enfoca(Arbol());
+    p.dialogos.Responde(Boton::Si);
+    QTest::keyClick(Arbol(), Qt::Key_Delete);
+    EXPECT_THAT(Tarifas(), ElementsAre("Metropolitana", "Tarde", "TarifaEjemplo"));
+
+    Elige(Nodo("Metropolitana", "Lunes a Viernes"));
+    EligeFila(1);
+    enfoca(Lista());
+    AlAbrirTramo([](frmTramo &d) {
+        d.activateWindow();
+        QApplication::processEvents();
+        QSpinBox *pasos = Caja(d, "txtPasosIniciales");
+        pasos->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pasos, Qt::Key_Up);
+        QTest::keyClick(pasos, Qt::Key_Up);
+        EXPECT_EQ(pasos->value(), 5);
+        QTest::keyClick(pasos, Qt::Key_Return);  // the dialog's default button
+        EXPECT_FALSE(d.isVisible());
+    });
+    QTest::keyClick(Lista(), Qt::Key_Return);
+    EXPECT_EQ(p.Lee(kLav, "t2"), "28800;79200;5;180000;8421376;65280");
+    EXPECT_TRUE(Editor().isVisible()) << "Enter on a band is not the editor's Aceptar";
+
+    enfoca(Lista());
+    p.dialogos.Responde(Boton::Si);
+    QTest::keyClick(Lista(), Qt::Key_Delete);
+    EXPECT_THAT(Filas(), ElementsAre("t1 00:00 08:00 2 240000", "t3 22:00 24:00 2 240000"));
+
+    // The band's pop-up by the Menu key, and Nuevo from it.
+    EligeFila(0);
+    eligeEnMenu('n', [] { AlAbrirTramo([](frmTramo &d) { QTest::keyClick(&d, Qt::Key_Escape); }); });
+    QTest::keyClick(Lista(), Qt::Key_Menu);
+    enfoca(Lista());
+    AlAbrirTramo([](frmTramo &d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    QTest::keyClick(Lista(), Qt::Key_Insert);
+}
+
 // ---- bands
 
 TEST_F(EditorTarifas, NuevoTramoTrasElUnicoProponeLas24YParteElDia)
