@@ -80,7 +80,7 @@ QLabel *NuevoPanel(const char *nombre, const QString &consejo)
 } // namespace
 
 frmPrincipal::frmPrincipal(QWidget *parent)
-    : frmPrincipal(std::make_unique<AreaNotificacionQt>(), parent)
+    : frmPrincipal(std::make_unique<AreaNotificacionQt>([this] { return mnuMiniIcono_; }), parent)
 {
 }
 
@@ -898,6 +898,8 @@ void frmPrincipal::CreaMenuMiniIcono()
     mnuMiniIcono_->addSeparator();
     NuevoItem(mnuMiniIcono_, "mnuMiniIconoAcerca", "Acerca de Telvimar", Orden::AcercaDe);
     connect(NuevoItem(mnuMiniIcono_, "mnuMiniIconoCerrar", "Cerrar"), &QAction::triggered, this, &QWidget::close);
+    // The tray shows the menu by itself too, the desktop's own drawing of it included.
+    connect(mnuMiniIcono_, &QMenu::aboutToShow, this, &frmPrincipal::PreparaMenuMiniIcono);
 }
 
 void frmPrincipal::PreparaMenuMiniIcono()
@@ -905,7 +907,13 @@ void frmPrincipal::PreparaMenuMiniIcono()
     QAction *conectar = Item("mnuMiniIconoConectar");
     conectar->setText(QString::fromStdString(
         CaptionConectarMenu(cmdInicio_->text().toStdString(), NombreConexionActual().toStdString())));
-    conectar->setEnabled(cmdInicio_->isEnabled());
+    // The tray opens the menu even while a modal window of the program is up: then it offers
+    // nothing.
+    const bool libre = !HayModalesAbiertos();
+    conectar->setEnabled(libre && cmdInicio_->isEnabled());
+    for (const char *clave : {"mnuMiniIconoAbrir", "mnuMiniIconoAcerca", "mnuMiniIconoCerrar"})
+        Item(clave)->setEnabled(libre);
+    mnuMiniIconoModo_->menuAction()->setEnabled(libre && menusConfiguracion_);
     Item(kItemIconoDeModo[ModoBBS])->setEnabled(BotonBarra(kBotonModoBBS)->isEnabled());
     Item("mnuMiniIconoDeshabilitar")->setEnabled(!relojEnMarcha_);
 }
@@ -917,9 +925,11 @@ void frmPrincipal::AlRatonIcono(RatonIcono raton)
         Abre();
         break;
     case AccionIcono::Menu:
+        // A tray that shows the menu itself has it open already.
+        if (mnuMiniIcono_->isVisible())
+            break;
         // In front first, so that the menu goes away when the user clicks elsewhere.
         activateWindow();
-        PreparaMenuMiniIcono();
         mnuMiniIcono_->popup(QCursor::pos());
         break;
     case AccionIcono::Ninguna:
@@ -1200,6 +1210,7 @@ void frmPrincipal::ProgramaTick(std::int32_t ms) { HiTimer1_->start(ms); }
 
 void frmPrincipal::HabilitaMenusConfiguracion(bool habilitados)
 {
+    menusConfiguracion_ = habilitados;
     Habilita(Item("mnuOpcionesConfiguracion"), habilitados);
     Habilita(Item("mnuOpcionesTarifas"), habilitados);
     mnuOpcionesModo_->menuAction()->setEnabled(habilitados);

@@ -290,6 +290,7 @@ private:
     // area takes a round trip that most starts, without the icon, need not wait for.
     std::optional<CTaskBar> taskBar_;
     bool conMiniIcono_ = false;
+    bool menusConfiguracion_ = true;
     std::string tituloEnMiniIcono_;
     std::unique_ptr<frmBarraFlotante> barra_;
 };

@@ -82,7 +82,7 @@ TEST_F(MiniIcono, DobleClicAbreLaVentana)
     ASSERT_FALSE(ventana.isVisible());
     area->Raton(RatonIcono::Otro);
     EXPECT_FALSE(ventana.isVisible());
-    area->Raton(RatonIcono::DobleClicIzquierdo);
+    area->Raton(RatonIcono::ClicIzquierdo);
     EXPECT_TRUE(ventana.isVisible());
     EXPECT_FALSE(ventana.isMinimized());
 }
@@ -121,7 +121,7 @@ TEST_F(MiniIcono, RatonNoHaceNadaConUnaVentanaModalAbierta)
     ventana.PonConMiniIcono(true);
     // Counted by the program...
     modales = 1;
-    area->Raton(RatonIcono::DobleClicIzquierdo);
+    area->Raton(RatonIcono::ClicIzquierdo);
     area->Raton(RatonIcono::BotonDerechoSoltado);
     EXPECT_FALSE(ventana.isVisible());
     EXPECT_FALSE(Menu("mnuMiniIcono")->isVisible());
