@@ -2,6 +2,7 @@
 
 #include "config/configuracion.h"
 #include "desktop/barra_flotante.h"
+#include "desktop/sesion_grafica.h"
 #include "ui/areanotificacion.h"
 #include "ui/colores.h"
 #include "ui/cursor_espera.h"
@@ -98,6 +99,7 @@ frmPrincipal::frmPrincipal(std::unique_ptr<AreaNotificacion> area, QWidget *pare
     PonAyudaContextual();
     CreaMenuMiniIcono();
     CreaMenuBarraFlotante();
+    AjustaAPlataforma(QGuiApplication::platformName());
     area_->AlRaton = [this](RatonIcono raton) { AlRatonIcono(raton); };
 
     // The tick; off until call detection is switched on. Precise, since each tick sets the
@@ -771,6 +773,25 @@ void frmPrincipal::PonSiempreVisible(bool siempre)
     telvimar::PonSiempreVisible(this, siempre);
 }
 
+void frmPrincipal::AjustaAPlataforma(const QString &plataforma)
+{
+    colocaSusVentanas_ = ColocaSusVentanas(plataforma.toStdString());
+    if (colocaSusVentanas_)
+        return;
+    const QString motivo = QStringLiteral(
+        "En Wayland el escritorio decide dónde va cada ventana y cuál queda encima: Telvimar no puede "
+        "mantener una ventana encima de las demás ni devolver la barra flotante a donde la dejó. Lo hace "
+        "en una sesión X11 o con XWayland.");
+    for (QAction *item :
+         {Item("mnuVerSiempreVisible"), BotonBarra(kBotonSiempreVisible), Item("mnuBarraFlotanteSiempreVisible")}) {
+        item->setEnabled(false);
+        item->setToolTip(motivo);
+        item->setStatusTip(motivo);
+        if (auto *menu = qobject_cast<QMenu *>(item->parent()))
+            menu->setToolTipsVisible(true);
+    }
+}
+
 bool frmPrincipal::BarraFlotanteAlMinimizar() const { return configuracion_->BarraFlotanteAlMinimizar; }
 
 void frmPrincipal::PonWinEstadoInicial(int estado)
@@ -1039,7 +1060,8 @@ void frmPrincipal::PonBarraFlotante(bool pon, bool restauraNormal)
             connect(barra_.get(), &frmBarraFlotante::RestaurarPedido, this, &frmPrincipal::RestaurarNormal);
             connect(barra_.get(), &frmBarraFlotante::AyudaPedida, this, &frmPrincipal::AyudaPedida);
             connect(barra_.get(), &frmBarraFlotante::Movida, this, [this](const QPoint &donde) {
-                GuardaPosicion(configuracion_->PosicionBarra, {donde.x(), donde.y()});
+                if (colocaSusVentanas_)
+                    GuardaPosicion(configuracion_->PosicionBarra, {donde.x(), donde.y()});
             });
         }
         barra_->Reloj()->setText(lblReloj_->text());
@@ -1061,7 +1083,8 @@ void frmPrincipal::PonBarraFlotante(bool pon, bool restauraNormal)
         return;
     }
     if (barra_) {
-        GuardaPosicion(configuracion_->PosicionBarra, {barra_->x(), barra_->y()});
+        if (colocaSusVentanas_)
+            GuardaPosicion(configuracion_->PosicionBarra, {barra_->x(), barra_->y()});
         barra_->disconnect(this);
         barra_->hide();
         // It may be the bar itself asking (a double click on its clock).
