@@ -139,6 +139,22 @@ TEST_F(MiniIcono, RatonNoHaceNadaConUnaVentanaModalAbierta)
     Menu("mnuMiniIcono")->hide();
 }
 
+// A tray opens the menu itself (an XEmbed tray on the right button, a desktop that draws it),
+// a modal window or not: then every entry is greyed.
+TEST_F(MiniIcono, ElMenuQueAbreLaBandejaConUnaVentanaModalNoOfreceNada)
+{
+    ventana.PonConMiniIcono(true);
+    QMenu *menu = Menu("mnuMiniIcono");
+    for (const std::int16_t abiertas : {1, 0}) {
+        modales = abiertas;
+        menu->popup({0, 0});
+        for (const QAction *item : menu->actions())
+            if (item->isVisible() && !item->isSeparator())
+                EXPECT_EQ(item->isEnabled(), abiertas == 0) << item->text().toStdString() << " " << abiertas;
+        menu->hide();
+    }
+}
+
 TEST_F(MiniIcono, ConectarDelMenuCuentaComoModalMientrasConecta)
 {
     Muestra();
