@@ -39,7 +39,8 @@ QSystemTrayIcon &AreaNotificacionQt::Icono()
         if (!AlRaton)
             return;
         switch (razon) {
-        // A double click is told after its first click, which opened the window already.
+        // The only click a StatusNotifierItem host tells of. An XEmbed tray tells of a double
+        // click after its first click, which has opened the window already.
         case QSystemTrayIcon::Trigger:
             AlRaton(RatonIcono::ClicIzquierdo);
             break;
