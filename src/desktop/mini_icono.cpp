@@ -45,7 +45,7 @@ AccionIcono AccionRaton(RatonIcono raton, bool hayModalesAbiertos)
     if (hayModalesAbiertos)
         return AccionIcono::Ninguna;
     switch (raton) {
-    case RatonIcono::DobleClicIzquierdo:
+    case RatonIcono::ClicIzquierdo:
         return AccionIcono::Abrir;
     case RatonIcono::BotonDerechoSoltado:
         return AccionIcono::Menu;

@@ -12,8 +12,9 @@ enum class ImagenIcono { Semaforo0, Semaforo1, Semaforo2, Prohibido };
 // The light of a traffic-light state; a state out of range reads as idle.
 ImagenIcono ImagenSemaforo(int estado);
 
-// What the mouse did on the icon.
-enum class RatonIcono { DobleClicIzquierdo, BotonDerechoSoltado, Otro };
+// What the mouse did on the icon. A left click is what every tray tells of: a StatusNotifierItem
+// host only of the click (its Activate), an XEmbed tray of the first click of a double click too.
+enum class RatonIcono { ClicIzquierdo, BotonDerechoSoltado, Otro };
 
 // The desktop's notification area (the system tray). The program's is Qt's tray; a test's
 // records what it is asked.
@@ -60,8 +61,8 @@ private:
 };
 
 // What a mouse event on the icon asks of the program: nothing while a modal window of the
-// program is open, "Abrir Telvimar" on a left double click, the icon's menu when the right
-// button is released.
+// program is open, "Abrir Telvimar" on a left click, the icon's menu when the right button is
+// released.
 enum class AccionIcono { Ninguna, Abrir, Menu };
 AccionIcono AccionRaton(RatonIcono raton, bool hayModalesAbiertos);
 

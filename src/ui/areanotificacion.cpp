@@ -2,6 +2,8 @@
 
 #include "ui/imagenes.h"
 
+#include <QMenu>
+
 namespace telvimar {
 
 namespace {
@@ -22,19 +24,25 @@ QIcon Imagen(ImagenIcono imagen)
 
 } // namespace
 
-AreaNotificacionQt::AreaNotificacionQt(QObject *parent) : QObject(parent) {}
+AreaNotificacionQt::AreaNotificacionQt(std::function<QMenu *()> menu, QObject *parent)
+    : QObject(parent), menu_(std::move(menu))
+{
+}
 
 QSystemTrayIcon &AreaNotificacionQt::Icono()
 {
     if (icono_)
         return *icono_;
     icono_ = new QSystemTrayIcon(this);
+    icono_->setContextMenu(menu_());
     connect(icono_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason razon) {
         if (!AlRaton)
             return;
         switch (razon) {
-        case QSystemTrayIcon::DoubleClick:
-            AlRaton(RatonIcono::DobleClicIzquierdo);
+        // The only click a StatusNotifierItem host tells of. An XEmbed tray tells of a double
+        // click after its first click, which has opened the window already.
+        case QSystemTrayIcon::Trigger:
+            AlRaton(RatonIcono::ClicIzquierdo);
             break;
         case QSystemTrayIcon::Context:
             AlRaton(RatonIcono::BotonDerechoSoltado);

@@ -4,6 +4,10 @@
 
 #include <QSystemTrayIcon>
 
+#include <functional>
+
+class QMenu;
+
 namespace telvimar {
 
 // The notification area of the desktop through Qt's tray icon: the StatusNotifierItem host of
@@ -11,7 +15,9 @@ namespace telvimar {
 class AreaNotificacionQt final : public QObject, public AreaNotificacion {
     Q_OBJECT
 public:
-    explicit AreaNotificacionQt(QObject *parent = nullptr);
+    // `menu` gives the icon's menu when the icon is first shown: handed to the tray, a
+    // StatusNotifierItem host draws it beside the icon and an XEmbed tray pops it up itself.
+    explicit AreaNotificacionQt(std::function<QMenu *()> menu, QObject *parent = nullptr);
 
     bool HayArea() const override;
     bool Anade(ImagenIcono imagen, const std::string &consejo) override;
@@ -21,6 +27,8 @@ public:
 
 private:
     QSystemTrayIcon &Icono();
+
+    std::function<QMenu *()> menu_;
 
     // Made with the first icon: most runs never show one, and start-up need not pay for it.
     QSystemTrayIcon *icono_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "config/configuracion.h"
 #include "desktop/barra_flotante.h"
+#include "desktop/sesion_grafica.h"
 #include "ui/areanotificacion.h"
 #include "ui/colores.h"
 #include "ui/cursor_espera.h"
@@ -87,7 +88,7 @@ QLabel *NuevoPanel(const char *nombre, const QString &consejo)
 } // namespace
 
 frmPrincipal::frmPrincipal(QWidget *parent)
-    : frmPrincipal(std::make_unique<AreaNotificacionQt>(), parent)
+    : frmPrincipal(std::make_unique<AreaNotificacionQt>([this] { return mnuMiniIcono_; }), parent)
 {
 }
 
@@ -105,6 +106,7 @@ frmPrincipal::frmPrincipal(std::unique_ptr<AreaNotificacion> area, QWidget *pare
     PonAyudaContextual();
     CreaMenuMiniIcono();
     CreaMenuBarraFlotante();
+    AjustaAPlataforma(QGuiApplication::platformName());
     area_->AlRaton = [this](RatonIcono raton) { AlRatonIcono(raton); };
 
     // The tick; off until call detection is switched on. Precise, since each tick sets the
@@ -797,6 +799,25 @@ void frmPrincipal::PonSiempreVisible(bool siempre)
     telvimar::PonSiempreVisible(this, siempre);
 }
 
+void frmPrincipal::AjustaAPlataforma(const QString &plataforma)
+{
+    colocaSusVentanas_ = ColocaSusVentanas(plataforma.toStdString());
+    if (colocaSusVentanas_)
+        return;
+    const QString motivo = QStringLiteral(
+        "En Wayland el escritorio decide dónde va cada ventana y cuál queda encima: Telvimar no puede "
+        "mantener una ventana encima de las demás ni devolver la barra flotante a donde la dejó. Lo hace "
+        "en una sesión X11 o con XWayland.");
+    for (QAction *item :
+         {Item("mnuVerSiempreVisible"), BotonBarra(kBotonSiempreVisible), Item("mnuBarraFlotanteSiempreVisible")}) {
+        item->setEnabled(false);
+        item->setToolTip(motivo);
+        item->setStatusTip(motivo);
+        if (auto *menu = qobject_cast<QMenu *>(item->parent()))
+            menu->setToolTipsVisible(true);
+    }
+}
+
 bool frmPrincipal::BarraFlotanteAlMinimizar() const { return configuracion_->BarraFlotanteAlMinimizar; }
 
 void frmPrincipal::PonWinEstadoInicial(int estado)
@@ -924,6 +945,8 @@ void frmPrincipal::CreaMenuMiniIcono()
     mnuMiniIcono_->addSeparator();
     NuevoItem(mnuMiniIcono_, "mnuMiniIconoAcerca", "Acerca de Telvimar", Orden::AcercaDe);
     connect(NuevoItem(mnuMiniIcono_, "mnuMiniIconoCerrar", "Cerrar"), &QAction::triggered, this, &QWidget::close);
+    // The tray shows the menu by itself too, the desktop's own drawing of it included.
+    connect(mnuMiniIcono_, &QMenu::aboutToShow, this, &frmPrincipal::PreparaMenuMiniIcono);
 }
 
 void frmPrincipal::PreparaMenuMiniIcono()
@@ -931,7 +954,13 @@ void frmPrincipal::PreparaMenuMiniIcono()
     QAction *conectar = Item("mnuMiniIconoConectar");
     conectar->setText(QString::fromStdString(
         CaptionConectarMenu(cmdInicio_->text().toStdString(), NombreConexionActual().toStdString())));
-    conectar->setEnabled(cmdInicio_->isEnabled());
+    // The tray opens the menu even while a modal window of the program is up: then it offers
+    // nothing.
+    const bool libre = !HayModalesAbiertos();
+    conectar->setEnabled(libre && cmdInicio_->isEnabled());
+    for (const char *clave : {"mnuMiniIconoAbrir", "mnuMiniIconoAcerca", "mnuMiniIconoCerrar"})
+        Item(clave)->setEnabled(libre);
+    mnuMiniIconoModo_->menuAction()->setEnabled(libre && menusConfiguracion_);
     Item(kItemIconoDeModo[ModoBBS])->setEnabled(BotonBarra(kBotonModoBBS)->isEnabled());
     Item("mnuMiniIconoDeshabilitar")->setEnabled(!relojEnMarcha_);
 }
@@ -943,9 +972,11 @@ void frmPrincipal::AlRatonIcono(RatonIcono raton)
         Abre();
         break;
     case AccionIcono::Menu:
+        // A tray that shows the menu itself has it open already.
+        if (mnuMiniIcono_->isVisible())
+            break;
         // In front first, so that the menu goes away when the user clicks elsewhere.
         activateWindow();
-        PreparaMenuMiniIcono();
         mnuMiniIcono_->popup(QCursor::pos());
         break;
     case AccionIcono::Ninguna:
@@ -1056,7 +1087,8 @@ void frmPrincipal::PonBarraFlotante(bool pon, bool restauraNormal)
             connect(barra_.get(), &frmBarraFlotante::RestaurarPedido, this, &frmPrincipal::RestaurarNormal);
             connect(barra_.get(), &frmBarraFlotante::AyudaPedida, this, &frmPrincipal::AyudaPedida);
             connect(barra_.get(), &frmBarraFlotante::Movida, this, [this](const QPoint &donde) {
-                GuardaPosicion(configuracion_->PosicionBarra, {donde.x(), donde.y()});
+                if (colocaSusVentanas_)
+                    GuardaPosicion(configuracion_->PosicionBarra, {donde.x(), donde.y()});
             });
         }
         barra_->Reloj()->setText(lblReloj_->text());
@@ -1078,7 +1110,8 @@ void frmPrincipal::PonBarraFlotante(bool pon, bool restauraNormal)
         return;
     }
     if (barra_) {
-        GuardaPosicion(configuracion_->PosicionBarra, {barra_->x(), barra_->y()});
+        if (colocaSusVentanas_)
+            GuardaPosicion(configuracion_->PosicionBarra, {barra_->x(), barra_->y()});
         barra_->disconnect(this);
         barra_->hide();
         // It may be the bar itself asking (a double click on its clock).
@@ -1228,6 +1261,7 @@ void frmPrincipal::ProgramaTick(std::int32_t ms) { HiTimer1_->start(ms); }
 
 void frmPrincipal::HabilitaMenusConfiguracion(bool habilitados)
 {
+    menusConfiguracion_ = habilitados;
     Habilita(Item("mnuOpcionesConfiguracion"), habilitados);
     Habilita(Item("mnuOpcionesTarifas"), habilitados);
     mnuOpcionesModo_->menuAction()->setEnabled(habilitados);

@@ -101,6 +101,10 @@ public:
     void PonGuardarConfiguracionAlSalir(bool guardar);
     bool SiempreVisible() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     void PonSiempreVisible(bool siempre);
+    // On a platform where the desktop places the windows and decides which stays on top
+    // (Wayland), "Siempre Visible" is greyed and says why, and the floating bar's place is not
+    // saved: what the window is told there is not where the desktop put it.
+    void AjustaAPlataforma(const QString &plataforma);
     bool BarraFlotanteAlMinimizar() const;
     // 0 normal, 1 minimised, 3 only the notification icon; any other value leaves the checks.
     void PonWinEstadoInicial(int estado);
@@ -290,6 +294,8 @@ private:
     // area takes a round trip that most starts, without the icon, need not wait for.
     std::optional<CTaskBar> taskBar_;
     bool conMiniIcono_ = false;
+    bool colocaSusVentanas_ = true;
+    bool menusConfiguracion_ = true;
     std::string tituloEnMiniIcono_;
     std::unique_ptr<frmBarraFlotante> barra_;
 };

@@ -159,7 +159,7 @@ constexpr TextoNumerado kTextos[] = {
     {1708, "Activando "},
     {1709, " ..."},
     {1710, " ?"},
-    {5000, "El programa |1 ya se encuentra Abierto y ejecutándose.\nSi está en forma de Mini-Icono en el área de notificación del escritorio (junto al reloj del Sistema),\nhaga doble clic en el Mini-Icono en forma de Semáforo"},
+    {5000, "El programa |1 ya se encuentra Abierto y ejecutándose.\nSi está en forma de Mini-Icono en el área de notificación del escritorio (junto al reloj del Sistema),\nhaga clic en el Mini-Icono en forma de Semáforo"},
     {5002, "No se ha encontrado el conjunto de opciones de Inicio.\nPor favor, ejecute de nuevo el programa de instalación."},
     {5003, "Información incompleta o incorrecta. Pulse F1 para obtener Ayuda."},
     {5004, "El Archivo\n|1\nno existe"},

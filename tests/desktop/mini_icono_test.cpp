@@ -72,10 +72,10 @@ TEST(MiniIcono, RatonSoloCuentaSinVentanasModales)
         AccionIcono accion;
     };
     const Caso casos[] = {
-        {RatonIcono::DobleClicIzquierdo, false, AccionIcono::Abrir},
+        {RatonIcono::ClicIzquierdo, false, AccionIcono::Abrir},
         {RatonIcono::BotonDerechoSoltado, false, AccionIcono::Menu},
         {RatonIcono::Otro, false, AccionIcono::Ninguna},
-        {RatonIcono::DobleClicIzquierdo, true, AccionIcono::Ninguna},
+        {RatonIcono::ClicIzquierdo, true, AccionIcono::Ninguna},
         {RatonIcono::BotonDerechoSoltado, true, AccionIcono::Ninguna},
     };
     for (const Caso &caso : casos)

@@ -219,7 +219,7 @@ TEST_F(BarraFlotante, AltF4LaOcultaYAbrirLaDevuelve)
     QCoreApplication::sendEvent(Barra()->windowHandle(), &cierre);
     EXPECT_FALSE(Barra()->isVisible());
 
-    area->Raton(RatonIcono::DobleClicIzquierdo);
+    area->Raton(RatonIcono::ClicIzquierdo);
     EXPECT_TRUE(Barra()->isVisible());
     EXPECT_FALSE(ventana.isVisible());
 }

@@ -82,7 +82,7 @@ TEST_F(MiniIcono, DobleClicAbreLaVentana)
     ASSERT_FALSE(ventana.isVisible());
     area->Raton(RatonIcono::Otro);
     EXPECT_FALSE(ventana.isVisible());
-    area->Raton(RatonIcono::DobleClicIzquierdo);
+    area->Raton(RatonIcono::ClicIzquierdo);
     EXPECT_TRUE(ventana.isVisible());
     EXPECT_FALSE(ventana.isMinimized());
 }
@@ -121,7 +121,7 @@ TEST_F(MiniIcono, RatonNoHaceNadaConUnaVentanaModalAbierta)
     ventana.PonConMiniIcono(true);
     // Counted by the program...
     modales = 1;
-    area->Raton(RatonIcono::DobleClicIzquierdo);
+    area->Raton(RatonIcono::ClicIzquierdo);
     area->Raton(RatonIcono::BotonDerechoSoltado);
     EXPECT_FALSE(ventana.isVisible());
     EXPECT_FALSE(Menu("mnuMiniIcono")->isVisible());
@@ -137,6 +137,22 @@ TEST_F(MiniIcono, RatonNoHaceNadaConUnaVentanaModalAbierta)
     area->Raton(RatonIcono::BotonDerechoSoltado);
     EXPECT_TRUE(Menu("mnuMiniIcono")->isVisible());
     Menu("mnuMiniIcono")->hide();
+}
+
+// A tray opens the menu itself (an XEmbed tray on the right button, a desktop that draws it),
+// a modal window or not: then every entry is greyed.
+TEST_F(MiniIcono, ElMenuQueAbreLaBandejaConUnaVentanaModalNoOfreceNada)
+{
+    ventana.PonConMiniIcono(true);
+    QMenu *menu = Menu("mnuMiniIcono");
+    for (const std::int16_t abiertas : {1, 0}) {
+        modales = abiertas;
+        menu->popup({0, 0});
+        for (const QAction *item : menu->actions())
+            if (item->isVisible() && !item->isSeparator())
+                EXPECT_EQ(item->isEnabled(), abiertas == 0) << item->text().toStdString() << " " << abiertas;
+        menu->hide();
+    }
 }
 
 TEST_F(MiniIcono, ConectarDelMenuCuentaComoModalMientrasConecta)

@@ -1,6 +1,7 @@
 // telvimar: the desktop program.
 
 #include "control/aplicacion.h"
+#include "desktop/sesion_grafica.h"
 #include "platform/senales.h"
 #include "ui/principal.h"
 #include "ui/traducciones_qt.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -47,7 +49,14 @@ int main(int argc, char **argv)
 {
     if (ContestaSinVentana(argc, argv))
         return 0;
+    // Only for this process: the programs it starts choose their own platform.
+    const std::string plataforma = telvimar::PlataformaGrafica(
+        std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
+    if (!plataforma.empty())
+        ::setenv("QT_QPA_PLATFORM", plataforma.c_str(), 1);
     QApplication app(argc, argv);
+    if (!plataforma.empty())
+        ::unsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName("telvimar");
     QApplication::setApplicationVersion(kVersionTelvimar);
     // Ties the windows to the menu entry, for docks and task bars that go by it.
