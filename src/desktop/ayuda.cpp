@@ -1,6 +1,5 @@
 #include "desktop/ayuda.h"
 
-
 #include <algorithm>
 #include <array>
 

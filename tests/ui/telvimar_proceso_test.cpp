@@ -49,5 +49,32 @@ TEST_F(Proceso, ArgumentosDesconocidosDanElUso)
     EXPECT_TRUE(telvimar.readAllStandardError().contains("Uso: telvimar"));
 }
 
+// With no display Qt would abort: the arguments are checked first, then the display is missed.
+TEST_F(Proceso, SinPantallaDiceLoQueFaltaEnVezDeAbortar)
+{
+    struct Caso {
+        QStringList argumentos;
+        int salida;
+        const char *dice;
+    } casos[] = {
+        {{"--bogus"}, 2, "Uso: telvimar"},
+        {{"--registro"}, 2, "falta la ruta"},
+        {{}, 1, "no hay pantalla"},
+        {{"--registro", "x.sqlite"}, 1, "no hay pantalla"},
+    };
+    QProcessEnvironment entorno = telvimar.processEnvironment();
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        entorno.remove(variable);
+    telvimar.setProcessEnvironment(entorno);
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.argumentos.join(' ').toStdString());
+        Inicia(caso.argumentos);
+        ASSERT_TRUE(telvimar.waitForFinished(10000));
+        EXPECT_EQ(telvimar.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(telvimar.exitCode(), caso.salida);
+        EXPECT_TRUE(telvimar.readAllStandardError().contains(caso.dice));
+    }
+}
+
 } // namespace
 } // namespace telvimar

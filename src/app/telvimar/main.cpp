@@ -11,7 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -43,12 +45,40 @@ bool ContestaSinVentana(int argc, char **argv)
     return false;
 }
 
+bool Puesta(const char *variable)
+{
+    const char *valor = std::getenv(variable);
+    return valor && *valor;
+}
+
+// Qt aborts when it finds no display. Where none can be reached (and no Qt option names one),
+// wrong arguments are told first, with exit 2, then the missing display, with exit 1; -1 goes on.
+int ContestaSinPantalla(int argc, char **argv)
+{
+    if (Puesta("QT_QPA_PLATFORM") || Puesta("DISPLAY") || Puesta("WAYLAND_DISPLAY"))
+        return -1;
+    const std::vector<std::string> argumentos(argv + 1, argv + argc);
+    for (const std::string &argumento : argumentos)
+        if (argumento == "-platform" || argumento == "-display")
+            return -1;
+    telvimar::ArgumentosPrograma leidos;
+    std::string error;
+    if (!telvimar::LeeArgumentos(argumentos, leidos, error)) {
+        std::fprintf(stderr, "telvimar: %s\n%s", error.c_str(), kUso);
+        return 2;
+    }
+    std::fputs("telvimar: no hay pantalla en la que abrir la ventana (ni DISPLAY ni WAYLAND_DISPLAY)\n", stderr);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (ContestaSinVentana(argc, argv))
         return 0;
+    if (const int salida = ContestaSinPantalla(argc, argv); salida >= 0)
+        return salida;
     // Only for this process: the programs it starts choose their own platform.
     const std::string plataforma = telvimar::PlataformaGrafica(
         std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
