@@ -11,7 +11,9 @@ install(TARGETS telvimar_sonido telvimar_grafico LIBRARY DESTINATION ${TELVIMAR_
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 install(FILES data/${TELVIMAR_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES data/${TELVIMAR_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The release named in the metainfo is the build's own version.
+configure_file(data/${TELVIMAR_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${TELVIMAR_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${TELVIMAR_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The program's own picture: as drawn, and as PNG in the sizes menus and docks ask for.
 set(ICONO_SVG ${CMAKE_SOURCE_DIR}/resources/imagenes/telvimar.svg)
