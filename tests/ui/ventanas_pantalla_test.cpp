@@ -57,10 +57,12 @@ protected:
             << "window at " << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
         // A body that scrolls is as wide as the screen allows, and only scrolls sideways when
         // it needs more.
-        for (const QScrollArea *zona : ventana.findChildren<QScrollArea *>(QStringLiteral("zonaDesplazable")))
-            if (zona->horizontalScrollBar()->isVisible())
+        for (const QScrollArea *zona : ventana.findChildren<QScrollArea *>(QStringLiteral("zonaDesplazable"))) {
+            if (zona->horizontalScrollBar()->isVisible()) {
                 EXPECT_GT(zona->widget()->minimumSizeHint().width() + zona->verticalScrollBar()->width(),
                           pantalla.disponible.width() - (marco.width() - ventana.width()));
+            }
+        }
         for (QPushButton *boton : ventana.findChildren<QPushButton *>()) {
             if (!boton->isVisibleTo(&ventana))
                 continue;
