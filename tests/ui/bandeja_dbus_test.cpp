@@ -5,6 +5,7 @@
 
 #include "apoyo/entorno.h"
 #include "config/configuracion.h"
+#include "ui/escritorio.h"
 #include "ui/frmPrincipal.h"
 #include "ui/imprime_qt.h"
 
@@ -138,13 +139,7 @@ TEST(BandejaDBus, ElIconoSeAnunciaAbreLaVentanaConUnClicYPublicaSuMenu)
     Configuracion cfg;
     std::int16_t modales = 0;
     frmPrincipal ventana;
-    ventana.UsaConfiguracion(cfg);
-    ventana.UsaModalesAbiertos(modales);
-    FilasConexiones filas;
-    filas.conexiones = {{"Casa", 4, false, {"      1,00", "0:05:00", "2", "04/02/1998 13:00:00", "NORMAL", ""}}};
-    ventana.ActualizaListaConexiones(filas, "Casa");
-    ventana.PonCaptionInicio("Conectar");
-    ventana.HabilitaInicio(true);
+    prueba::PreparaVentanaConCasa(ventana, cfg, modales);
     ventana.PonConMiniIcono(true);
     ASSERT_TRUE(ventana.ConMiniIcono());
 

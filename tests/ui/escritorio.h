@@ -26,19 +26,24 @@ inline void Minimiza(QWidget &ventana)
     QApplication::processEvents();
 }
 
-// The main window over a recording notification area and settings of the test's own, with one
-// dial-up connection, "Casa", selected.
+// The main window on settings of the test's own, with one dial-up connection, "Casa", selected.
+inline void PreparaVentanaConCasa(frmPrincipal &ventana, Configuracion &cfg, std::int16_t &modales)
+{
+    ventana.UsaConfiguracion(cfg);
+    ventana.UsaModalesAbiertos(modales);
+    FilasConexiones filas;
+    filas.conexiones = {{"Casa", 4, false, {"      1,00", "0:05:00", "2", "04/02/1998 13:00:00", "NORMAL", ""}}};
+    ventana.ActualizaListaConexiones(filas, "Casa");
+    ventana.PonCaptionInicio("Conectar");
+    ventana.HabilitaInicio(true);
+}
+
+// That window over a recording notification area.
 class Escritorio : public ::testing::Test {
 protected:
     Escritorio() : area(new AreaGrabadora), ventana{std::unique_ptr<AreaNotificacion>(area)}
     {
-        ventana.UsaConfiguracion(cfg);
-        ventana.UsaModalesAbiertos(modales);
-        FilasConexiones filas;
-        filas.conexiones = {{"Casa", 4, false, {"      1,00", "0:05:00", "2", "04/02/1998 13:00:00", "NORMAL", ""}}};
-        ventana.ActualizaListaConexiones(filas, "Casa");
-        ventana.PonCaptionInicio("Conectar");
-        ventana.HabilitaInicio(true);
+        PreparaVentanaConCasa(ventana, cfg, modales);
     }
 
     void Muestra()
